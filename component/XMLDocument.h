@@ -1,0 +1,166 @@
+// The XML document facility over pugixml: the document, node handles and node
+// lists that the writer and the reader work with. Internal to the library (not
+// installed): pugixml stays out of the public headers.
+//
+// Handles are small values over pugixml's own nodes; nothing of the tree is
+// copied. A node list remembers the last position it handed out, so walking it
+// with Nodes(0), Nodes(1), ... costs O(1) per step although pugixml keeps
+// children as linked lists.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "component/DOMVendor.h"
+#include "component/XMLOptions.h"
+#include "platform/Variant.h"
+
+namespace corvane {
+
+class TXMLDocument;
+class IXMLNodeList;
+
+enum TNodeType { ntReserved, ntElement, ntAttribute, ntText, ntCData, ntEntityRef, ntEntity,
+                 ntProcessingInstr, ntComment, ntDocument, ntDocType, ntDocFragment, ntNotation };
+
+// A node of the document: an element, a text, a comment, a processing
+// instruction, the document node, or an attribute. A default-constructed
+// handle is "none" (FindNode's miss).
+class IXMLNode {
+public:
+    IXMLNode() = default;
+    IXMLNode(TXMLDocument* doc, pugi::xml_node node) : Doc_(doc), Node_(node) {}
+    IXMLNode(TXMLDocument* doc, pugi::xml_node owner, pugi::xml_attribute attr) : Doc_(doc), Node_(owner), Attr_(attr) {}
+
+    explicit operator bool() const noexcept { return Attr_ || Node_; }
+    bool IsAttribute() const noexcept { return static_cast<bool>(Attr_); }
+    TNodeType NodeType() const noexcept;
+
+    // Qualified name of an element or attribute; other nodes carry names such
+    // as "#text" and "#comment" that never equal an element name of a feed.
+    std::string_view NodeName() const noexcept;
+    // The name without its namespace prefix.
+    std::string_view LocalName() const noexcept;
+    // Namespace URI of an element or attribute ("" when it has none).
+    std::string NamespaceURI() const;
+
+    // Element: the text of its single text or CDATA child (an element without
+    // children first receives an empty text child); an empty text reads as Null.
+    // More than one child, or a child that is not text, raises EXMLDocError
+    // "Element does not contain a single text node". Attribute: its value, Null when empty.
+    TVariant NodeValue() const;
+    // The same text without the Null rule and without a copy; the view lives
+    // until the node is changed.
+    std::string_view Text() const;
+    // Element: sets the text of its single text child (creating it); an integer
+    // is written in decimal. Attribute: sets its value. Text that XML 1.0 cannot
+    // carry raises EXMLDocError naming the element or attribute.
+    void SetNodeValue(const TVariant& value);
+    void SetNodeValue(std::string_view text);
+    void SetNodeValue(std::int32_t number);
+
+    IXMLNodeList ChildNodes() const;
+    IXMLNodeList AttributeNodes() const;
+
+    // Attributes[Name]: a missing attribute reads Null under doAttrNull, else "".
+    TVariant Attribute(std::string_view name) const;
+    // Writing Null removes the attribute.
+    void SetAttribute(std::string_view name, const TVariant& value);
+
+    pugi::xml_node Raw() const noexcept { return Node_; }
+    pugi::xml_attribute RawAttribute() const noexcept { return Attr_; }
+    TXMLDocument* Document() const noexcept { return Doc_; }
+
+private:
+    TXMLDocument* Doc_ = nullptr;
+    pugi::xml_node Node_;       // the element, or the owner of the attribute
+    pugi::xml_attribute Attr_;  // set for an attribute node
+};
+
+// The child list or the attribute list of a node.
+class IXMLNodeList {
+public:
+    IXMLNodeList(TXMLDocument* doc, pugi::xml_node owner, bool attributes);
+
+    int Count() const;
+    // Positional access; O(1) for the next or the same position as the last call.
+    IXMLNode Nodes(int index) const;
+    // The first node of that name (qualified or local, case-sensitive; in the
+    // child list of an element with a namespace, the node must be in it); when
+    // there is none, under doNodeAutoCreate a new child element (same prefix
+    // and namespace as the owner) or attribute is appended and returned, else
+    // EXMLDocError "Node \"name\" not found".
+    IXMLNode Nodes(std::string_view name) const;
+    // The first node of that name, or none; never creates anything.
+    IXMLNode FindNode(std::string_view name) const;
+    // Appends a detached node (from CreateNode) at the end; returns its index.
+    int Add(const IXMLNode& node);
+
+private:
+    TXMLDocument* Doc_;
+    pugi::xml_node Owner_;
+    bool Attributes_;
+    mutable int CachedIndex_ = -1;
+    mutable pugi::xml_node CachedNode_;
+    mutable pugi::xml_attribute CachedAttr_;
+    mutable int CachedCount_ = -1;
+};
+
+class TXMLDocument {
+public:
+    TXMLDocument();
+    ~TXMLDocument(); // writes back under doAutoSave; never throws
+    TXMLDocument(const TXMLDocument&) = delete;
+    TXMLDocument& operator=(const TXMLDocument&) = delete;
+
+    // Set while inactive; they govern the next activation.
+    void SetDOMVendor(const TDOMVendor* vendor) noexcept { Vendor_ = vendor; }
+    const TDOMVendor* DOMVendor() const noexcept { return Vendor_; }
+    void SetOptions(TXMLDocOptions options) noexcept { Options_ = options; }
+    TXMLDocOptions Options() const noexcept { return Options_; }
+    void SetParseOptions(TParseOptions options) noexcept { ParseOptions_ = options; }
+    TParseOptions ParseOptions() const noexcept { return ParseOptions_; }
+
+    // true: a new, empty document (EDOMException when no vendor is set);
+    // false: drops the tree (after writing it back under doAutoSave).
+    void SetActive(bool active);
+    bool Active() const noexcept { return Active_; }
+
+    // Drops the tree and parses the file. "" raises EXMLDocError "FileName
+    // cannot be blank"; a missing, unreadable or malformed file raises
+    // EDOMParseError and leaves the document inactive.
+    void LoadFromFile(const std::string& fileName);
+    // Writes the whole tree as UTF-8 with the declaration <?xml version="1.0"?>;
+    // the target is replaced only when the whole file was written. An inactive
+    // document raises EXMLDocError "No active document".
+    void SaveToFile(const std::string& fileName);
+    const std::string& FileName() const noexcept { return FileName_; }
+
+    IXMLNode Node(); // the document node
+    IXMLNodeList ChildNodes();
+    // ntElement: name; ntComment: the text; ntProcessingInstr: target and data.
+    IXMLNode CreateNode(std::string_view nameOrData, TNodeType type = ntElement, std::string_view data = {});
+    IXMLNode AddChild(std::string_view tagName);
+    // The last element among the document's children, or none.
+    IXMLNode DocumentElement();
+
+    pugi::xml_document& Raw() noexcept { return *Doc_; }
+    void MarkModified() noexcept { Modified_ = true; }
+
+private:
+    void CheckActive() const;
+    pugi::xml_node Detached(); // holder of nodes made by CreateNode and not yet added
+
+    std::unique_ptr<pugi::xml_document> Doc_;
+    const TDOMVendor* Vendor_ = nullptr;
+    TXMLDocOptions Options_;
+    TParseOptions ParseOptions_;
+    std::string FileName_;
+    bool Active_ = false;
+    bool Modified_ = false;
+};
+
+} // namespace corvane

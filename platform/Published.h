@@ -1,0 +1,134 @@
+// Published properties: each persistent class lists its properties in published
+// order with typed accessors, so that the stored form can enumerate, write and
+// restore them through the getters and setters.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/Persistent.h"
+
+namespace corvane {
+
+enum class TPropertyKind {
+    Text,        // std::string
+    Integer,     // std::int32_t
+    Boolean,     // bool
+    Float,       // double (TDateTime)
+    Enumeration, // ordinal into ValueNames
+    Set,         // bit mask over ValueNames (bit i = ValueNames[i])
+    Object,      // a sub-object, stored by dotted path
+    Collection,  // a collection, stored as a list of items
+};
+
+struct TPublishedProperty {
+    std::string_view Name;
+    TPropertyKind Kind;
+    bool DefaultFalse = false;               // Boolean only: not stored while false
+    std::span<const std::string_view> ValueNames; // Enumeration and Set
+
+    // Accessors; only those of the property's kind are set.
+    std::function<std::string(const TPersistent&)> GetText;
+    std::function<void(TPersistent&, const std::string&)> SetText;
+    std::function<std::int64_t(const TPersistent&)> GetOrdinal; // Integer, Boolean, Enumeration, Set
+    std::function<void(TPersistent&, std::int64_t)> SetOrdinal;
+    std::function<double(const TPersistent&)> GetFloat;
+    std::function<void(TPersistent&, double)> SetFloat;
+    std::function<TPersistent&(TPersistent&)> Object;     // Object
+    std::function<TCollection&(TPersistent&)> Items;      // Collection
+};
+
+// Builders. Each takes the owning class and member functions of it, for example
+//   Publish::Text<&TRSSItem::Title, &TRSSItem::SetTitle>("Title")
+namespace Publish {
+
+namespace detail {
+template <class> struct MemberClass;
+template <class R, class C> struct MemberClass<R (C::*)() const> { using type = C; };
+template <class R, class C> struct MemberClass<R (C::*)() const noexcept> { using type = C; };
+template <class R, class C> struct MemberClass<R (C::*)()> { using type = C; };
+template <class R, class C> struct MemberClass<R (C::*)() noexcept> { using type = C; };
+template <auto M> using ClassOf = typename MemberClass<decltype(M)>::type;
+} // namespace detail
+
+template <auto Get, auto Set> TPublishedProperty Text(std::string_view name)
+{
+    using C = detail::ClassOf<Get>;
+    TPublishedProperty p{name, TPropertyKind::Text};
+    p.GetText = [](const TPersistent& o) { return std::string((static_cast<const C&>(o).*Get)()); };
+    p.SetText = [](TPersistent& o, const std::string& v) { (static_cast<C&>(o).*Set)(v); };
+    return p;
+}
+
+template <auto Get, auto Set> TPublishedProperty Integer(std::string_view name)
+{
+    using C = detail::ClassOf<Get>;
+    TPublishedProperty p{name, TPropertyKind::Integer};
+    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Get)()); };
+    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Set)(static_cast<std::int32_t>(v)); };
+    return p;
+}
+
+template <auto Get, auto Set> TPublishedProperty Boolean(std::string_view name, bool defaultFalse)
+{
+    using C = detail::ClassOf<Get>;
+    TPublishedProperty p{name, TPropertyKind::Boolean, defaultFalse};
+    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Get)()); };
+    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Set)(v != 0); };
+    return p;
+}
+
+template <auto Get, auto Set> TPublishedProperty Float(std::string_view name)
+{
+    using C = detail::ClassOf<Get>;
+    TPublishedProperty p{name, TPropertyKind::Float};
+    p.GetFloat = [](const TPersistent& o) { return static_cast<double>((static_cast<const C&>(o).*Get)()); };
+    p.SetFloat = [](TPersistent& o, double v) { (static_cast<C&>(o).*Set)(v); };
+    return p;
+}
+
+// An enumeration whose ordinals index names.
+template <auto Get, auto Set> TPublishedProperty Enumeration(std::string_view name, std::span<const std::string_view> names)
+{
+    using C = detail::ClassOf<Get>;
+    using E = std::decay_t<decltype((std::declval<const C&>().*Get)())>;
+    TPublishedProperty p{name, TPropertyKind::Enumeration, false, names};
+    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Get)()); };
+    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Set)(static_cast<E>(v)); };
+    return p;
+}
+
+// A set held as a bit mask type (an integer or a type constructible from one
+// with a ToMask()/FromMask pair): Get returns the mask, Set takes it.
+template <auto Get, auto Set> TPublishedProperty Set(std::string_view name, std::span<const std::string_view> names)
+{
+    using C = detail::ClassOf<Get>;
+    TPublishedProperty p{name, TPropertyKind::Set, false, names};
+    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Get)()); };
+    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Set)(static_cast<unsigned>(v)); };
+    return p;
+}
+
+// Sub-objects and collections take a plain function, since their getters come
+// in const and non-const overloads:
+//   Publish::Object<TRSSChannel>("Optional", [](TRSSChannel& c) -> TPersistent& { return c.Optional(); })
+template <class C> TPublishedProperty Object(std::string_view name, TPersistent& (*get)(C&))
+{
+    TPublishedProperty p{name, TPropertyKind::Object};
+    p.Object = [get](TPersistent& o) -> TPersistent& { return get(static_cast<C&>(o)); };
+    return p;
+}
+
+template <class C> TPublishedProperty Collection(std::string_view name, TCollection& (*get)(C&))
+{
+    TPublishedProperty p{name, TPropertyKind::Collection};
+    p.Items = [get](TPersistent& o) -> TCollection& { return get(static_cast<C&>(o)); };
+    return p;
+}
+
+} // namespace Publish
+} // namespace corvane

@@ -1,0 +1,71 @@
+#include "platform/Variant.h"
+
+#include <charconv>
+
+#include "model/CorvaneConst.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+
+namespace corvane {
+
+namespace {
+
+[[noreturn]] void ThrowCast(const char* from, const char* to)
+{
+    throw EVariantTypeCastError(Format(Const::MsgVariantCast, from, to));
+}
+
+const char* TypeName(const std::variant<std::monostate, std::string, std::int32_t>& v)
+{
+    if (std::holds_alternative<std::monostate>(v)) return Const::VarTypeNull;
+    if (std::holds_alternative<std::string>(v)) return Const::VarTypeString;
+    return Const::VarTypeInteger;
+}
+
+} // namespace
+
+std::string TVariant::ToText() const&
+{
+    if (auto* s = std::get_if<std::string>(&Value_)) return *s;
+    if (auto* i = std::get_if<std::int32_t>(&Value_)) return std::to_string(*i);
+    ThrowCast(Const::VarTypeNull, Const::VarTypeString);
+}
+
+std::string TVariant::ToText() &&
+{
+    if (auto* s = std::get_if<std::string>(&Value_)) return std::move(*s);
+    if (auto* i = std::get_if<std::int32_t>(&Value_)) return std::to_string(*i);
+    ThrowCast(Const::VarTypeNull, Const::VarTypeString);
+}
+
+std::int32_t TVariant::ToInteger() const
+{
+    if (auto* i = std::get_if<std::int32_t>(&Value_)) return *i;
+    auto* s = std::get_if<std::string>(&Value_);
+    if (!s) ThrowCast(TypeName(Value_), Const::VarTypeInteger);
+    // Decimal with an optional sign; surrounding blanks are tolerated as the
+    // usual variant conversion does.
+    std::string_view t = *s;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r')) t.remove_suffix(1);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    std::int32_t value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
+        ThrowCast(Const::VarTypeString, Const::VarTypeInteger);
+    return value;
+}
+
+bool TVariant::Equals(std::string_view text) const noexcept
+{
+    auto* s = std::get_if<std::string>(&Value_);
+    return s && *s == text;
+}
+
+std::string_view TVariant::TextView() const noexcept
+{
+    auto* s = std::get_if<std::string>(&Value_);
+    return s ? std::string_view(*s) : std::string_view();
+}
+
+} // namespace corvane
