@@ -23,11 +23,12 @@ enum class TPropertyKind {
     Set,         // bit mask over ValueNames (bit i = ValueNames[i])
     Object,      // a sub-object, stored by dotted path
     Collection,  // a collection, stored as a list of items
+    Identifier,  // std::string holding a bare name, stored unquoted (a colour clBtnFace, a handler FormShow)
 };
 
 struct TPublishedProperty {
     std::string_view Name;
-    TPropertyKind Kind;
+    TPropertyKind Kind = TPropertyKind::Text;
     bool DefaultFalse = false;               // Boolean only: not stored while false
     std::span<const std::string_view> ValueNames; // Enumeration and Set
 
@@ -53,63 +54,83 @@ template <class R, class C> struct MemberClass<R (C::*)() const noexcept> { usin
 template <class R, class C> struct MemberClass<R (C::*)()> { using type = C; };
 template <class R, class C> struct MemberClass<R (C::*)() noexcept> { using type = C; };
 template <auto M> using ClassOf = typename MemberClass<decltype(M)>::type;
+
+inline TPublishedProperty Make(std::string_view name, TPropertyKind kind, bool defaultFalse = false,
+                               std::span<const std::string_view> names = {})
+{
+    TPublishedProperty p;
+    p.Name = name;
+    p.Kind = kind;
+    p.DefaultFalse = defaultFalse;
+    p.ValueNames = names;
+    return p;
+}
 } // namespace detail
 
-template <auto Get, auto Set> TPublishedProperty Text(std::string_view name)
+template <auto Getter, auto Setter> TPublishedProperty Text(std::string_view name)
 {
-    using C = detail::ClassOf<Get>;
-    TPublishedProperty p{name, TPropertyKind::Text};
-    p.GetText = [](const TPersistent& o) { return std::string((static_cast<const C&>(o).*Get)()); };
-    p.SetText = [](TPersistent& o, const std::string& v) { (static_cast<C&>(o).*Set)(v); };
+    using C = detail::ClassOf<Getter>;
+    TPublishedProperty p = detail::Make(name, TPropertyKind::Text);
+    p.GetText = [](const TPersistent& o) { return std::string((static_cast<const C&>(o).*Getter)()); };
+    p.SetText = [](TPersistent& o, const std::string& v) { (static_cast<C&>(o).*Setter)(v); };
     return p;
 }
 
-template <auto Get, auto Set> TPublishedProperty Integer(std::string_view name)
+template <auto Getter, auto Setter> TPublishedProperty Integer(std::string_view name)
 {
-    using C = detail::ClassOf<Get>;
-    TPublishedProperty p{name, TPropertyKind::Integer};
-    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Get)()); };
-    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Set)(static_cast<std::int32_t>(v)); };
+    using C = detail::ClassOf<Getter>;
+    TPublishedProperty p = detail::Make(name, TPropertyKind::Integer);
+    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Getter)()); };
+    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Setter)(static_cast<std::int32_t>(v)); };
     return p;
 }
 
-template <auto Get, auto Set> TPublishedProperty Boolean(std::string_view name, bool defaultFalse)
+template <auto Getter, auto Setter> TPublishedProperty Boolean(std::string_view name, bool defaultFalse)
 {
-    using C = detail::ClassOf<Get>;
-    TPublishedProperty p{name, TPropertyKind::Boolean, defaultFalse};
-    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Get)()); };
-    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Set)(v != 0); };
+    using C = detail::ClassOf<Getter>;
+    TPublishedProperty p = detail::Make(name, TPropertyKind::Boolean, defaultFalse);
+    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Getter)()); };
+    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Setter)(v != 0); };
     return p;
 }
 
-template <auto Get, auto Set> TPublishedProperty Float(std::string_view name)
+template <auto Getter, auto Setter> TPublishedProperty Float(std::string_view name)
 {
-    using C = detail::ClassOf<Get>;
-    TPublishedProperty p{name, TPropertyKind::Float};
-    p.GetFloat = [](const TPersistent& o) { return static_cast<double>((static_cast<const C&>(o).*Get)()); };
-    p.SetFloat = [](TPersistent& o, double v) { (static_cast<C&>(o).*Set)(v); };
+    using C = detail::ClassOf<Getter>;
+    TPublishedProperty p = detail::Make(name, TPropertyKind::Float);
+    p.GetFloat = [](const TPersistent& o) { return static_cast<double>((static_cast<const C&>(o).*Getter)()); };
+    p.SetFloat = [](TPersistent& o, double v) { (static_cast<C&>(o).*Setter)(v); };
+    return p;
+}
+
+// A bare name such as a colour constant or an event handler; it goes through
+// GetText/SetText like a text but is stored without quotes.
+template <auto Getter, auto Setter> TPublishedProperty Identifier(std::string_view name)
+{
+    TPublishedProperty p = Text<Getter, Setter>(name);
+    p.Kind = TPropertyKind::Identifier;
     return p;
 }
 
 // An enumeration whose ordinals index names.
-template <auto Get, auto Set> TPublishedProperty Enumeration(std::string_view name, std::span<const std::string_view> names)
+template <auto Getter, auto Setter> TPublishedProperty Enumeration(std::string_view name, std::span<const std::string_view> names)
 {
-    using C = detail::ClassOf<Get>;
-    using E = std::decay_t<decltype((std::declval<const C&>().*Get)())>;
-    TPublishedProperty p{name, TPropertyKind::Enumeration, false, names};
-    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Get)()); };
-    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Set)(static_cast<E>(v)); };
+    using C = detail::ClassOf<Getter>;
+    using E = std::decay_t<decltype((std::declval<const C&>().*Getter)())>;
+    TPublishedProperty p = detail::Make(name, TPropertyKind::Enumeration, false, names);
+    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Getter)()); };
+    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Setter)(static_cast<E>(v)); };
     return p;
 }
 
 // A set held as a bit mask type (an integer or a type constructible from one
 // with a ToMask()/FromMask pair): Get returns the mask, Set takes it.
-template <auto Get, auto Set> TPublishedProperty Set(std::string_view name, std::span<const std::string_view> names)
+template <auto Getter, auto Setter> TPublishedProperty Set(std::string_view name, std::span<const std::string_view> names)
 {
-    using C = detail::ClassOf<Get>;
-    TPublishedProperty p{name, TPropertyKind::Set, false, names};
-    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Get)()); };
-    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Set)(static_cast<unsigned>(v)); };
+    using C = detail::ClassOf<Getter>;
+    TPublishedProperty p = detail::Make(name, TPropertyKind::Set, false, names);
+    p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Getter)()); };
+    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Setter)(static_cast<unsigned>(v)); };
     return p;
 }
 
@@ -118,14 +139,14 @@ template <auto Get, auto Set> TPublishedProperty Set(std::string_view name, std:
 //   Publish::Object<TRSSChannel>("Optional", [](TRSSChannel& c) -> TPersistent& { return c.Optional(); })
 template <class C> TPublishedProperty Object(std::string_view name, TPersistent& (*get)(C&))
 {
-    TPublishedProperty p{name, TPropertyKind::Object};
+    TPublishedProperty p = detail::Make(name, TPropertyKind::Object);
     p.Object = [get](TPersistent& o) -> TPersistent& { return get(static_cast<C&>(o)); };
     return p;
 }
 
 template <class C> TPublishedProperty Collection(std::string_view name, TCollection& (*get)(C&))
 {
-    TPublishedProperty p{name, TPropertyKind::Collection};
+    TPublishedProperty p = detail::Make(name, TPropertyKind::Collection);
     p.Items = [get](TPersistent& o) -> TCollection& { return get(static_cast<C&>(o)); };
     return p;
 }

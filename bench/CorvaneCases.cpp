@@ -1,0 +1,34 @@
+#include "CorvaneCases.h"
+
+#include <chrono>
+
+#include "Timing.h"
+#include "component/Corvane.h"
+
+namespace corvane::bench {
+
+std::unique_ptr<TCorvane> LoadedFeed(const std::string& path)
+{
+    auto feed = std::make_unique<TCorvane>();
+    feed->LoadFromFile(path);
+    return feed;
+}
+
+double TimeOneLoad(const std::string& path, std::size_t& items)
+{
+    auto feed = std::make_unique<TCorvane>();
+    const auto start = std::chrono::steady_clock::now();
+    feed->LoadFromFile(path);
+    const double seconds = SecondsSince(start);
+    items = static_cast<std::size_t>(feed->Items().Count());
+    return seconds;
+}
+
+double TimeOneSave(TCorvane& feed, const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    feed.SaveToFile(path);
+    return SecondsSince(start);
+}
+
+} // namespace corvane::bench

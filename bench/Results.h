@@ -1,0 +1,44 @@
+// What one benchmark run measured, and the table it prints.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Timing.h"
+
+namespace corvane::bench {
+
+struct TCaseResult {
+    bool Ran = false;
+    std::string Error;       // set when the case threw
+    TTiming Timing;
+    long long Bytes = 0;     // read (loads) or written (saves)
+    long long PeakBytes = -1; // loads only; -1 when not measured
+};
+
+struct TFeedResult {
+    std::size_t N = 0;
+    std::string Path;
+    long long FileBytes = 0;
+    long long BaselinePeakBytes = -1; // this program before it loads anything
+    TCaseResult LoadFloor;
+    TCaseResult Load;
+    TCaseResult SaveFloor;
+    TCaseResult SaveFloorSynced; // for reading SaveToFile's figure: it syncs, the floor does not
+    TCaseResult Save;
+    std::string OutputCheck;
+};
+
+// Ceilings of the targets.
+inline constexpr double LoadRatioTarget = 1.5;
+inline constexpr double SaveRatioTarget = 1.5;
+inline constexpr double LinearityTarget = 1.2;
+inline constexpr double PeakRatioTarget = 1.5;
+
+void PrintFeedTable(const TFeedResult& feed);
+// PASS/MISS per target; the time targets at the largest N, linearity between
+// the smallest and the largest, memory at every N. Returns the number of misses.
+int PrintTargets(const std::vector<TFeedResult>& feeds);
+
+} // namespace corvane::bench

@@ -1,0 +1,125 @@
+#include "component/Corvane.h"
+
+#include "component/XMLDocument.h"
+#include "platform/Published.h"
+#include "reader/FeedReader.h"
+#include "writer/FeedWriter.h"
+
+namespace corvane {
+
+namespace {
+
+TPublishedProperty SetProperty(std::string_view name, std::span<const std::string_view> names,
+                               std::uint32_t (*get)(const TXMLFileOptions&), void (*set)(TXMLFileOptions&, std::uint32_t))
+{
+    TPublishedProperty p = Publish::detail::Make(name, TPropertyKind::Set, false, names);
+    p.GetOrdinal = [get](const TPersistent& o) { return static_cast<std::int64_t>(get(static_cast<const TXMLFileOptions&>(o))); };
+    p.SetOrdinal = [set](TPersistent& o, std::int64_t v) { set(static_cast<TXMLFileOptions&>(o), static_cast<std::uint32_t>(v)); };
+    return p;
+}
+
+} // namespace
+
+std::span<const TPublishedProperty> TXMLFileOptions::PublishedProperties() const
+{
+    static const std::vector<TPublishedProperty> properties = {
+        SetProperty("Options", XMLDocOptionNames,
+                    [](const TXMLFileOptions& o) { return o.Options().Mask(); },
+                    [](TXMLFileOptions& o, std::uint32_t m) { o.SetOptions(TXMLDocOptions::FromMask(m)); }),
+        SetProperty("ParseOptions", ParseOptionNames,
+                    [](const TXMLFileOptions& o) { return o.ParseOptions().Mask(); },
+                    [](TXMLFileOptions& o, std::uint32_t m) { o.SetParseOptions(TParseOptions::FromMask(m)); }),
+    };
+    return properties;
+}
+
+std::span<const TPublishedProperty> TCorvane::PublishedProperties() const
+{
+    static const std::vector<TPublishedProperty> properties = {
+        Publish::Object<TCorvane>("XMLFileOptions", [](TCorvane& c) -> TPersistent& { return c.XMLFileOptions(); }),
+        Publish::Object<TCorvane>("Channel", [](TCorvane& c) -> TPersistent& { return c.Channel(); }),
+        Publish::Collection<TCorvane>("Items", [](TCorvane& c) -> TCollection& { return c.Items(); }),
+        Publish::Text<&TCorvane::Version, &TCorvane::SetVersion>("Version"),
+    };
+    return properties;
+}
+
+TCorvane::TCorvane(TComponent* owner)
+    : TComponent(owner),
+      Channel_(std::make_unique<TRSSChannel>()),
+      Items_(std::make_unique<TRSSItems>(this)),
+      Options_(std::make_unique<TXMLFileOptions>())
+{
+    Options_->SetDOMVendor(DefaultDOMVendor());
+    Options_->SetOptions(DefaultXMLDocOptions);
+    Options_->SetParseOptions({});
+    Document_ = std::make_unique<TXMLDocument>();
+    Document_->SetDOMVendor(Options_->DOMVendor());
+    Document_->SetOptions(Options_->Options());
+    Document_->SetParseOptions(Options_->ParseOptions());
+    Document_->SetActive(true);
+    Version_ = Const::DefaultVersion;
+}
+
+TCorvane::~TCorvane()
+{
+    Channel_.reset();
+    Items_.reset();
+    Document_.reset();
+    Options_.reset();
+}
+
+void TCorvane::SetXMLFileOptions(std::unique_ptr<TXMLFileOptions> options)
+{
+    if (options) Options_ = std::move(options);
+}
+
+void TCorvane::SetChannel(std::unique_ptr<TRSSChannel> channel)
+{
+    if (channel) Channel_ = std::move(channel);
+}
+
+void TCorvane::SetItems(std::unique_ptr<TRSSItems> items)
+{
+    if (items) Items_ = std::move(items);
+}
+
+void TCorvane::ResetDocument()
+{
+    // The old document goes first: under doAutoSave it writes itself back.
+    if (Document_) {
+        Document_->SetActive(false);
+        Document_.reset();
+    }
+    Document_ = std::make_unique<TXMLDocument>();
+    Document_->SetDOMVendor(Options_->DOMVendor());
+    Document_->SetOptions(Options_->Options());
+    Document_->SetParseOptions(Options_->ParseOptions());
+    Document_->SetActive(true);
+}
+
+void TCorvane::ExportToDocument()
+{
+    ResetDocument();
+    ExportFeed(*this, *Document_);
+}
+
+void TCorvane::SaveToFile(const std::string& fileName)
+{
+    ExportToDocument();
+    Document_->SaveToFile(fileName);
+}
+
+void TCorvane::ImportFromDocument()
+{
+    ImportFeed(*this, *Document_);
+}
+
+void TCorvane::LoadFromFile(const std::string& fileName)
+{
+    ResetDocument();
+    Document_->LoadFromFile(fileName);
+    ImportFromDocument();
+}
+
+} // namespace corvane

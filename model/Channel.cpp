@@ -1,0 +1,62 @@
+// The channel: placeholders of the required texts, construction, skip lists.
+#include <string>
+
+#include "model/CorvaneConst.h"
+#include "model/CorvaneTypes.h"
+#include "platform/Format.h"
+
+namespace corvane {
+
+namespace {
+
+// The stored text, or the placeholder when it holds nothing but spaces and
+// control characters. The stored text itself is never trimmed.
+std::string RequiredText(const std::string& stored, const char* placeholder)
+{
+    for (const char c : stored)
+        if (static_cast<unsigned char>(c) > ' ') return stored;
+    return placeholder;
+}
+
+void CheckIndex(int index, int count)
+{
+    if (index < 0 || index >= count) throw EListError(Format(Const::MsgListIndex, index));
+}
+
+} // namespace
+
+std::string TRSSChannelReq::Title() const { return RequiredText(Title_, Const::PlaceholderTitle); }
+std::string TRSSChannelReq::Link() const { return RequiredText(Link_, Const::PlaceholderLink); }
+std::string TRSSChannelReq::Desc() const { return RequiredText(Desc_, Const::PlaceholderDescription); }
+
+std::string TRSSImageReq::URL() const { return RequiredText(URL_, Const::PlaceholderUrl); }
+std::string TRSSImageReq::Title() const { return RequiredText(Title_, Const::PlaceholderTitle); }
+std::string TRSSImageReq::Link() const { return RequiredText(Link_, Const::PlaceholderLink); }
+
+TRSSChannelOpt::TRSSChannelOpt() : Categories_(this), Docs_(Const::DefaultDocs) {}
+
+bool TRSSChannelSkipHours::Hour(int hour) const
+{
+    CheckIndex(hour, HourCount);
+    return (Mask_ >> hour) & 1U;
+}
+
+void TRSSChannelSkipHours::SetHour(int hour, bool value)
+{
+    CheckIndex(hour, HourCount);
+    Assign(hour, value);
+}
+
+bool TRSSChannelSkipDays::Day(int index) const
+{
+    CheckIndex(index, DayCount);
+    return Bit(index);
+}
+
+void TRSSChannelSkipDays::SetDay(int index, bool value)
+{
+    CheckIndex(index, DayCount);
+    Assign(index, value);
+}
+
+} // namespace corvane

@@ -1,0 +1,145 @@
+// The RFC 822 text of a date-time, both ways.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "model/CorvaneConst.h"
+#include "model/CorvaneTypes.h"
+#include "platform/Format.h"
+#include "platform/TextConv.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr char Space = ' ';
+
+void AppendTwoDigits(std::string& out, int value)
+{
+    out.push_back(static_cast<char>('0' + value / 10 % 10));
+    out.push_back(static_cast<char>('0' + value % 10));
+}
+
+void AppendFourDigits(std::string& out, int value)
+{
+    AppendTwoDigits(out, value / 100);
+    AppendTwoDigits(out, value % 100);
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// 1..12 for a short or long English month name in any letter case.
+int MonthFromName(std::string_view word)
+{
+    for (std::size_t i = 0; i < Const::ShortMonthNames.size(); ++i)
+        if (EqualsIgnoringAsciiCase(word, Const::ShortMonthNames[i]) ||
+            EqualsIgnoringAsciiCase(word, Const::LongMonthNames[i]))
+            return static_cast<int>(i) + 1;
+    throw EConvertError(Format(Const::MsgInvalidMonth, std::string(word)));
+}
+
+// Years written with one or two digits fall in 1950..2049 and three-digit ones
+// gain 1900, as RFC 2822 reads the years of older mail; four digits or more
+// are taken as written.
+int ExpandYear(std::string_view word, std::int32_t year) noexcept
+{
+    if (year < 0) return year;
+    std::size_t digits = word.size();
+    if (!word.empty() && (word[0] == '+' || word[0] == '-')) --digits;
+    if (digits <= 2) return year < 50 ? year + 2000 : year + 1900;
+    if (digits == 3) return year + 1900;
+    return year;
+}
+
+// The word after the last space, or all of w.
+std::string_view AfterLastSpace(std::string_view w) noexcept
+{
+    const auto p = w.rfind(Space);
+    return p == std::string_view::npos ? w : w.substr(p + 1);
+}
+
+// w without its last space and what follows; unchanged when it has no space.
+std::string_view CutAtLastSpace(std::string_view w) noexcept
+{
+    const auto p = w.rfind(Space);
+    return p == std::string_view::npos ? w : w.substr(0, p);
+}
+
+// The word before the first space, or empty.
+std::string_view BeforeFirstSpace(std::string_view w) noexcept
+{
+    const auto p = w.find(Space);
+    return p == std::string_view::npos ? std::string_view() : w.substr(0, p);
+}
+
+// w without its first word and the space after it; unchanged when it has no space.
+std::string_view DropFirstWord(std::string_view w) noexcept
+{
+    const auto p = w.find(Space);
+    return p == std::string_view::npos ? w : w.substr(p + 1);
+}
+
+} // namespace
+
+TRFC822DateTime::TRFC822DateTime() : TimeZone_(Const::DefaultTimeZone), DateTime_(Now()) {}
+
+std::string TRFC822DateTime::RFC822Text() const
+{
+    int year = 0, month = 0, day = 0, hour = 0, min = 0, sec = 0, msec = 0;
+    DecodeDateTime(DateTime_, year, month, day, hour, min, sec, msec);
+    std::string out;
+    out.reserve(26 + TimeZone_.size());
+    out += Const::ShortDayNames[static_cast<std::size_t>(DayOfWeek(DateTime_) - 1)];
+    out += ", ";
+    AppendTwoDigits(out, day);
+    out.push_back(Space);
+    out += Const::ShortMonthNames[static_cast<std::size_t>(month - 1)];
+    out.push_back(Space);
+    AppendFourDigits(out, year);
+    out.push_back(Space);
+    AppendTwoDigits(out, hour);
+    out.push_back(':');
+    AppendTwoDigits(out, min);
+    out.push_back(':');
+    AppendTwoDigits(out, sec);
+    out.push_back(Space);
+    out += TimeZone_;
+    return out;
+}
+
+void TRFC822DateTime::SetRFC822Text(std::string_view text)
+{
+    // Storing the zone would free a text that views the zone itself.
+    const std::less<const char*> before;
+    if (!before(text.data(), TimeZone_.data()) && !before(TimeZone_.data() + TimeZone_.size(), text.data())) {
+        const std::string copy(text);
+        SetRFC822Text(copy);
+        return;
+    }
+    std::string_view w = text;
+    // The zone is taken first and stays even when the rest cannot be read.
+    TimeZone_ = std::string(AfterLastSpace(w));
+    w = CutAtLastSpace(w);
+    w = DropFirstWord(w); // the day of the week, never examined
+    const TDateTime time = StrToTime(AfterLastSpace(w));
+    w = CutAtLastSpace(w);
+    const std::string_view yearWord = AfterLastSpace(w);
+    const int year = ExpandYear(yearWord, StrToInt(yearWord));
+    const std::int32_t day = StrToInt(BeforeFirstSpace(w));
+    w = DropFirstWord(w);
+    const int month = MonthFromName(BeforeFirstSpace(w));
+    SetDateTime(ComposeDateTime(EncodeDate(year, month, day), time));
+}
+
+} // namespace corvane

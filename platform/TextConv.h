@@ -1,0 +1,26 @@
+// Reading integers and times of day from text, independent of any locale.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/DateTime.h"
+
+namespace corvane {
+
+// An optional sign followed by decimal digits, within 32 bits; nothing else,
+// not even surrounding blanks.
+bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept;
+// EConvertError "'text' is not a valid integer value" when TryStrToInt fails.
+std::int32_t StrToInt(std::string_view text);
+
+// An hour, optionally ":" minutes, optionally ":" seconds, optionally "."
+// milliseconds, each a run of decimal digits, with an optional "AM" or "PM"
+// (any case) before or after the numbers. With a marker the hour is 1..12 and
+// 12 counts as 0; the hour is at most 23, minutes and seconds at most 59,
+// milliseconds at most 999. The result is the fraction of a day.
+bool TryStrToTime(std::string_view text, TDateTime& time) noexcept;
+// EConvertError "'text' is not a valid time" when TryStrToTime fails.
+TDateTime StrToTime(std::string_view text);
+
+} // namespace corvane

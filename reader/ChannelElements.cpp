@@ -1,0 +1,117 @@
+#include "reader/ChannelElements.h"
+
+#include "reader/ReadValues.h"
+
+namespace corvane {
+
+using namespace reader;
+
+namespace {
+
+void ReadLanguage(const IXMLNode& node, TRSSChannelOpt& opt)
+{
+    std::string code = TextOf(node);
+    const TLanguages language = LanguageFromCode(code);
+    opt.SetLanguage(language);
+    opt.SetXLang(language == langX ? std::move(code) : std::string());
+}
+
+// The value of an attribute that must be there once the element has any: a
+// missing one reads as Null (after the lookup that would create it).
+IXMLNode CloudAttribute(const IXMLNodeList& attributes, const char* name)
+{
+    if (IXMLNode found = attributes.FindNode(name)) return found;
+    attributes.Nodes(name); // without auto-creation this raises "not found"
+    throw EVariantTypeCastError(Format(Const::MsgVariantCast, Const::VarTypeNull,
+                                       name == std::string_view(Const::AtPort) ? Const::VarTypeInteger
+                                                                               : Const::VarTypeString));
+}
+
+void ReadCloud(const IXMLNode& node, TRSSCloud& cloud)
+{
+    IXMLNodeList attributes = node.AttributeNodes();
+    cloud.SetInclude(attributes.Count() > 0);
+    if (!cloud.Include()) return;
+    cloud.SetDomain(TextOf(CloudAttribute(attributes, Const::AtDomain)));
+    cloud.SetPort(NumberOf(CloudAttribute(attributes, Const::AtPort)));
+    cloud.SetPath(TextOf(CloudAttribute(attributes, Const::AtPath)));
+    cloud.SetRegisterProcedure(TextOf(CloudAttribute(attributes, Const::AtRegisterProcedure)));
+    cloud.SetProtocol(TextOf(CloudAttribute(attributes, Const::AtProtocol)));
+}
+
+void ReadImage(const IXMLNode& node, TRSSImage& image)
+{
+    IXMLNodeList children = node.ChildNodes();
+    IXMLNode url = RequireChild(children, Const::ElImage, Const::ElUrl);
+    IXMLNode title = RequireChild(children, Const::ElImage, Const::ElTitle);
+    IXMLNode link = RequireChild(children, Const::ElImage, Const::ElLink);
+    image.SetInclude(true);
+    image.Required().SetURL(TextOf(url));
+    image.Required().SetTitle(TextOf(title));
+    image.Required().SetLink(TextOf(link));
+    TRSSImageOpt& opt = image.Optional();
+    if (IXMLNode description = children.FindNode(Const::ElDescription)) opt.SetDescription(TextOf(description));
+    if (IXMLNode width = children.FindNode(Const::ElWidth)) opt.SetWidth(NumberOf(width));
+    if (IXMLNode height = children.FindNode(Const::ElHeight)) opt.SetHeight(NumberOf(height));
+}
+
+void ReadTextInput(const IXMLNode& node, TRSSTextInput& input)
+{
+    IXMLNodeList children = node.ChildNodes();
+    IXMLNode title = RequireChild(children, Const::ElTextInput, Const::ElTitle);
+    IXMLNode description = RequireChild(children, Const::ElTextInput, Const::ElDescription);
+    IXMLNode name = RequireChild(children, Const::ElTextInput, Const::ElName);
+    IXMLNode link = RequireChild(children, Const::ElTextInput, Const::ElLink);
+    input.SetInclude(true);
+    input.SetTitle(TextOf(title));
+    input.SetDescription(TextOf(description));
+    input.SetLink(TextOf(link));
+    input.SetTextInputName(TextOf(name));
+}
+
+// Children are matched by value, whatever their names; values that are no
+// hour (or day) are skipped.
+void ReadSkipHours(const IXMLNode& node, TRSSChannelSkipHours& hours)
+{
+    IXMLNodeList children = node.ChildNodes();
+    const int count = children.Count();
+    for (int i = 0; i < count; ++i) {
+        const TVariant value = children.Nodes(i).NodeValue();
+        for (std::size_t h = 0; h < Const::HourTexts.size(); ++h)
+            if (value.Equals(Const::HourTexts[h])) hours.SetHour(static_cast<int>((h + 1) % 24), true);
+    }
+}
+
+void ReadSkipDays(const IXMLNode& node, TRSSChannelSkipDays& days)
+{
+    IXMLNodeList children = node.ChildNodes();
+    const int count = children.Count();
+    for (int i = 0; i < count; ++i) {
+        const TVariant value = children.Nodes(i).NodeValue();
+        for (std::size_t d = 0; d < Const::DayNames.size(); ++d)
+            if (value.Equals(Const::DayNames[d])) days.SetDay(static_cast<int>(d), true);
+    }
+}
+
+} // namespace
+
+void ReadChannelElement(const IXMLNode& child, std::string_view name, TRSSChannelOpt& opt)
+{
+    if (name == Const::ElLanguage) ReadLanguage(child, opt);
+    else if (name == Const::ElCopyright) opt.SetCopyright(TextOf(child));
+    else if (name == Const::ElManagingEditor) opt.SetManagingEditor(TextOf(child));
+    else if (name == Const::ElWebMaster) opt.SetWebMaster(TextOf(child));
+    else if (name == Const::ElPubDate) ReadDate(child, opt.PubDate());
+    else if (name == Const::ElLastBuildDate) ReadDate(child, opt.LastBuildDate());
+    else if (name == Const::ElGenerator) opt.SetGenerator(TextOf(child));
+    else if (name == Const::ElDocs) opt.SetDocs(TextOf(child));
+    else if (name == Const::ElCloud) ReadCloud(child, opt.Cloud());
+    else if (name == Const::ElTtl) opt.SetTTL(NumberOf(child));
+    else if (name == Const::ElImage) ReadImage(child, opt.Image());
+    else if (name == Const::ElRating) opt.SetRating(TextOf(child));
+    else if (name == Const::ElTextInput) ReadTextInput(child, opt.TextInput());
+    else if (name == Const::ElSkipHours) ReadSkipHours(child, opt.SkipHours());
+    else if (name == Const::ElSkipDays) ReadSkipDays(child, opt.SkipDays());
+}
+
+} // namespace corvane

@@ -1,0 +1,15 @@
+// Readers of the channel's optional elements.
+#pragma once
+
+#include <string_view>
+
+namespace corvane {
+
+class IXMLNode;
+class TRSSChannelOpt;
+
+// Reads one child of the channel whose name is one of the optional elements;
+// children of any other name are skipped.
+void ReadChannelElement(const IXMLNode& child, std::string_view name, TRSSChannelOpt& optional);
+
+} // namespace corvane

@@ -1,0 +1,58 @@
+// How node values become model values when a feed is read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "component/XMLDocument.h"
+#include "model/CorvaneConst.h"
+#include "model/CorvaneTypes.h"
+
+namespace corvane::reader {
+
+// The text of an element or attribute; an empty one is the empty text.
+// An element holding anything but one text raises EXMLDocError.
+inline std::string TextOf(const IXMLNode& node)
+{
+    return std::string(node.Text());
+}
+
+// The decimal integer of an element or attribute; empty or not a number raises
+// EVariantTypeCastError.
+inline std::int32_t NumberOf(const IXMLNode& node)
+{
+    return node.NodeValue().ToInteger();
+}
+
+// Parses an element's RFC 822 text into the date that holds the value.
+inline void ReadDate(const IXMLNode& node, TRFC822DateTime& date)
+{
+    date.SetRFC822Text(node.Text());
+}
+
+[[noreturn]] inline void ThrowMissing(std::string_view path)
+{
+    std::string message(Const::MsgRequiredField);
+    message += path;
+    throw TCorvaneException(std::move(message));
+}
+
+[[noreturn]] inline void ThrowMissing(std::string_view parent, std::string_view child)
+{
+    std::string path(parent);
+    path += Const::PathSeparator;
+    path += child;
+    ThrowMissing(path);
+}
+
+// The child of that name; raises the required-field message "parent -> name"
+// when there is none.
+inline IXMLNode RequireChild(const IXMLNodeList& list, std::string_view parent, const char* name)
+{
+    IXMLNode node = list.FindNode(name);
+    if (!node) ThrowMissing(parent, name);
+    return node;
+}
+
+} // namespace corvane::reader

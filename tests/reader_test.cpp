@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include "FeedModels.h"
+#include "TestSupport.h"
+#include "component/Corvane.h"
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+const char* const Required = "<title>T</title><link>L</link><description>D</description>";
+
+std::string Feed(const std::string& channelChildren, const std::string& rssAttributes = " version=\"2.0\"")
+{
+    return "<?xml version=\"1.0\"?><rss" + rssAttributes + "><channel>" + channelChildren + "</channel></rss>";
+}
+
+std::string Item(const std::string& children)
+{
+    return std::string(Required) + "<item>" + children + "</item>";
+}
+
+// Loads the text as a file; returns "" on success, else "Class: message".
+std::string Load(TCorvane& feed, const std::string& xml)
+{
+    TempDir dir;
+    WriteFile(dir.File("in.xml"), xml);
+    try {
+        feed.LoadFromFile(dir.File("in.xml"));
+        return "";
+    } catch (const Exception& e) {
+        return std::string(e.ClassName()) + ": " + e.Message();
+    }
+}
+
+std::string Missing(const char* path)
+{
+    return std::string("TCorvaneException: Required Field Missing. Field: ") + path;
+}
+
+} // namespace
+
+TEST(Reader, RequiredElementsAndTheirMessages)
+{
+    struct Case { std::string xml; std::string error; };
+    const std::string cast = "EVariantTypeCastError: Could not convert variant of type (Null) into type ";
+    const Case cases[] = {
+        {"<?xml version=\"1.0\"?><rss version=\"2.0\"/>", Missing("title")},
+        {Feed("<Title>T</Title><link>L</link><description>D</description>"), Missing("title")},
+        {Feed("<title>T</title><description>D</description>"), Missing("link")},
+        {Feed("<title>T</title><link>L</link>"), Missing("description")},
+        {Feed(Item("<link>x</link>")), Missing("item -> title")},
+        {Feed(Item("<title>t</title><enclosure length=\"1\" type=\"a\"/>")), Missing("enclosure -> url")},
+        {Feed(Item("<title>t</title><enclosure url=\"u\" type=\"a\"/>")), Missing("enclosure -> length")},
+        {Feed(Item("<title>t</title><enclosure url=\"u\" length=\"1\"/>")), Missing("enclosure -> type")},
+        {Feed(Item("<title>t</title><source>s</source>")), Missing("source -> url")},
+        {Feed(std::string(Required) + "<image><title>t</title><link>l</link></image>"), Missing("image -> url")},
+        {Feed(std::string(Required) + "<image><url>u</url><link>l</link></image>"), Missing("image -> title")},
+        {Feed(std::string(Required) + "<image><url>u</url><title>t</title></image>"), Missing("image -> link")},
+        {Feed(std::string(Required) + "<textInput><description>d</description><name>n</name><link>l</link></textInput>"),
+         Missing("textInput -> title")},
+        {Feed(std::string(Required) + "<textInput><title>t</title><name>n</name><link>l</link></textInput>"),
+         Missing("textInput -> description")},
+        {Feed(std::string(Required) + "<textInput><title>t</title><description>d</description></textInput>"),
+         Missing("textInput -> name")},
+        {Feed(std::string(Required) + "<textInput><title>t</title><description>d</description><name>n</name></textInput>"),
+         Missing("textInput -> link")},
+        // Numbers: empty or not a number.
+        {Feed(std::string(Required) + "<ttl>soon</ttl>"), "EVariantTypeCastError: Could not convert variant of type (String) into type (Integer)"},
+        {Feed(std::string(Required) + "<ttl></ttl>"), cast + "(Integer)"},
+        {Feed(Item("<title>t</title><enclosure url=\"u\" length=\"big\" type=\"a\"/>")),
+         "EVariantTypeCastError: Could not convert variant of type (String) into type (Integer)"},
+        // A cloud with some but not all of its attributes; a root without version.
+        {Feed(std::string(Required) + "<cloud domain=\"d\"/>"), cast + "(Integer)"},
+        {Feed(std::string(Required) + "<cloud domain=\"d\" port=\"80\"/>"), cast + "(String)"},
+        {Feed(Required, ""), cast + "(String)"},
+        // Dates.
+        {Feed(std::string(Required) + "<pubDate>Mon, 31 Apr 2003 10:00:00 GMT</pubDate>"),
+         "EConvertError: Invalid argument to date encode"},
+        {Feed(Item("<title>t</title><pubDate>yesterday</pubDate>")), "EConvertError: 'yesterday' is not a valid time"},
+        // An element read as text that holds elements.
+        {Feed("<title><b>T</b></title><link>L</link><description>D</description>"),
+         "EXMLDocError: Element does not contain a single text node"},
+        {Feed(std::string(Required) + "<skipHours><hour><b>1</b></hour></skipHours>"),
+         "EXMLDocError: Element does not contain a single text node"},
+    };
+    for (const Case& c : cases) {
+        TCorvane feed;
+        EXPECT_EQ(Load(feed, c.xml), c.error) << c.xml;
+    }
+}
+
+TEST(Reader, WrittenFeedLoadsBackIntoEveryProperty)
+{
+    TempDir dir;
+    TCorvane source;
+    FillEveryElement(source);
+    source.SaveToFile(dir.File("a.xml"));
+
+    TCorvane feed;
+    feed.LoadFromFile(dir.File("a.xml"));
+    const TRSSChannelOpt& opt = feed.Channel().Optional();
+    EXPECT_EQ(feed.Channel().Required().Title(), "Example & <Feed>");
+    EXPECT_EQ(opt.Language(), langEN_ZA);
+    EXPECT_EQ(opt.XLang(), "");
+    EXPECT_TRUE(opt.CopyrightChanged());
+    EXPECT_EQ(opt.PubDate().TimeZone(), "SAST");
+    EXPECT_EQ(opt.PubDate().RFC822Text(), "Mon, 07 Apr 2003 19:46:03 SAST");
+    ASSERT_EQ(opt.Categories().Count(), 2);
+    EXPECT_EQ(opt.Categories().Items(1).Domain(), "dmoz");
+    EXPECT_FALSE(opt.Categories().Items(0).DomainChanged());
+    EXPECT_EQ(opt.Cloud().Port(), 80);
+    EXPECT_TRUE(opt.Cloud().Include());
+    EXPECT_EQ(opt.TTL(), 30);
+    EXPECT_EQ(opt.Image().Optional().Width(), 88);
+    EXPECT_TRUE(opt.SkipHours().h00() && opt.SkipHours().h05() && !opt.SkipHours().h01());
+    EXPECT_TRUE(opt.SkipDays().Saturday() && !opt.SkipDays().Monday());
+    EXPECT_EQ(opt.TextInput().TextInputName(), "q");
+    ASSERT_EQ(feed.Items().Count(), 2); // the item without title and description was not written
+    const TRSSItem& first = feed.Items().Items(0);
+    EXPECT_EQ(first.Description(), "F\xC3\xBCr alle <b>");
+    EXPECT_EQ(first.Enclosure().Length(), 1024);
+    EXPECT_FALSE(first.GUID().IsPermaLink());
+    EXPECT_EQ(first.Source().URL(), "https://origin.example/rss");
+    EXPECT_EQ(first.Categories().Items(1).Domain(), "d");
+    EXPECT_FALSE(feed.Items().Items(1).TitleChanged());
+
+    feed.SaveToFile(dir.File("b.xml"));
+    EXPECT_EQ(ReadFile(dir.File("a.xml")), ReadFile(dir.File("b.xml")));
+}
+
+// Any written feed loads back and saves to the same tree, empty texts included.
+TEST(Reader, RoundTripOverModels)
+{
+    using Setup = void (*)(TCorvane&);
+    const Setup models[] = {
+        [](TCorvane&) {},
+        [](TCorvane& f) { FillEveryElement(f); },
+        [](TCorvane& f) { // every text written but empty
+            f.SetVersion("");
+            TRSSChannelOpt& o = f.Channel().Optional();
+            o.SetLanguage(langX);
+            o.SetCopyright("x");
+            o.SetCopyright("");
+            o.SetDocs("");
+            o.Cloud().SetInclude(true);
+            o.Image().SetInclude(true);
+            o.Image().Optional().SetDescription("x");
+            o.Image().Optional().SetDescription("");
+            o.TextInput().SetInclude(true);
+            o.Categories().Add();
+            TRSSChannelCategory& c = o.Categories().Add();
+            c.SetDomain("x");
+            c.SetDomain("");
+            TRSSItem& i = f.Items().Add();
+            i.SetTitle("x");
+            i.SetTitle("");
+            i.SetAuthor("a");
+            i.SetAuthor("");
+            i.Categories().Add();
+            i.Enclosure().SetInclude(true);
+            i.GUID().SetInclude(true);
+            i.Source().SetInclude(true);
+        },
+        [](TCorvane& f) { // clamps, extremes and markup
+            TRSSChannelOpt& o = f.Channel().Optional();
+            o.SetTTL(-5);
+            o.Image().SetInclude(true);
+            o.Image().Optional().SetWidth(500);
+            o.Image().Optional().SetHeight(-1);
+            o.Cloud().SetInclude(true);
+            o.Cloud().SetPort(2147483647);
+            o.SetLanguage(langX);
+            o.SetXLang("en"); // written as "en", read back as langEN
+            for (int h = 0; h < 24; ++h) o.SkipHours().SetHour(h, true);
+            for (int d = 0; d < 7; ++d) o.SkipDays().SetDay(d, true);
+            TRSSItem& i = f.Items().Add();
+            i.SetDescription("<![CDATA[ ]]> & \"quotes\" 'apos' \t tab\r\nCRLF");
+            i.Enclosure().SetInclude(true);
+            i.Enclosure().SetLength(-1);
+            i.GUID().SetInclude(true);
+            i.GUID().SetIsPermaLink(true);
+            i.PubDate().SetTimeZone("+0200");
+        },
+    };
+    TempDir dir;
+    int n = 0;
+    for (Setup setup : models) {
+        TCorvane source;
+        setup(source);
+        const std::string first = dir.File("first" + std::to_string(n) + ".xml");
+        const std::string second = dir.File("second" + std::to_string(n) + ".xml");
+        source.SaveToFile(first);
+        TCorvane feed;
+        ASSERT_NO_THROW(feed.LoadFromFile(first)) << "model " << n << "\n" << ReadFile(first);
+        feed.SaveToFile(second);
+        EXPECT_EQ(DumpFile(first), DumpFile(second)) << "model " << n;
+        ++n;
+    }
+}
+
+TEST(Reader, EmptyTextsAreTexts)
+{
+    TCorvane feed;
+    ASSERT_EQ(Load(feed, Feed(std::string(Required) + "<language></language><category domain=\"\"></category>" +
+                                "<item><title>t</title><author></author><guid></guid><source url=\"\"></source></item>",
+                              " version=\"\"")), "");
+    EXPECT_EQ(feed.Version(), "");
+    EXPECT_EQ(feed.Channel().Optional().Language(), langX);
+    EXPECT_EQ(feed.Channel().Optional().XLang(), "");
+    EXPECT_FALSE(feed.Channel().Optional().Categories().Items(0).DomainChanged());
+    const TRSSItem& item = feed.Items().Items(0);
+    EXPECT_FALSE(item.AuthorChanged());
+    EXPECT_TRUE(item.GUID().Include());
+    EXPECT_TRUE(item.Source().Include());
+}
+
+TEST(Reader, FailedParseKeepsTheModelAndALaterFailureKeepsTheNewOne)
+{
+    TCorvane feed;
+    feed.Channel().Required().SetTitle("Kept");
+    feed.Items().Add().SetTitle("Kept item");
+    TRSSChannel* before = &feed.Channel();
+    const std::string parse = Load(feed, "<rss><channel>");
+    EXPECT_EQ(parse.rfind("EDOMParseError: ", 0), 0u) << parse;
+    EXPECT_EQ(&feed.Channel(), before);
+    EXPECT_EQ(feed.Channel().Required().Title(), "Kept");
+    EXPECT_EQ(feed.Items().Count(), 1);
+
+    try {
+        feed.LoadFromFile("");
+        FAIL();
+    } catch (const EXMLDocError& e) {
+        EXPECT_STREQ(e.what(), "FileName cannot be blank");
+    }
+    EXPECT_EQ(feed.Items().Count(), 1);
+    TempDir dir;
+    EXPECT_NO_THROW(feed.SaveToFile(dir.File("after.xml")));
+
+    // Past the parse, the model is new and keeps what was read before the failure.
+    EXPECT_EQ(Load(feed, Feed(std::string(Required) + "<item><title>a</title><link>l</link><author>x</author>"
+                                                     "<comments>c</comments><enclosure url=\"u\" length=\"3\"/></item>")),
+              Missing("enclosure -> type"));
+    ASSERT_EQ(feed.Items().Count(), 1);
+    const TRSSItem& item = feed.Items().Items(0);
+    EXPECT_EQ(item.Title(), "a");
+    EXPECT_EQ(item.Comments(), "c");
+    EXPECT_FALSE(item.Enclosure().Include());
+    EXPECT_EQ(feed.Channel().Required().Title(), "T");
+
+    EXPECT_EQ(Load(feed, Feed(Required, "")).rfind("EVariantTypeCastError", 0), 0u);
+    EXPECT_EQ(feed.Channel().Required().Title(), "Title Required"); // new channel with its defaults
+    EXPECT_EQ(feed.Items().Count(), 0);
+    EXPECT_EQ(feed.Version(), "2.0");
+
+    EXPECT_EQ(Load(feed, Feed(Item(""))), Missing("item -> title"));
+    EXPECT_EQ(feed.Items().Count(), 1); // appended before the check
+}
+
+TEST(Reader, RepeatsFirstOccurrencesAndNames)
+{
+    TCorvane feed;
+    ASSERT_EQ(Load(feed, Feed("<title>one</title><title>two</title><x:title xmlns:x=\"urn:x\">three</x:title>"
+                              "<link>L</link><description>D</description><copyright>a</copyright><copyright>b</copyright>"
+                              "<!-- a comment --><unknown>u</unknown><x:category xmlns:x=\"urn:x\">ns</x:category>"
+                              "<item><title>first</title><title>second</title><x:category xmlns:x=\"urn:x\">c</x:category>"
+                              "<category domain=\"d\">e</category></item><item><description>only</description></item>",
+                              " version=\"0.92\"")), "");
+    EXPECT_EQ(feed.Version(), "0.92");
+    EXPECT_EQ(feed.Channel().Required().Title(), "two");
+    EXPECT_EQ(feed.Channel().Optional().Copyright(), "b");
+    EXPECT_EQ(feed.Channel().Optional().Categories().Count(), 0);
+    ASSERT_EQ(feed.Items().Count(), 2);
+    EXPECT_EQ(feed.Items().Items(0).Title(), "first");
+    ASSERT_EQ(feed.Items().Items(0).Categories().Count(), 2);
+    EXPECT_EQ(feed.Items().Items(0).Categories().Items(1).Domain(), "d");
+    EXPECT_FALSE(feed.Items().Items(1).TitleChanged());
+
+    // A prefixed title passes the presence check but is not read; another root name reads like rss.
+    ASSERT_EQ(Load(feed, "<feed version=\"2.0\"><channel><atom:title xmlns:atom=\"urn:a\">t</atom:title>"
+                         "<link>L</link><description>D</description></channel></feed>"), "");
+    EXPECT_EQ(feed.Channel().Required().Title(), "Title Required");
+}
+
+TEST(Reader, OptionalChannelElements)
+{
+    struct Case { std::string children; void (*check)(const TRSSChannelOpt&); };
+    const Case cases[] = {
+        {"<language>en-us</language>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.Language(), langEN_US); EXPECT_EQ(o.XLang(), ""); }},
+        {"<language>EN-US</language>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.Language(), langX); EXPECT_EQ(o.XLang(), "EN-US"); }},
+        {"<language>tlh</language><language>en</language>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.Language(), langEN); EXPECT_EQ(o.XLang(), ""); }},
+        {"", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.Language(), langEN); EXPECT_EQ(o.TTL(), 60); EXPECT_FALSE(o.Cloud().Include()); }},
+        {"<ttl>30</ttl>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.TTL(), 30); EXPECT_TRUE(o.TTLChanged()); }},
+        {"<ttl>60</ttl>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.TTL(), 60); EXPECT_FALSE(o.TTLChanged()); }},
+        {"<cloud/>", [](const TRSSChannelOpt& o) { EXPECT_FALSE(o.Cloud().Include()); }},
+        {"<cloud domain=\"d\" port=\"0\" path=\"/p\" registerProcedure=\"r\" protocol=\"soap\"/>",
+         [](const TRSSChannelOpt& o) { EXPECT_TRUE(o.Cloud().Include()); EXPECT_EQ(o.Cloud().Port(), 1); EXPECT_EQ(o.Cloud().Protocol(), "soap"); }},
+        {"<image><url>u</url><title>t</title><link>l</link><width>500</width></image>",
+         [](const TRSSChannelOpt& o) { EXPECT_EQ(o.Image().Optional().Width(), 144); EXPECT_FALSE(o.Image().Optional().HeightChanged()); }},
+        {"<skipHours><hour>0</hour><hour>7</hour><hour>23</hour><hour>24</hour><hour>07</hour><hour> 1</hour><hour/></skipHours>"
+         "<skipHours><x>12</x></skipHours>",
+         [](const TRSSChannelOpt& o) {
+             for (int h = 0; h < 24; ++h) EXPECT_EQ(o.SkipHours().Hour(h), h == 0 || h == 7 || h == 23 || h == 12) << h;
+         }},
+        {"<skipDays><day>Monday</day><day>monday</day><day>Sunday</day></skipDays>",
+         [](const TRSSChannelOpt& o) { EXPECT_TRUE(o.SkipDays().Monday()); EXPECT_TRUE(o.SkipDays().Sunday()); EXPECT_FALSE(o.SkipDays().Tuesday()); }},
+        {"<pubDate>Xyz, 07 Apr 2003 19:46:03 +0200</pubDate>",
+         [](const TRSSChannelOpt& o) { EXPECT_EQ(o.PubDate().RFC822Text(), "Mon, 07 Apr 2003 19:46:03 +0200"); }},
+    };
+    for (const Case& c : cases) {
+        TCorvane feed;
+        ASSERT_EQ(Load(feed, Feed(std::string(Required) + c.children)), "") << c.children;
+        c.check(feed.Channel().Optional());
+    }
+}
+
+TEST(Reader, GuidPermaLink)
+{
+    struct Case { const char* attribute; bool permaLink; };
+    for (auto c : {Case{" isPermaLink=\"true\"", true}, Case{" isPermaLink=\"True\"", false},
+                   Case{" isPermaLink=\"false\"", false}, Case{"", false}}) {
+        TCorvane feed;
+        ASSERT_EQ(Load(feed, Feed(Item(std::string("<title>t</title><guid") + c.attribute + ">g</guid>"))), "");
+        EXPECT_EQ(feed.Items().Items(0).GUID().IsPermaLink(), c.permaLink) << c.attribute;
+        EXPECT_TRUE(feed.Items().Items(0).GUID().Include());
+    }
+}
+
+TEST(Reader, WithoutAttrNullAMissingVersionIsEmpty)
+{
+    TCorvane feed;
+    feed.XMLFileOptions().SetOptions(TXMLDocOptions{doNodeAutoCreate});
+    ASSERT_EQ(Load(feed, Feed(Required, "")), "");
+    EXPECT_EQ(feed.Version(), "");
+    feed.XMLFileOptions().SetOptions(TXMLDocOptions{doAttrNull});
+    EXPECT_EQ(Load(feed, "<rss version=\"2.0\"><title/></rss>"), "EXMLDocError: Node \"channel\" not found");
+}
