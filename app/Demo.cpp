@@ -53,7 +53,7 @@ void AddSecondItem(TRSSItems& items)
     item.GUID().SetInclude(true);
     item.GUID().SetGUID(NewGUIDText());
     item.PubDate().SetDateTime(Now());
-    item.PubDate().SetTimeZone(DemoConst::GuidTimeZone);
+    item.PubDate().SetTimeZone(DemoConst::Item2TimeZone);
 }
 
 void AddThirdItem(TRSSItems& items)

@@ -15,7 +15,7 @@ inline constexpr const char* SourceTitle = "Made up";
 inline constexpr const char* SourceUrl = "https://www.tilvox.example/news/";
 inline constexpr const char* ItemCategory = "TEST";
 inline constexpr const char* ItemCategoryDomain = "thisorthat";
-inline constexpr const char* GuidTimeZone = "SAST";
+inline constexpr const char* Item2TimeZone = "SAST";
 
 inline constexpr const char* ChannelCategory1 = "test";
 inline constexpr const char* ChannelCategory2 = "test 2 with domain";
@@ -38,13 +38,22 @@ inline constexpr const char* Item4Comments = "https://www.tilvox.example/comment
 inline constexpr const char* GuidFormat = "{%08X-%04X-%04X-%04X-%04X%08X}";
 
 // ---- Stored form -------------------------------------------------------------
-inline constexpr const char* MsgFormClassMismatch = "stored form of class %s cannot be read into %s";
-inline constexpr const char* MsgUnknownField = "%s has no component %s of class %s";
 inline constexpr const char* MsgDuplicateComponent = "a component named %s already exists";
-inline constexpr const char* MsgNestedObject = "%s cannot hold the object %s";
 inline constexpr const char* MsgMethodNotFound = "method '%s' not found in %s";
 inline constexpr const char* MsgUnknownColour = "'%s' is not a colour name";
 inline constexpr const char* MsgUnknownCharset = "'%s' is not a character set name";
+
+// ---- Window style (GTK CSS) ----------------------------------------------------
+inline constexpr const char* CssFont = "font-family: \"%s\", sans-serif; font-size: %dpt; font-weight: %s; font-style: %s;";
+inline constexpr const char* CssBold = "bold";
+inline constexpr const char* CssItalic = "italic";
+inline constexpr const char* CssNormal = "normal";
+inline constexpr const char* CssDecoration = " text-decoration-line:%s%s;";
+inline constexpr const char* CssUnderline = " underline";
+inline constexpr const char* CssLineThrough = " line-through";
+inline constexpr const char* CssColour = " color: %s;";
+inline constexpr const char* CssWindowFont = "#%s, #%s * { %s }"; // the window and all it holds
+inline constexpr const char* CssWindowBackground = " #%s { background-color: %s; }";
 
 // ---- Application -------------------------------------------------------------
 inline constexpr const char* ProgramName = "corvane-demo";

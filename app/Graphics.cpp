@@ -72,19 +72,17 @@ int TFont::Points() const noexcept
 
 std::string TFont::Css() const
 {
+    // The family goes inside a quoted CSS string; characters that would end it are dropped.
     std::string family;
     for (char c : Name_)
         if (c != '"' && c != '\\' && c != ';' && c != '}') family += c;
-    std::string css = "font-family: \"" + family + "\", sans-serif; font-size: " + std::to_string(Points()) + "pt;";
-    css += Style_.Contains(fsBold) ? " font-weight: bold;" : " font-weight: normal;";
-    css += Style_.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
-    if (Style_.Contains(fsUnderline) || Style_.Contains(fsStrikeOut)) {
-        css += " text-decoration-line:";
-        if (Style_.Contains(fsUnderline)) css += " underline";
-        if (Style_.Contains(fsStrikeOut)) css += " line-through";
-        css += ";";
-    }
-    if (!Color_.CssColour().empty()) css += " color: " + std::string(Color_.CssColour()) + ";";
+    const char* weight = Style_.Contains(fsBold) ? DemoConst::CssBold : DemoConst::CssNormal;
+    const char* slant = Style_.Contains(fsItalic) ? DemoConst::CssItalic : DemoConst::CssNormal;
+    std::string css = Format(DemoConst::CssFont, family, Points(), weight, slant);
+    if (Style_.Contains(fsUnderline) || Style_.Contains(fsStrikeOut))
+        css += Format(DemoConst::CssDecoration, Style_.Contains(fsUnderline) ? DemoConst::CssUnderline : "",
+                      Style_.Contains(fsStrikeOut) ? DemoConst::CssLineThrough : "");
+    if (!Color_.CssColour().empty()) css += Format(DemoConst::CssColour, std::string(Color_.CssColour()));
     return css;
 }
 

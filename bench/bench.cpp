@@ -163,11 +163,18 @@ TFeedResult MeasureFeed(std::size_t n, const std::string& path, const TOptions& 
     });
     if (feed.SaveFloor.Error.empty() && feed.Save.Error.empty()) feed.OutputCheck = CompareOutputs(floorOut, corvaneOut);
 
-    std::fprintf(stderr, "N = %zu: peak memory\n", n);
-    feed.BaselinePeakBytes = PeakOfCaseInChild(PeakBaseline, {path});
-    if (feed.LoadFloor.Error.empty()) feed.LoadFloor.PeakBytes = PeakOfCaseInChild(PeakLoadFloor, {path});
-    if (feed.Load.Error.empty()) feed.Load.PeakBytes = PeakOfCaseInChild(PeakLoadCorvane, {path});
     return feed;
+}
+
+// A forked child starts with its parent's resident pages counted, and exec
+// keeps that count in ru_maxrss; so the peaks are taken while this process is
+// still small, before any case has run here.
+void MeasurePeaks(TFeedResult& feed)
+{
+    std::fprintf(stderr, "N = %zu: peak memory\n", feed.N);
+    feed.BaselinePeakBytes = PeakOfCaseInChild(PeakBaseline, {feed.Path});
+    feed.LoadFloor.PeakBytes = PeakOfCaseInChild(PeakLoadFloor, {feed.Path});
+    feed.Load.PeakBytes = PeakOfCaseInChild(PeakLoadCorvane, {feed.Path});
 }
 
 // The child of PeakOfCaseInChild. It leaves with _exit while the loaded tree
@@ -228,10 +235,20 @@ int Main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options)) return Usage();
     std::filesystem::create_directories(options.OutDir);
 
+    std::vector<TFeedResult> peaks(options.Feeds.size());
+    for (std::size_t i = 0; i < options.Feeds.size(); ++i) {
+        peaks[i].N = options.Feeds[i].first;
+        peaks[i].Path = options.Feeds[i].second;
+        MeasurePeaks(peaks[i]);
+    }
     std::vector<TFeedResult> feeds;
-    for (const auto& [n, path] : options.Feeds) {
-        feeds.push_back(MeasureFeed(n, path, options));
-        PrintFeedTable(feeds.back());
+    for (std::size_t i = 0; i < options.Feeds.size(); ++i) {
+        feeds.push_back(MeasureFeed(options.Feeds[i].first, options.Feeds[i].second, options));
+        TFeedResult& feed = feeds.back();
+        feed.BaselinePeakBytes = peaks[i].BaselinePeakBytes;
+        if (feed.LoadFloor.Error.empty()) feed.LoadFloor.PeakBytes = peaks[i].LoadFloor.PeakBytes;
+        if (feed.Load.Error.empty()) feed.Load.PeakBytes = peaks[i].Load.PeakBytes;
+        PrintFeedTable(feed);
         std::fflush(stdout);
     }
     std::printf("\nMachine: %ld cores online\n", sysconf(_SC_NPROCESSORS_ONLN));

@@ -8,6 +8,8 @@
 // children as linked lists.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +24,22 @@ namespace corvane {
 
 class TXMLDocument;
 class IXMLNodeList;
+
+// What a node list remembers between calls: the last position it handed out
+// and its length. Positions stay valid while nodes are only appended (the
+// tree's stamp changes whenever something is removed or moved); the length
+// stays valid while the owner's last child is the one it was counted with.
+struct TNodeListCache {
+    const void* Owner = nullptr; // pugixml's node of the owner
+    bool Attributes = false;
+    std::uint64_t Stamp = 0;
+    int Index = -1;
+    pugi::xml_node Node;
+    pugi::xml_attribute Attr;
+    int Count = -1;
+    pugi::xml_node LastNode;
+    pugi::xml_attribute LastAttr;
+};
 
 enum TNodeType { ntReserved, ntElement, ntAttribute, ntText, ntCData, ntEntityRef, ntEntity,
                  ntProcessingInstr, ntComment, ntDocument, ntDocType, ntDocFragment, ntNotation };
@@ -61,6 +79,10 @@ public:
     void SetNodeValue(const TVariant& value);
     void SetNodeValue(std::string_view text);
     void SetNodeValue(std::int32_t number);
+    // Without these a literal or a std::string would fit the variant and the
+    // view overloads equally well.
+    void SetNodeValue(const char* text) { SetNodeValue(std::string_view(text)); }
+    void SetNodeValue(const std::string& text) { SetNodeValue(std::string_view(text)); }
 
     IXMLNodeList ChildNodes() const;
     IXMLNodeList AttributeNodes() const;
@@ -75,6 +97,11 @@ public:
     TXMLDocument* Document() const noexcept { return Doc_; }
 
 private:
+    void CheckAssigned() const;
+    // The element's one text or CDATA child; an element without children gets
+    // an empty text child first.
+    pugi::xml_node SingleTextChild() const;
+
     TXMLDocument* Doc_ = nullptr;
     pugi::xml_node Node_;       // the element, or the owner of the attribute
     pugi::xml_attribute Attr_;  // set for an attribute node
@@ -100,13 +127,18 @@ public:
     int Add(const IXMLNode& node);
 
 private:
+    friend class TXMLDocument;
+    void Refresh() const;             // drops what the tree's changes made stale
+    void Remember() const;            // shares the cache with later lists of the same owner
+    void Step(int target) const;      // moves the remembered position to `target`
+    void Appended() const;            // keeps Count in step after an append to the owner
+    pugi::xml_node FindChild(std::string_view name) const;
+    pugi::xml_attribute FindAttribute(std::string_view name) const;
+
     TXMLDocument* Doc_;
     pugi::xml_node Owner_;
     bool Attributes_;
-    mutable int CachedIndex_ = -1;
-    mutable pugi::xml_node CachedNode_;
-    mutable pugi::xml_attribute CachedAttr_;
-    mutable int CachedCount_ = -1;
+    mutable TNodeListCache Cache_;
 };
 
 class TXMLDocument {
@@ -147,12 +179,28 @@ public:
     // The last element among the document's children, or none.
     IXMLNode DocumentElement();
 
+    // The tree itself. Changes made through it directly bypass the checks of
+    // the facility and the lists' caches; it holds a hidden element while
+    // nodes made by CreateNode are not yet added.
     pugi::xml_document& Raw() noexcept { return *Doc_; }
     void MarkModified() noexcept { Modified_ = true; }
 
 private:
+    friend class IXMLNode;
+    friend class IXMLNodeList;
+
     void CheckActive() const;
+    void CheckVendor() const;
+    void DropTree() noexcept;
     pugi::xml_node Detached(); // holder of nodes made by CreateNode and not yet added
+    bool IsHidden(pugi::xml_node node) const noexcept { return node == Holder_ && node; }
+    bool HasDocumentElement() const noexcept;
+    void TreeChanged() noexcept { ++TreeStamp_; } // something was removed or moved
+    void NoteName(std::string_view name) noexcept; // notices namespace declarations
+    // The namespace bound to `prefix` ("" for the default) where `scope` stands.
+    std::string_view NamespaceOf(pugi::xml_node scope, std::string_view prefix) const noexcept;
+    const TNodeListCache* RecallList(const void* owner, bool attributes) const noexcept;
+    void RememberList(const TNodeListCache& cache) const noexcept;
 
     std::unique_ptr<pugi::xml_document> Doc_;
     const TDOMVendor* Vendor_ = nullptr;
@@ -161,6 +209,16 @@ private:
     std::string FileName_;
     bool Active_ = false;
     bool Modified_ = false;
+    // Hidden child of the document node that holds detached nodes: pugixml
+    // has no node outside a tree, and nodes move only within one document.
+    pugi::xml_node Holder_;
+    bool HasNamespaces_ = false; // false: no element is in a namespace, lookups need no resolution
+    std::uint64_t TreeStamp_ = 1;
+    // Caches of the lists used last, so that a list made anew for each call
+    // (node.ChildNodes().Add(...)) still counts in O(1). Long lists are kept
+    // longest, being the costly ones to count again.
+    static constexpr std::size_t ListMemoSize = 8;
+    mutable std::array<TNodeListCache, ListMemoSize> ListMemo_{};
 };
 
 } // namespace corvane

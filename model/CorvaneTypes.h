@@ -27,6 +27,15 @@ namespace corvane {
 // Raised by the reader when a document lacks an element the feed requires.
 CORVANE_DECLARE_EXCEPTION(TCorvaneException, Exception);
 
+// ---- Change flags ----------------------------------------------------------
+
+namespace detail {
+// Moves value into field when the two differ, byte for byte; true when it did.
+// Kept out of line: it runs for every text a load sets, and an inlined
+// compare of a moved-from parameter draws false warnings from some compilers.
+bool StoreIfChanged(std::string& field, std::string& value);
+} // namespace detail
+
 // ---- Languages -------------------------------------------------------------
 
 enum TLanguages : std::uint8_t {
@@ -83,10 +92,7 @@ public:
     const std::string& TimeZone() const noexcept { return TimeZone_; }
     void SetTimeZone(std::string value)
     {
-        if (value != TimeZone_) {
-            TimeZone_ = std::move(value);
-            Modified_ = true;
-        }
+        if (detail::StoreIfChanged(TimeZone_, value)) Modified_ = true;
     }
     bool Modified() const noexcept { return Modified_; }
 
@@ -158,10 +164,7 @@ public:
     const std::string& Description() const noexcept { return Description_; }
     void SetDescription(std::string value)
     {
-        if (value != Description_) {
-            Description_ = std::move(value);
-            DescriptionChanged_ = true;
-        }
+        if (detail::StoreIfChanged(Description_, value)) DescriptionChanged_ = true;
     }
 
     bool WidthChanged() const noexcept { return WidthChanged_; }
@@ -265,10 +268,7 @@ public:
     const std::string& Domain() const noexcept { return Domain_; }
     void SetDomain(std::string value)
     {
-        if (value != Domain_) {
-            Domain_ = std::move(value);
-            DomainChanged_ = true;
-        }
+        if (detail::StoreIfChanged(Domain_, value)) DomainChanged_ = true;
     }
     bool DomainChanged() const noexcept { return DomainChanged_; }
 
@@ -369,11 +369,11 @@ public:
     const std::string& XLang() const noexcept { return XLang_; }
     void SetXLang(std::string value) { XLang_ = std::move(value); }
     const std::string& Copyright() const noexcept { return Copyright_; }
-    void SetCopyright(std::string value) { SetFlagged(Copyright_, CopyrightChanged_, std::move(value)); }
+    void SetCopyright(std::string value) { SetFlagged(Copyright_, CopyrightChanged_, value); }
     const std::string& ManagingEditor() const noexcept { return ManagingEditor_; }
-    void SetManagingEditor(std::string value) { SetFlagged(ManagingEditor_, ManagingEditorChanged_, std::move(value)); }
+    void SetManagingEditor(std::string value) { SetFlagged(ManagingEditor_, ManagingEditorChanged_, value); }
     const std::string& WebMaster() const noexcept { return WebMaster_; }
-    void SetWebMaster(std::string value) { SetFlagged(WebMaster_, WebMasterChanged_, std::move(value)); }
+    void SetWebMaster(std::string value) { SetFlagged(WebMaster_, WebMasterChanged_, value); }
     TRFC822DateTime& PubDate() noexcept { return PubDate_; }
     const TRFC822DateTime& PubDate() const noexcept { return PubDate_; }
     TRFC822DateTime& LastBuildDate() noexcept { return LastBuildDate_; }
@@ -381,7 +381,7 @@ public:
     TRSSChannelCategories& Categories() noexcept { return Categories_; }
     const TRSSChannelCategories& Categories() const noexcept { return Categories_; }
     const std::string& Generator() const noexcept { return Generator_; }
-    void SetGenerator(std::string value) { SetFlagged(Generator_, GeneratorChanged_, std::move(value)); }
+    void SetGenerator(std::string value) { SetFlagged(Generator_, GeneratorChanged_, value); }
     const std::string& Docs() const noexcept { return Docs_; }
     void SetDocs(std::string value) { Docs_ = std::move(value); }
     TRSSCloud& Cloud() noexcept { return Cloud_; }
@@ -396,7 +396,7 @@ public:
     TRSSImage& Image() noexcept { return Image_; }
     const TRSSImage& Image() const noexcept { return Image_; }
     const std::string& Rating() const noexcept { return Rating_; }
-    void SetRating(std::string value) { SetFlagged(Rating_, RatingChanged_, std::move(value)); }
+    void SetRating(std::string value) { SetFlagged(Rating_, RatingChanged_, value); }
     TRSSTextInput& TextInput() noexcept { return TextInput_; }
     const TRSSTextInput& TextInput() const noexcept { return TextInput_; }
     TRSSChannelSkipHours& SkipHours() noexcept { return SkipHours_; }
@@ -414,12 +414,9 @@ public:
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
 private:
-    static void SetFlagged(std::string& field, bool& flag, std::string value)
+    static void SetFlagged(std::string& field, bool& flag, std::string& value)
     {
-        if (value != field) {
-            field = std::move(value);
-            flag = true;
-        }
+        if (detail::StoreIfChanged(field, value)) flag = true;
     }
 
     TRFC822DateTime LastBuildDate_;
@@ -473,10 +470,7 @@ public:
     const std::string& Domain() const noexcept { return Domain_; }
     void SetDomain(std::string value)
     {
-        if (value != Domain_) {
-            Domain_ = std::move(value);
-            DomainChanged_ = true;
-        }
+        if (detail::StoreIfChanged(Domain_, value)) DomainChanged_ = true;
     }
     bool DomainChanged() const noexcept { return DomainChanged_; }
 
@@ -557,15 +551,15 @@ public:
     explicit TRSSItem(TCollection& collection);
 
     const std::string& Title() const noexcept { return Title_; }
-    void SetTitle(std::string value) { SetFlagged(Title_, TitleChanged_, std::move(value)); }
+    void SetTitle(std::string value) { SetFlagged(Title_, TitleChanged_, value); }
     const std::string& Link() const noexcept { return Link_; }
-    void SetLink(std::string value) { SetFlagged(Link_, LinkChanged_, std::move(value)); }
+    void SetLink(std::string value) { SetFlagged(Link_, LinkChanged_, value); }
     const std::string& Description() const noexcept { return Description_; }
-    void SetDescription(std::string value) { SetFlagged(Description_, DescriptionChanged_, std::move(value)); }
+    void SetDescription(std::string value) { SetFlagged(Description_, DescriptionChanged_, value); }
     const std::string& Author() const noexcept { return Author_; }
-    void SetAuthor(std::string value) { SetFlagged(Author_, AuthorChanged_, std::move(value)); }
+    void SetAuthor(std::string value) { SetFlagged(Author_, AuthorChanged_, value); }
     const std::string& Comments() const noexcept { return Comments_; }
-    void SetComments(std::string value) { SetFlagged(Comments_, CommentsChanged_, std::move(value)); }
+    void SetComments(std::string value) { SetFlagged(Comments_, CommentsChanged_, value); }
 
     TRSSItemCategories& Categories() noexcept { return Categories_; }
     const TRSSItemCategories& Categories() const noexcept { return Categories_; }
@@ -587,12 +581,9 @@ public:
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
 private:
-    static void SetFlagged(std::string& field, bool& flag, std::string value)
+    static void SetFlagged(std::string& field, bool& flag, std::string& value)
     {
-        if (value != field) {
-            field = std::move(value);
-            flag = true;
-        }
+        if (detail::StoreIfChanged(field, value)) flag = true;
     }
 
     // Created in this order: categories, date, enclosure, GUID, source.

@@ -12,9 +12,6 @@ namespace corvane {
 
 namespace {
 
-// Not yet among the shared constant texts.
-constexpr const char* MsgInvalidTimeEncode = "Invalid argument to time encode";
-
 // Day numbers of 1 January 0001 and 31 December 9999.
 constexpr long long MinDay = -693593;
 constexpr long long MaxDay = 2958465;
@@ -111,7 +108,7 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& time) noexce
 TDateTime EncodeTime(int hour, int min, int sec, int msec)
 {
     TDateTime time = 0;
-    if (!TryEncodeTime(hour, min, sec, msec, time)) throw EConvertError(MsgInvalidTimeEncode);
+    if (!TryEncodeTime(hour, min, sec, msec, time)) throw EConvertError(Const::MsgInvalidTimeEncode);
     return time;
 }
 

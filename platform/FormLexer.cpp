@@ -4,7 +4,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
-#include "platform/FormTextConst.h"
+#include "model/CorvaneConst.h"
 
 namespace corvane {
 

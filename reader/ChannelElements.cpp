@@ -50,7 +50,7 @@ void ReadImage(const IXMLNode& node, TRSSImage& image)
     image.Required().SetTitle(TextOf(title));
     image.Required().SetLink(TextOf(link));
     TRSSImageOpt& opt = image.Optional();
-    if (IXMLNode description = children.FindNode(Const::ElDescription)) opt.SetDescription(TextOf(description));
+    if (IXMLNode description = children.FindNode(Const::ElDescription)) SetPresentText(opt, &TRSSImageOpt::SetDescription, TextOf(description));
     if (IXMLNode width = children.FindNode(Const::ElWidth)) opt.SetWidth(NumberOf(width));
     if (IXMLNode height = children.FindNode(Const::ElHeight)) opt.SetHeight(NumberOf(height));
 }
@@ -98,17 +98,17 @@ void ReadSkipDays(const IXMLNode& node, TRSSChannelSkipDays& days)
 void ReadChannelElement(const IXMLNode& child, std::string_view name, TRSSChannelOpt& opt)
 {
     if (name == Const::ElLanguage) ReadLanguage(child, opt);
-    else if (name == Const::ElCopyright) opt.SetCopyright(TextOf(child));
-    else if (name == Const::ElManagingEditor) opt.SetManagingEditor(TextOf(child));
-    else if (name == Const::ElWebMaster) opt.SetWebMaster(TextOf(child));
+    else if (name == Const::ElCopyright) SetPresentText(opt, &TRSSChannelOpt::SetCopyright, TextOf(child));
+    else if (name == Const::ElManagingEditor) SetPresentText(opt, &TRSSChannelOpt::SetManagingEditor, TextOf(child));
+    else if (name == Const::ElWebMaster) SetPresentText(opt, &TRSSChannelOpt::SetWebMaster, TextOf(child));
     else if (name == Const::ElPubDate) ReadDate(child, opt.PubDate());
     else if (name == Const::ElLastBuildDate) ReadDate(child, opt.LastBuildDate());
-    else if (name == Const::ElGenerator) opt.SetGenerator(TextOf(child));
+    else if (name == Const::ElGenerator) SetPresentText(opt, &TRSSChannelOpt::SetGenerator, TextOf(child));
     else if (name == Const::ElDocs) opt.SetDocs(TextOf(child));
     else if (name == Const::ElCloud) ReadCloud(child, opt.Cloud());
     else if (name == Const::ElTtl) opt.SetTTL(NumberOf(child));
     else if (name == Const::ElImage) ReadImage(child, opt.Image());
-    else if (name == Const::ElRating) opt.SetRating(TextOf(child));
+    else if (name == Const::ElRating) SetPresentText(opt, &TRSSChannelOpt::SetRating, TextOf(child));
     else if (name == Const::ElTextInput) ReadTextInput(child, opt.TextInput());
     else if (name == Const::ElSkipHours) ReadSkipHours(child, opt.SkipHours());
     else if (name == Const::ElSkipDays) ReadSkipDays(child, opt.SkipDays());

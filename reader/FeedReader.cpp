@@ -17,7 +17,8 @@ void ReadChannelCategory(const IXMLNode& node, TRSSChannelCategories& categories
 {
     TRSSChannelCategory& category = categories.Add();
     category.SetCategory(TextOf(node));
-    if (IXMLNode domain = node.AttributeNodes().FindNode(Const::AtDomain)) category.SetDomain(TextOf(domain));
+    if (IXMLNode domain = node.AttributeNodes().FindNode(Const::AtDomain))
+        SetPresentText(category, &TRSSChannelCategory::SetDomain, TextOf(domain));
 }
 
 void ReadEnclosure(const IXMLNode& node, TRSSItemEnclosure& enclosure)
@@ -56,7 +57,8 @@ void ReadItemCategories(const IXMLNodeList& children, TRSSItemCategories& catego
         if (child.LocalName() != Const::ElCategory) continue;
         TRSSItemCategory& category = categories.Add();
         category.SetTitle(TextOf(child));
-        if (IXMLNode domain = child.AttributeNodes().FindNode(Const::AtDomain)) category.SetDomain(TextOf(domain));
+        if (IXMLNode domain = child.AttributeNodes().FindNode(Const::AtDomain))
+            SetPresentText(category, &TRSSItemCategory::SetDomain, TextOf(domain));
     }
 }
 
@@ -70,11 +72,11 @@ void ReadItem(const IXMLNode& node, TRSSItems& items)
     IXMLNode description = children.FindNode(Const::ElDescription);
     if (!title && !description) ThrowMissing(Const::ElItem, Const::ElTitle);
 
-    if (title) item.SetTitle(TextOf(title));
-    if (IXMLNode link = children.FindNode(Const::ElLink)) item.SetLink(TextOf(link));
-    if (description) item.SetDescription(TextOf(description));
-    if (IXMLNode author = children.FindNode(Const::ElAuthor)) item.SetAuthor(TextOf(author));
-    if (IXMLNode comments = children.FindNode(Const::ElComments)) item.SetComments(TextOf(comments));
+    if (title) SetPresentText(item, &TRSSItem::SetTitle, TextOf(title));
+    if (IXMLNode link = children.FindNode(Const::ElLink)) SetPresentText(item, &TRSSItem::SetLink, TextOf(link));
+    if (description) SetPresentText(item, &TRSSItem::SetDescription, TextOf(description));
+    if (IXMLNode author = children.FindNode(Const::ElAuthor)) SetPresentText(item, &TRSSItem::SetAuthor, TextOf(author));
+    if (IXMLNode comments = children.FindNode(Const::ElComments)) SetPresentText(item, &TRSSItem::SetComments, TextOf(comments));
     if (IXMLNode enclosure = children.FindNode(Const::ElEnclosure)) ReadEnclosure(enclosure, item.Enclosure());
     if (IXMLNode guid = children.FindNode(Const::ElGuid)) ReadGuid(guid, item.GUID());
     if (IXMLNode pubDate = children.FindNode(Const::ElPubDate)) ReadDate(pubDate, item.PubDate());

@@ -18,6 +18,17 @@ inline std::string TextOf(const IXMLNode& node)
     return std::string(node.Text());
 }
 
+// Stores the text of an element or attribute that is present into a value with
+// a change flag. A present element is a set value even when its text is empty:
+// the writer wrote it because its flag was up, so the flag goes up again (the
+// setter raises it only for a text that differs from the one held, hence the
+// passing value first) and the element is written back.
+template <class Object, class Setter> void SetPresentText(Object& object, Setter setter, std::string text)
+{
+    if (text.empty()) (object.*setter)(std::string(1, '\0'));
+    (object.*setter)(std::move(text));
+}
+
 // The decimal integer of an element or attribute; empty or not a number raises
 // EVariantTypeCastError.
 inline std::int32_t NumberOf(const IXMLNode& node)

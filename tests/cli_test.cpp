@@ -16,7 +16,7 @@ struct Result {
     std::string err;
 };
 
-Result Run(const std::string& arguments)
+Result RunTool(const std::string& arguments)
 {
 #ifndef CORVANE_TOOL
 #define CORVANE_TOOL "corvane"
@@ -35,17 +35,17 @@ TEST(Cli, ConvertAndCheckRealFeeds)
 {
     TempDir dir;
     const std::string output = dir.File("converted.xml");
-    Result convert = Run("convert " + Fixture("real-extensions.xml") + " " + output);
+    Result convert = RunTool("convert " + Fixture("real-extensions.xml") + " " + output);
     EXPECT_EQ(convert.code, 0) << convert.err;
     EXPECT_EQ(convert.err, "");
 
-    Result check = Run("check " + output);
+    Result check = RunTool("check " + output);
     EXPECT_EQ(check.code, 0) << check.err;
     EXPECT_NE(check.out.find("News & Views"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("items:    2"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("Second"), std::string::npos) << check.out;
 
-    Result quiet = Run("check --quiet " + Fixture("real-windows1252.xml"));
+    Result quiet = RunTool("check --quiet " + Fixture("real-windows1252.xml"));
     EXPECT_EQ(quiet.code, 0);
     EXPECT_EQ(quiet.out, "");
 }
@@ -54,22 +54,22 @@ TEST(Cli, ErrorsAndUsage)
 {
     TempDir dir;
     WriteFile(dir.File("no-title.xml"), "<rss version=\"2.0\"><channel><link>l</link></channel></rss>");
-    Result missing = Run("check " + dir.File("no-title.xml"));
+    Result missing = RunTool("check " + dir.File("no-title.xml"));
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "corvane: TCorvaneException: Required Field Missing. Field: title\n");
 
     WriteFile(dir.File("broken.xml"), "<rss version=\"2.0\">\n<channel>\n");
-    Result broken = Run("check " + dir.File("broken.xml"));
+    Result broken = RunTool("check " + dir.File("broken.xml"));
     EXPECT_EQ(broken.code, 1);
     EXPECT_EQ(broken.err.rfind("corvane: EDOMParseError: ", 0), 0u) << broken.err;
 
-    EXPECT_EQ(Run("").code, 2);
-    EXPECT_EQ(Run("convert only-one").code, 2);
-    EXPECT_EQ(Run("frobnicate x").code, 2);
-    Result help = Run("--help");
+    EXPECT_EQ(RunTool("").code, 2);
+    EXPECT_EQ(RunTool("convert only-one").code, 2);
+    EXPECT_EQ(RunTool("frobnicate x").code, 2);
+    Result help = RunTool("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
-    Result version = Run("--version");
+    Result version = RunTool("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("corvane ", 0), 0u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FeedModels.h"
@@ -80,9 +81,10 @@ TEST(Writer, ValuesSetBackOrToTheirDefaultsDecideWhatIsWritten)
     EXPECT_EQ(tree.find("<copyright>"), std::string::npos);
     EXPECT_NE(tree.find("    <language>\n    <docs>"), std::string::npos) << tree;
     EXPECT_NE(tree.find("<skipHours>\n      <hour>\n        text:0\n    <generator>\n"), std::string::npos) << tree;
-    EXPECT_NE(tree.find("<cloud domain=\"\" port=\"1\" path=\"\" registerProcedure=\"\" protocol=\"\">"),
+    EXPECT_NE(tree.find("<cloud domain=\"\" port=\"0\" path=\"\" registerProcedure=\"\" protocol=\"\">"),
               std::string::npos) << tree;
-    EXPECT_NE(tree.find("<guid isPermaLink=\"false\">\n    </channel>"), std::string::npos) << tree;
+    const std::string last = "      <guid isPermaLink=\"false\">\n";
+    EXPECT_EQ(tree.substr(tree.size() - last.size()), last) << tree;
 }
 
 TEST(Writer, SkipHoursRunFromOneToTwentyThreeThenZero)
@@ -134,8 +136,9 @@ TEST(Writer, IndentOptionIndentsTheFile)
     feed.SaveToFile(dir.File("flat.xml"));
     feed.XMLFileOptions().SetOptions(TXMLDocOptions{doNodeAutoCreate, doNodeAutoIndent, doAttrNull});
     feed.SaveToFile(dir.File("indented.xml"));
-    EXPECT_EQ(ReadFile(dir.File("flat.xml")).find("\n  <channel>"), std::string::npos);
-    EXPECT_NE(ReadFile(dir.File("indented.xml")).find("\n\t<channel>"), std::string::npos);
+    const std::string flat = ReadFile(dir.File("flat.xml"));
+    EXPECT_LE(std::count(flat.begin(), flat.end(), '\n'), 1);
+    EXPECT_NE(ReadFile(dir.File("indented.xml")).find("\n  <channel>"), std::string::npos);
     EXPECT_EQ(DumpFile(dir.File("flat.xml")), DumpFile(dir.File("indented.xml")));
 }
 

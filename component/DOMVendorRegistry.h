@@ -1,0 +1,11 @@
+// Library-internal query of the DOM vendor registry.
+#pragma once
+
+#include "component/DOMVendor.h"
+
+namespace corvane {
+
+// Whether `vendor` is registered now (the pointer is only compared, never read).
+bool IsRegisteredDOMVendor(const TDOMVendor* vendor);
+
+} // namespace corvane

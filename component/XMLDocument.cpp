@@ -1,0 +1,784 @@
+#include "component/XMLDocument.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+
+#include "component/DOMVendorRegistry.h"
+#include "component/XMLLoad.h"
+#include "component/XMLMessages.h"
+#include "component/XMLSave.h"
+#include "component/XMLText.h"
+#include "model/CorvaneConst.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view XmlNamespaceUri = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view XmlnsNamespaceUri = "http://www.w3.org/2000/xmlns/";
+constexpr std::string_view XmlTarget = Const::XmlTarget;
+
+std::string_view View(const char* s) noexcept { return s ? std::string_view(s) : std::string_view(); }
+
+std::string_view PrefixOf(std::string_view qualified) noexcept
+{
+    const std::size_t colon = qualified.find(':');
+    return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
+}
+
+std::string_view LocalOf(std::string_view qualified) noexcept
+{
+    const std::size_t colon = qualified.find(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+bool NameMatches(std::string_view qualified, std::string_view name) noexcept
+{
+    return qualified == name || LocalOf(qualified) == name;
+}
+
+bool IsXmlnsName(std::string_view name) noexcept
+{
+    return name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':');
+}
+
+// A processing instruction with the target "xml": the declaration that
+// CreateNode makes. A loaded declaration is pugixml's own node type.
+bool IsDeclaration(pugi::xml_node node) noexcept
+{
+    return node.type() == pugi::node_declaration || (node.type() == pugi::node_pi && View(node.name()) == XmlTarget);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) noexcept
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x | 0x20) == (y | 0x20);
+           });
+}
+
+int ClampedOffset(std::size_t offset) noexcept
+{
+    return offset > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(offset);
+}
+
+[[noreturn]] void ThrowInvalidText(std::string_view owner, const xmltext::TTextFault& fault)
+{
+    throw EXMLDocError(Format(Const::MsgInvalidXmlText, std::string(owner), fault.What, ClampedOffset(fault.Offset)));
+}
+
+void CheckText(std::string_view owner, std::string_view text)
+{
+    if (auto fault = xmltext::FindCharFault(text)) ThrowInvalidText(owner, *fault);
+}
+
+void CheckName(std::string_view name)
+{
+    if (!xmltext::IsXmlName(name)) ThrowInvalidText(name, {0, XmlMsg::NotAnXmlName});
+}
+
+// The declaration's data, as written by the writer: version="1.0", perhaps
+// followed by more pseudo-attributes. Only checked: the saved file always
+// carries the fixed declaration.
+void CheckDeclarationData(std::string_view data)
+{
+    if (auto fault = xmltext::FindPIDataFault(data)) ThrowInvalidText(XmlTarget, *fault);
+    std::size_t pos = 0;
+    const auto space = [&] {
+        while (pos < data.size() && (data[pos] == ' ' || data[pos] == '\t' || data[pos] == '\r' || data[pos] == '\n')) ++pos;
+    };
+    const auto fail = [&] { ThrowInvalidText(XmlTarget, {pos, XmlMsg::NotADeclaration}); };
+    space();
+    while (pos < data.size()) {
+        const std::size_t nameStart = pos;
+        while (pos < data.size() && data[pos] != '=' && data[pos] != ' ' && data[pos] != '\t') ++pos;
+        if (!xmltext::IsXmlName(data.substr(nameStart, pos - nameStart))) fail();
+        space();
+        if (pos >= data.size() || data[pos] != '=') fail();
+        ++pos;
+        space();
+        if (pos >= data.size() || (data[pos] != '"' && data[pos] != '\'')) fail();
+        const std::size_t close = data.find(data[pos], pos + 1);
+        if (close == std::string_view::npos) fail();
+        pos = close + 1;
+        space();
+    }
+}
+
+std::string Decimal(std::int32_t number)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    return std::string(digits, result.ptr);
+}
+
+std::string QuotedName(pugi::xml_node node)
+{
+    return node ? std::string(IXMLNode(nullptr, node).NodeName()) : std::string();
+}
+
+[[noreturn]] void ThrowCannotAdd(const IXMLNode& node, pugi::xml_node owner)
+{
+    throw EXMLDocError(Format(XmlMsg::CannotAddNode, std::string(node.NodeName()), QuotedName(owner)));
+}
+
+[[noreturn]] void ThrowNotAnElement(pugi::xml_node node)
+{
+    throw EXMLDocError(Format(XmlMsg::NotAnElement, QuotedName(node)));
+}
+
+[[noreturn]] void ThrowListIndex(int index)
+{
+    throw EListError(Format(Const::MsgListIndex, index));
+}
+
+} // namespace
+
+// ---- TXMLDocument --------------------------------------------------------------
+
+TXMLDocument::TXMLDocument() : Vendor_(DefaultDOMVendor()), Options_(DefaultXMLDocOptions) {}
+
+TXMLDocument::~TXMLDocument()
+{
+    try {
+        SetActive(false);
+    } catch (...) {
+        // A failed write-back cannot be reported from here; the tree is gone either way.
+    }
+}
+
+void TXMLDocument::CheckActive() const
+{
+    if (!Active_) throw EXMLDocError(Const::MsgNoActiveDocument);
+}
+
+void TXMLDocument::CheckVendor() const
+{
+    if (!Vendor_) throw EDOMException(Format(Const::MsgNoDomVendor, ""));
+    if (!IsRegisteredDOMVendor(Vendor_)) throw EDOMException(Format(Const::MsgNoDomVendor, Vendor_->Description()));
+}
+
+void TXMLDocument::DropTree() noexcept
+{
+    Doc_.reset();
+    Holder_ = pugi::xml_node();
+    Active_ = false;
+    Modified_ = false;
+    HasNamespaces_ = false;
+    ListMemo_.fill(TNodeListCache{});
+    TreeChanged();
+}
+
+void TXMLDocument::SetActive(bool active)
+{
+    if (active) {
+        if (Active_) return;
+        CheckVendor();
+        Doc_ = std::make_unique<pugi::xml_document>();
+        Holder_ = pugi::xml_node();
+        FileName_.clear();
+        Modified_ = false;
+        HasNamespaces_ = false;
+        TreeChanged();
+        Active_ = true;
+        return;
+    }
+    if (!Active_) return;
+    if (Options_.Contains(doAutoSave) && Modified_ && !FileName_.empty()) {
+        try {
+            SaveToFile(FileName_);
+        } catch (...) {
+            DropTree();
+            throw;
+        }
+    }
+    DropTree();
+}
+
+void TXMLDocument::LoadFromFile(const std::string& fileName)
+{
+    SetActive(false);
+    FileName_ = fileName;
+    if (fileName.empty()) throw EXMLDocError(Const::MsgFileNameBlank);
+    CheckVendor();
+    xmlsource::TLoadedDocument loaded = xmlsource::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace));
+    Doc_ = std::move(loaded.Document);
+    HasNamespaces_ = loaded.HasNamespaces;
+    Holder_ = pugi::xml_node();
+    Modified_ = false;
+    TreeChanged();
+    Active_ = true;
+}
+
+void TXMLDocument::SaveToFile(const std::string& fileName)
+{
+    CheckActive();
+    if (fileName.empty()) throw EXMLDocError(Const::MsgFileNameBlank);
+    xmlsource::SaveDocument(*Doc_, Holder_, fileName, Options_.Contains(doNodeAutoIndent));
+    if (fileName == FileName_) Modified_ = false;
+}
+
+IXMLNode TXMLDocument::Node()
+{
+    CheckActive();
+    return IXMLNode(this, *Doc_);
+}
+
+IXMLNodeList TXMLDocument::ChildNodes()
+{
+    CheckActive();
+    return IXMLNodeList(this, *Doc_, false);
+}
+
+pugi::xml_node TXMLDocument::Detached()
+{
+    if (!Holder_) Holder_ = Doc_->append_child(pugi::node_element);
+    return Holder_;
+}
+
+bool TXMLDocument::HasDocumentElement() const noexcept
+{
+    for (pugi::xml_node n = Doc_->first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element && !IsHidden(n)) return true;
+    return false;
+}
+
+IXMLNode TXMLDocument::CreateNode(std::string_view nameOrData, TNodeType type, std::string_view data)
+{
+    CheckActive();
+    pugi::xml_node node;
+    switch (type) {
+    case ntElement:
+        CheckName(nameOrData);
+        node = Detached().append_child(pugi::node_element);
+        node.set_name(std::string(nameOrData).c_str());
+        break;
+    case ntComment:
+        if (auto fault = xmltext::FindCommentFault(nameOrData)) ThrowInvalidText(XmlMsg::CommentNodeName, *fault);
+        node = Detached().append_child(pugi::node_comment);
+        node.set_value(nameOrData.data(), nameOrData.size());
+        break;
+    case ntText:
+    case ntCData:
+        CheckText(type == ntText ? XmlMsg::TextNodeName : XmlMsg::CDataNodeName, nameOrData);
+        node = Detached().append_child(type == ntText ? pugi::node_pcdata : pugi::node_cdata);
+        node.set_value(nameOrData.data(), nameOrData.size());
+        break;
+    case ntProcessingInstr:
+        // pugixml lets a declaration node live only directly under the document,
+        // so the declaration is made as a processing instruction "xml"; the save
+        // writes the one fixed declaration in its place.
+        if (nameOrData == XmlTarget) {
+            CheckDeclarationData(data);
+        } else {
+            CheckName(nameOrData);
+            if (EqualsNoCase(nameOrData, XmlTarget)) ThrowInvalidText(nameOrData, {0, XmlMsg::ReservedTarget});
+            if (auto fault = xmltext::FindPIDataFault(data)) ThrowInvalidText(nameOrData, *fault);
+        }
+        node = Detached().append_child(pugi::node_pi);
+        node.set_name(std::string(nameOrData).c_str());
+        node.set_value(data.data(), data.size());
+        break;
+    case ntAttribute: {
+        CheckName(nameOrData);
+        NoteName(nameOrData);
+        pugi::xml_node holder = Detached();
+        return IXMLNode(this, holder, holder.append_attribute(std::string(nameOrData).c_str()));
+    }
+    default:
+        throw EXMLDocError(Format(XmlMsg::UnsupportedNodeType, static_cast<int>(type)));
+    }
+    return IXMLNode(this, node);
+}
+
+IXMLNode TXMLDocument::AddChild(std::string_view tagName)
+{
+    CheckActive();
+    if (HasDocumentElement()) throw EXMLDocError(XmlMsg::SecondDocumentElement);
+    CheckName(tagName);
+    pugi::xml_node element = Doc_->append_child(pugi::node_element);
+    element.set_name(std::string(tagName).c_str());
+    MarkModified();
+    return IXMLNode(this, element);
+}
+
+IXMLNode TXMLDocument::DocumentElement()
+{
+    CheckActive();
+    for (pugi::xml_node n = Doc_->last_child(); n; n = n.previous_sibling())
+        if (n.type() == pugi::node_element && !IsHidden(n)) return IXMLNode(this, n);
+    return IXMLNode();
+}
+
+void TXMLDocument::NoteName(std::string_view name) noexcept
+{
+    if (IsXmlnsName(name)) HasNamespaces_ = true;
+}
+
+std::string_view TXMLDocument::NamespaceOf(pugi::xml_node scope, std::string_view prefix) const noexcept
+{
+    if (prefix == "xml") return XmlNamespaceUri;
+    if (prefix == "xmlns") return XmlnsNamespaceUri;
+    if (!HasNamespaces_) return {};
+    for (pugi::xml_node n = scope; n && n.type() == pugi::node_element; n = n.parent()) {
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = View(a.name());
+            if (prefix.empty() ? name == "xmlns" : (name.size() == prefix.size() + 6 && name.substr(0, 6) == "xmlns:"
+                                                    && name.substr(6) == prefix))
+                return View(a.value());
+        }
+    }
+    return {};
+}
+
+const TNodeListCache* TXMLDocument::RecallList(const void* owner, bool attributes) const noexcept
+{
+    for (const TNodeListCache& m : ListMemo_)
+        if (m.Owner == owner && m.Attributes == attributes && m.Stamp == TreeStamp_) return &m;
+    return nullptr;
+}
+
+void TXMLDocument::RememberList(const TNodeListCache& cache) const noexcept
+{
+    TNodeListCache* slot = nullptr;
+    for (TNodeListCache& m : ListMemo_)
+        if (m.Owner == cache.Owner && m.Attributes == cache.Attributes) slot = &m;
+    if (!slot) {
+        const auto worth = [this](const TNodeListCache& m) {
+            return (m.Owner == nullptr || m.Stamp != TreeStamp_) ? -1 : std::max(m.Count, m.Index);
+        };
+        slot = &*std::min_element(ListMemo_.begin(), ListMemo_.end(),
+                                  [&](const TNodeListCache& a, const TNodeListCache& b) { return worth(a) < worth(b); });
+    }
+    *slot = cache;
+}
+
+// ---- IXMLNode --------------------------------------------------------------------
+
+void IXMLNode::CheckAssigned() const
+{
+    if (!Doc_ || !*this) throw EXMLDocError(XmlMsg::NoNode);
+}
+
+TNodeType IXMLNode::NodeType() const noexcept
+{
+    if (Attr_) return ntAttribute;
+    switch (Node_.type()) {
+    case pugi::node_element: return ntElement;
+    case pugi::node_pcdata: return ntText;
+    case pugi::node_cdata: return ntCData;
+    case pugi::node_comment: return ntComment;
+    case pugi::node_pi:
+    case pugi::node_declaration: return ntProcessingInstr;
+    case pugi::node_doctype: return ntDocType;
+    case pugi::node_document: return ntDocument;
+    case pugi::node_null: break;
+    }
+    return ntReserved;
+}
+
+std::string_view IXMLNode::NodeName() const noexcept
+{
+    if (Attr_) return View(Attr_.name());
+    switch (Node_.type()) {
+    case pugi::node_element:
+    case pugi::node_pi:
+    case pugi::node_declaration: return View(Node_.name());
+    case pugi::node_pcdata: return XmlMsg::TextNodeName;
+    case pugi::node_cdata: return XmlMsg::CDataNodeName;
+    case pugi::node_comment: return XmlMsg::CommentNodeName;
+    case pugi::node_document: return XmlMsg::DocumentNodeName;
+    case pugi::node_doctype: {
+        // pugixml keeps the declaration's whole text; its name is the first word.
+        const std::string_view text = View(Node_.value());
+        const std::size_t start = std::min(text.find_first_not_of(" \t\r\n"), text.size());
+        const std::size_t end = std::min(text.find_first_of(" \t\r\n[", start), text.size());
+        return text.substr(start, end - start);
+    }
+    case pugi::node_null: break;
+    }
+    return {};
+}
+
+std::string_view IXMLNode::LocalName() const noexcept
+{
+    if (Attr_ || Node_.type() == pugi::node_element) return LocalOf(NodeName());
+    return NodeName();
+}
+
+std::string IXMLNode::NamespaceURI() const
+{
+    if (!Doc_) return {};
+    if (Attr_) {
+        const std::string_view name = View(Attr_.name());
+        if (name == "xmlns") return std::string(XmlnsNamespaceUri);
+        const std::string_view prefix = PrefixOf(name);
+        // The default namespace does not reach unprefixed attributes.
+        return prefix.empty() ? std::string() : std::string(Doc_->NamespaceOf(Node_, prefix));
+    }
+    if (Node_.type() != pugi::node_element) return {};
+    return std::string(Doc_->NamespaceOf(Node_, PrefixOf(View(Node_.name()))));
+}
+
+pugi::xml_node IXMLNode::SingleTextChild() const
+{
+    pugi::xml_node first = Node_.first_child();
+    pugi::xml_node element = Node_; // a handle; the tree itself is not const
+    if (!first) return element.append_child(pugi::node_pcdata);
+    if (first.next_sibling() || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
+        throw EXMLDocError(Const::MsgNotSingleTextNode);
+    return first;
+}
+
+std::string_view IXMLNode::Text() const
+{
+    CheckAssigned();
+    if (Attr_) return View(Attr_.value());
+    switch (Node_.type()) {
+    case pugi::node_element: return View(SingleTextChild().value());
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+    case pugi::node_comment:
+    case pugi::node_pi: return View(Node_.value());
+    default: return {};
+    }
+}
+
+TVariant IXMLNode::NodeValue() const
+{
+    const std::string_view text = Text();
+    if (text.empty()) return TVariant();
+    return TVariant(std::string(text));
+}
+
+void IXMLNode::SetNodeValue(std::string_view text)
+{
+    CheckAssigned();
+    if (Attr_) {
+        CheckText(View(Attr_.name()), text);
+        Attr_.set_value(text.data(), text.size());
+        Doc_->MarkModified();
+        return;
+    }
+    switch (Node_.type()) {
+    case pugi::node_element: {
+        CheckText(View(Node_.name()), text);
+        SingleTextChild().set_value(text.data(), text.size());
+        break;
+    }
+    case pugi::node_pcdata:
+    case pugi::node_cdata: CheckText(NodeName(), text); break;
+    case pugi::node_comment:
+        if (auto fault = xmltext::FindCommentFault(text)) ThrowInvalidText(NodeName(), *fault);
+        break;
+    case pugi::node_pi:
+        if (View(Node_.name()) == XmlTarget) CheckDeclarationData(text);
+        else if (auto fault = xmltext::FindPIDataFault(text)) ThrowInvalidText(NodeName(), *fault);
+        break;
+    default: throw EXMLDocError(Format(XmlMsg::NoValueToSet, std::string(NodeName())));
+    }
+    if (Node_.type() != pugi::node_element) Node_.set_value(text.data(), text.size());
+    Doc_->MarkModified();
+}
+
+void IXMLNode::SetNodeValue(std::int32_t number) { SetNodeValue(std::string_view(Decimal(number))); }
+
+void IXMLNode::SetNodeValue(const TVariant& value)
+{
+    if (value.IsInteger()) SetNodeValue(value.ToInteger());
+    else SetNodeValue(value.TextView()); // Null: an empty text
+}
+
+IXMLNodeList IXMLNode::ChildNodes() const
+{
+    if (Attr_) return IXMLNodeList(Doc_, pugi::xml_node(), false);
+    return IXMLNodeList(Doc_, Node_, false);
+}
+
+IXMLNodeList IXMLNode::AttributeNodes() const
+{
+    if (Attr_) return IXMLNodeList(Doc_, pugi::xml_node(), true);
+    return IXMLNodeList(Doc_, Node_, true);
+}
+
+TVariant IXMLNode::Attribute(std::string_view name) const
+{
+    CheckAssigned();
+    // Like every lookup by name: the first attribute whose qualified or local name fits.
+    if (!Attr_)
+        for (pugi::xml_attribute a = Node_.first_attribute(); a; a = a.next_attribute())
+            if (NameMatches(View(a.name()), name)) return TVariant(std::string(View(a.value())));
+    return Doc_->Options().Contains(doAttrNull) ? TVariant() : TVariant(std::string());
+}
+
+void IXMLNode::SetAttribute(std::string_view name, const TVariant& value)
+{
+    CheckAssigned();
+    if (Attr_ || Node_.type() != pugi::node_element) ThrowNotAnElement(Node_);
+    pugi::xml_attribute found;
+    for (pugi::xml_attribute a = Node_.first_attribute(); a && !found; a = a.next_attribute())
+        if (View(a.name()) == name) found = a;
+    if (value.IsNull()) {
+        if (found) {
+            Node_.remove_attribute(found);
+            Doc_->TreeChanged();
+            Doc_->MarkModified();
+        }
+        return;
+    }
+    const std::string decimal = value.IsInteger() ? Decimal(value.ToInteger()) : std::string();
+    const std::string_view text = value.IsInteger() ? std::string_view(decimal) : value.TextView();
+    if (!found) CheckName(name);
+    CheckText(name, text);
+    if (!found) {
+        found = Node_.append_attribute(std::string(name).c_str());
+        Doc_->NoteName(name);
+    }
+    found.set_value(text.data(), text.size());
+    Doc_->MarkModified();
+}
+
+// ---- IXMLNodeList ----------------------------------------------------------------
+
+IXMLNodeList::IXMLNodeList(TXMLDocument* doc, pugi::xml_node owner, bool attributes)
+    : Doc_(doc), Owner_(owner), Attributes_(attributes)
+{
+    Cache_.Owner = owner.internal_object();
+    Cache_.Attributes = attributes;
+    if (Doc_ && Owner_) {
+        if (const TNodeListCache* known = Doc_->RecallList(Cache_.Owner, attributes)) Cache_ = *known;
+        else Cache_.Stamp = Doc_->TreeStamp_;
+    }
+}
+
+void IXMLNodeList::Refresh() const
+{
+    if (Cache_.Stamp != Doc_->TreeStamp_) {
+        const void* owner = Cache_.Owner;
+        Cache_ = TNodeListCache{};
+        Cache_.Owner = owner;
+        Cache_.Attributes = Attributes_;
+        Cache_.Stamp = Doc_->TreeStamp_;
+    }
+    if (Cache_.Count >= 0) {
+        const bool same = Attributes_ ? Owner_.last_attribute() == Cache_.LastAttr : Owner_.last_child() == Cache_.LastNode;
+        if (!same) Cache_.Count = -1;
+    }
+}
+
+void IXMLNodeList::Remember() const { Doc_->RememberList(Cache_); }
+
+void IXMLNodeList::Appended() const
+{
+    if (Cache_.Count >= 0) {
+        ++Cache_.Count;
+        // The raw last child (the holder included), which validates the count.
+        if (Attributes_) Cache_.LastAttr = Owner_.last_attribute();
+        else Cache_.LastNode = Owner_.last_child();
+    }
+    Remember();
+    Doc_->MarkModified();
+}
+
+int IXMLNodeList::Count() const
+{
+    if (!Doc_ || !Owner_) return 0;
+    Refresh();
+    if (Cache_.Count < 0) {
+        int n = 0;
+        if (Attributes_) {
+            for (pugi::xml_attribute a = Owner_.first_attribute(); a; a = a.next_attribute()) ++n;
+            Cache_.LastAttr = Owner_.last_attribute();
+        } else {
+            for (pugi::xml_node c = Owner_.first_child(); c; c = c.next_sibling())
+                if (!Doc_->IsHidden(c)) ++n;
+            Cache_.LastNode = Owner_.last_child();
+        }
+        Cache_.Count = n;
+        Remember();
+    }
+    return Cache_.Count;
+}
+
+void IXMLNodeList::Step(int target) const
+{
+    const TXMLDocument& doc = *Doc_;
+    const auto next = [&](pugi::xml_node n) {
+        do n = n.next_sibling();
+        while (n && doc.IsHidden(n));
+        return n;
+    };
+    const auto previous = [&](pugi::xml_node n) {
+        do n = n.previous_sibling();
+        while (n && doc.IsHidden(n));
+        return n;
+    };
+    const bool attributes = Attributes_;
+    const auto valid = [&] { return attributes ? static_cast<bool>(Cache_.Attr) : static_cast<bool>(Cache_.Node); };
+
+    if (Cache_.Count >= 0 && target >= Cache_.Count) ThrowListIndex(target);
+    // Start from whichever known point is nearest: the front, the remembered
+    // position, or (with a known count) the back.
+    long long best = target;
+    int start = 0;
+    if (Cache_.Index >= 0 && valid() && std::llabs(static_cast<long long>(target) - Cache_.Index) < best) {
+        best = std::llabs(static_cast<long long>(target) - Cache_.Index);
+        start = 1;
+    }
+    if (Cache_.Count > 0 && static_cast<long long>(Cache_.Count) - 1 - target < best) start = 2;
+
+    int index = 0;
+    if (start == 0) {
+        index = 0;
+        if (attributes) Cache_.Attr = Owner_.first_attribute();
+        else {
+            Cache_.Node = Owner_.first_child();
+            if (Cache_.Node && doc.IsHidden(Cache_.Node)) Cache_.Node = next(Cache_.Node);
+        }
+    } else if (start == 2) {
+        index = Cache_.Count - 1;
+        if (attributes) Cache_.Attr = Owner_.last_attribute();
+        else {
+            Cache_.Node = Owner_.last_child();
+            if (Cache_.Node && doc.IsHidden(Cache_.Node)) Cache_.Node = previous(Cache_.Node);
+        }
+    } else {
+        index = Cache_.Index;
+    }
+    while (valid() && index < target) {
+        if (attributes) Cache_.Attr = Cache_.Attr.next_attribute();
+        else Cache_.Node = next(Cache_.Node);
+        ++index;
+    }
+    while (valid() && index > target) {
+        if (attributes) Cache_.Attr = Cache_.Attr.previous_attribute();
+        else Cache_.Node = previous(Cache_.Node);
+        --index;
+    }
+    if (!valid()) {
+        Cache_.Index = -1;
+        ThrowListIndex(target);
+    }
+    Cache_.Index = target;
+}
+
+IXMLNode IXMLNodeList::Nodes(int index) const
+{
+    if (!Doc_ || !Owner_ || index < 0) ThrowListIndex(index);
+    Refresh();
+    Step(index);
+    Remember();
+    return Attributes_ ? IXMLNode(Doc_, Owner_, Cache_.Attr) : IXMLNode(Doc_, Cache_.Node);
+}
+
+pugi::xml_node IXMLNodeList::FindChild(std::string_view name) const
+{
+    // Namespaces are compared only below an element that is in one; feeds
+    // declare none, and then no name needs resolving at all.
+    std::string_view ownerNamespace;
+    if (Doc_->HasNamespaces_ && Owner_.type() == pugi::node_element)
+        ownerNamespace = Doc_->NamespaceOf(Owner_, PrefixOf(View(Owner_.name())));
+    for (pugi::xml_node c = Owner_.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || Doc_->IsHidden(c)) continue;
+        const std::string_view qualified = View(c.name());
+        if (!NameMatches(qualified, name)) continue;
+        if (!ownerNamespace.empty() && Doc_->NamespaceOf(c, PrefixOf(qualified)) != ownerNamespace) continue;
+        return c;
+    }
+    return {};
+}
+
+pugi::xml_attribute IXMLNodeList::FindAttribute(std::string_view name) const
+{
+    for (pugi::xml_attribute a = Owner_.first_attribute(); a; a = a.next_attribute())
+        if (NameMatches(View(a.name()), name)) return a;
+    return {};
+}
+
+IXMLNode IXMLNodeList::FindNode(std::string_view name) const
+{
+    if (!Doc_ || !Owner_) return IXMLNode();
+    if (Attributes_) {
+        const pugi::xml_attribute a = FindAttribute(name);
+        return a ? IXMLNode(Doc_, Owner_, a) : IXMLNode();
+    }
+    const pugi::xml_node c = FindChild(name);
+    return c ? IXMLNode(Doc_, c) : IXMLNode();
+}
+
+IXMLNode IXMLNodeList::Nodes(std::string_view name) const
+{
+    if (IXMLNode found = FindNode(name)) return found;
+    if (!Doc_ || !Owner_ || !Doc_->Options().Contains(doNodeAutoCreate))
+        throw EXMLDocError(Format(Const::MsgNodeNotFound, std::string(name)));
+
+    if (Attributes_) {
+        if (Owner_.type() != pugi::node_element) ThrowNotAnElement(Owner_);
+        CheckName(name);
+        Refresh();
+        pugi::xml_node owner = Owner_;
+        const pugi::xml_attribute a = owner.append_attribute(std::string(name).c_str());
+        Doc_->NoteName(name);
+        Appended();
+        return IXMLNode(Doc_, Owner_, a);
+    }
+    if (Owner_.type() == pugi::node_document) {
+        if (Doc_->HasDocumentElement()) throw EXMLDocError(XmlMsg::SecondDocumentElement);
+    } else if (Owner_.type() != pugi::node_element) {
+        ThrowNotAnElement(Owner_);
+    }
+    // A new child takes the prefix of its parent, and so its namespace.
+    std::string qualified(name);
+    const std::string_view ownerPrefix = PrefixOf(View(Owner_.name()));
+    if (Owner_.type() == pugi::node_element && PrefixOf(name).empty() && !ownerPrefix.empty())
+        qualified = std::string(ownerPrefix) + ":" + qualified;
+    CheckName(qualified);
+    Refresh();
+    pugi::xml_node owner = Owner_;
+    pugi::xml_node element = owner.append_child(pugi::node_element);
+    element.set_name(qualified.c_str());
+    Appended();
+    return IXMLNode(Doc_, element);
+}
+
+int IXMLNodeList::Add(const IXMLNode& node)
+{
+    if (!node) throw EXMLDocError(XmlMsg::NoNode);
+    if (!Doc_ || !Owner_ || node.Document() != Doc_) ThrowCannotAdd(node, Owner_);
+
+    if (Attributes_) {
+        // Only an attribute made by CreateNode, not one that belongs to an element.
+        if (!node.IsAttribute() || node.Raw() != Doc_->Holder_) ThrowCannotAdd(node, Owner_);
+        if (Owner_.type() != pugi::node_element) ThrowNotAnElement(Owner_);
+        const int index = Count();
+        Owner_.append_copy(node.RawAttribute());
+        Doc_->Holder_.remove_attribute(node.RawAttribute());
+        Appended();
+        return index;
+    }
+
+    if (node.IsAttribute()) ThrowCannotAdd(node, Owner_);
+    const pugi::xml_node moved = node.Raw();
+    const bool toDocument = Owner_.type() == pugi::node_document;
+    if (IsDeclaration(moved) && !toDocument) ThrowCannotAdd(node, Owner_);
+    if (toDocument && moved.type() == pugi::node_element && moved.parent() != Owner_ && Doc_->HasDocumentElement())
+        throw EXMLDocError(XmlMsg::SecondDocumentElement);
+
+    const pugi::xml_node from = moved.parent();
+    const bool detached = from == Doc_->Holder_;
+    const int count = Count();
+    if (!Owner_.append_move(moved)) ThrowCannotAdd(node, Owner_);
+    if (!detached) {
+        // Taken from another place in the tree: positions behind it have moved.
+        Doc_->TreeChanged();
+        Doc_->MarkModified();
+        return from == Owner_ ? count - 1 : count;
+    }
+    Appended();
+    return count;
+}
+
+} // namespace corvane

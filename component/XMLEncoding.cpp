@@ -1,0 +1,176 @@
+#include "component/XMLEncoding.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <string_view>
+
+#include "component/XMLMessages.h"
+#include "model/CorvaneConst.h"
+#include "platform/Format.h"
+
+namespace corvane::xmlsource {
+
+namespace {
+
+enum class TByteForm { Ascii, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+
+struct TDetected {
+    TByteForm Form = TByteForm::Ascii;
+    std::size_t MarkLength = 0; // the byte order mark to drop
+};
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+
+TDetected DetectByteForm(std::string_view b)
+{
+    using namespace std::string_view_literals;
+    if (StartsWith(b, "\xEF\xBB\xBF"sv)) return {TByteForm::Ascii, 3};
+    if (StartsWith(b, "\x00\x00\xFE\xFF"sv)) return {TByteForm::Utf32BE, 4};
+    if (StartsWith(b, "\xFF\xFE\x00\x00"sv)) return {TByteForm::Utf32LE, 4};
+    if (StartsWith(b, "\xFE\xFF"sv)) return {TByteForm::Utf16BE, 2};
+    if (StartsWith(b, "\xFF\xFE"sv)) return {TByteForm::Utf16LE, 2};
+    // Without a mark, the "<" that every document starts with tells the form.
+    if (StartsWith(b, "\x00\x00\x00<"sv)) return {TByteForm::Utf32BE, 0};
+    if (StartsWith(b, "<\x00\x00\x00"sv)) return {TByteForm::Utf32LE, 0};
+    if (StartsWith(b, "\x00<"sv)) return {TByteForm::Utf16BE, 0};
+    if (StartsWith(b, "<\x00"sv)) return {TByteForm::Utf16LE, 0};
+    return {};
+}
+
+const char* IconvName(TByteForm form)
+{
+    switch (form) {
+    case TByteForm::Utf16LE: return "UTF-16LE";
+    case TByteForm::Utf16BE: return "UTF-16BE";
+    case TByteForm::Utf32LE: return "UTF-32LE";
+    case TByteForm::Utf32BE: return "UTF-32BE";
+    case TByteForm::Ascii: break;
+    }
+    return "UTF-8";
+}
+
+constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The value of encoding="..." in an XML declaration at the start of `b`, or
+// "" when there is no declaration or it names no encoding.
+std::string_view DeclaredEncoding(std::string_view b)
+{
+    if (!StartsWith(b, "<?xml") || b.size() < 6 || !IsSpace(b[5])) return {};
+    const std::size_t end = b.find("?>");
+    const std::string_view decl = b.substr(0, end);
+    std::size_t pos = decl.find("encoding");
+    if (pos == std::string_view::npos) return {};
+    pos += 8;
+    while (pos < decl.size() && IsSpace(decl[pos])) ++pos;
+    if (pos >= decl.size() || decl[pos] != '=') return {};
+    ++pos;
+    while (pos < decl.size() && IsSpace(decl[pos])) ++pos;
+    if (pos >= decl.size() || (decl[pos] != '"' && decl[pos] != '\'')) return {};
+    const char quote = decl[pos++];
+    const std::size_t close = decl.find(quote, pos);
+    if (close == std::string_view::npos) return {};
+    return decl.substr(pos, close - pos);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Names that mean the bytes are already what the parser reads. A declared
+// UTF-16 or UTF-32 in a file whose bytes are 8-bit is a mislabelled UTF-8
+// file: the bytes decide, and their UTF-8 is checked before parsing.
+bool IsUtf8Compatible(std::string_view name)
+{
+    for (std::string_view known : {"UTF-8", "UTF8", "US-ASCII", "ASCII", "UTF-16", "UTF-32", "UCS-2", "UCS-4"})
+        if (EqualsNoCase(name, known)) return true;
+    return false;
+}
+
+// The EncName production of XML 1.0; anything else is never handed to iconv
+// (which would read suffixes such as "//IGNORE" as instructions).
+bool IsEncodingName(std::string_view name)
+{
+    if (name.empty()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (!(letter || (i > 0 && other))) return false;
+    }
+    return true;
+}
+
+class TIconv {
+public:
+    explicit TIconv(const char* from) : Handle_(iconv_open("UTF-8", from)) {}
+    ~TIconv()
+    {
+        if (Valid()) iconv_close(Handle_);
+    }
+    TIconv(const TIconv&) = delete;
+    TIconv& operator=(const TIconv&) = delete;
+    bool Valid() const noexcept { return Handle_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Handle() const noexcept { return Handle_; }
+
+private:
+    iconv_t Handle_;
+};
+
+std::optional<TSourceFault> Convert(std::string& bytes, std::size_t skip, const std::string& name)
+{
+    TIconv cd(name.c_str());
+    if (!cd.Valid()) return TSourceFault{0, Format(Const::MsgUnsupportedEncoding, name)};
+
+    std::string out;
+    out.resize(bytes.size() + bytes.size() / 2 + 16);
+    char* in = bytes.data() + skip;
+    std::size_t inLeft = bytes.size() - skip;
+    std::size_t written = 0;
+    while (inLeft > 0) {
+        char* dst = out.data() + written;
+        std::size_t outLeft = out.size() - written;
+        const std::size_t rc = iconv(cd.Handle(), &in, &inLeft, &dst, &outLeft);
+        written = static_cast<std::size_t>(dst - out.data());
+        if (rc != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        // EILSEQ: a byte sequence the encoding does not have; EINVAL: the file
+        // ends inside a sequence.
+        out.resize(written);
+        bytes = std::move(out);
+        return TSourceFault{bytes.size(), Format(XmlMsg::InvalidEncodedText, name)};
+    }
+    out.resize(written);
+    bytes = std::move(out);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TSourceFault> DecodeToUtf8(std::string& bytes)
+{
+    const TDetected detected = DetectByteForm(bytes);
+    if (detected.Form != TByteForm::Ascii) return Convert(bytes, detected.MarkLength, IconvName(detected.Form));
+
+    // A UTF-8 byte order mark outweighs whatever the declaration names.
+    if (detected.MarkLength > 0) {
+        bytes.erase(0, detected.MarkLength);
+        return std::nullopt;
+    }
+    const std::string_view declared = DeclaredEncoding(bytes);
+    if (declared.empty() || IsUtf8Compatible(declared)) return std::nullopt;
+    if (!IsEncodingName(declared)) return TSourceFault{0, Format(Const::MsgUnsupportedEncoding, std::string(declared))};
+    return Convert(bytes, 0, std::string(declared));
+}
+
+} // namespace corvane::xmlsource

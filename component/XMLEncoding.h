@@ -1,0 +1,21 @@
+// Turns the bytes of a file into UTF-8 text for the parser. The encoding is
+// taken from the byte order mark or the first bytes (UTF-16 and UTF-32), else
+// from the XML declaration; UTF-8 (and ASCII, its subset) passes unchanged,
+// every other encoding is converted with iconv. The parser then always reads
+// UTF-8, whatever the declaration still says.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "component/XMLParseError.h"
+
+namespace corvane::xmlsource {
+
+// Converts `bytes` in place to UTF-8 without a byte order mark. On failure
+// `bytes` holds the text that the fault's offset refers to (the original
+// bytes for an unknown encoding, the text converted so far for bytes that
+// are not valid in their encoding).
+std::optional<TSourceFault> DecodeToUtf8(std::string& bytes);
+
+} // namespace corvane::xmlsource

@@ -1,0 +1,25 @@
+// Loading a file into a pugixml tree: read whole, decoded to UTF-8, checked
+// for what XML 1.0 cannot carry, then parsed. Nothing but the named file is
+// ever read: DTDs are not fetched, external entities are not resolved, and
+// entities of an internal subset are not expanded (a reference to one fails
+// the load).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+namespace corvane::xmlsource {
+
+struct TLoadedDocument {
+    std::unique_ptr<pugi::xml_document> Document;
+    bool HasNamespaces = false; // some element declares a namespace
+};
+
+// Raises EDOMParseError (Const::MsgParseError with reason, line and the start
+// of that line) for a file that cannot be read or is not well-formed XML 1.0.
+// Whitespace-only text is dropped unless `keepWhitespace`.
+TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace);
+
+} // namespace corvane::xmlsource

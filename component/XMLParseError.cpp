@@ -1,0 +1,61 @@
+#include "component/XMLParseError.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "component/XMLText.h"
+#include "model/CorvaneConst.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+
+namespace corvane::xmlsource {
+
+namespace {
+
+constexpr std::size_t ExcerptChars = 40;
+constexpr std::string_view ReplacementChar = "\xEF\xBF\xBD";
+
+} // namespace
+
+int LineAt(std::string_view text, std::size_t offset)
+{
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    std::size_t lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    for (std::size_t pos = before.find('\r'); pos != std::string_view::npos; pos = before.find('\r', pos + 1))
+        if (pos + 1 >= text.size() || text[pos + 1] != '\n') ++lines;
+    return lines >= static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(lines + 1);
+}
+
+std::string LineExcerpt(std::string_view text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    const std::size_t lastBreak = offset == 0 ? std::string_view::npos : text.find_last_of("\r\n", offset - 1);
+    std::size_t pos = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+    std::string excerpt;
+    for (std::size_t chars = 0; chars < ExcerptChars && pos < text.size(); ++chars) {
+        const char c = text[pos];
+        if (c == '\r' || c == '\n') break;
+        const std::size_t length = xmltext::XmlCharLength(text, pos);
+        if (length == 0) {
+            excerpt += ReplacementChar;
+            ++pos;
+        } else {
+            excerpt.append(text.substr(pos, length));
+            pos += length;
+        }
+    }
+    return excerpt;
+}
+
+void ThrowParseError(const std::string& reason, int line, std::string_view excerpt)
+{
+    throw EDOMParseError(Format(Const::MsgParseError, reason, Const::LineBreak, Const::ParseErrorLine, line,
+                                Const::LineBreak, std::string(excerpt)));
+}
+
+void ThrowParseError(std::string_view text, const TSourceFault& fault)
+{
+    ThrowParseError(fault.Reason, LineAt(text, fault.Offset), LineExcerpt(text, fault.Offset));
+}
+
+} // namespace corvane::xmlsource

@@ -1,0 +1,29 @@
+// The message of a load that fails: the reason, the line where it failed and
+// the start of that line's text, as EDOMParseError carries them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace corvane::xmlsource {
+
+// Where a loaded text goes wrong (a byte offset into that text) and why.
+struct TSourceFault {
+    std::size_t Offset = 0;
+    std::string Reason;
+};
+
+// The 1-based number of the line holding the byte at `offset`; "\r\n", "\r"
+// and "\n" each end a line, as XML 1.0 reads them.
+int LineAt(std::string_view text, std::size_t offset);
+
+// The first 40 characters of the line holding the byte at `offset`; bytes
+// that are no XML character (the likely cause of the failure) show as U+FFFD
+// so that the message itself stays valid text.
+std::string LineExcerpt(std::string_view text, std::size_t offset);
+
+[[noreturn]] void ThrowParseError(const std::string& reason, int line, std::string_view excerpt);
+[[noreturn]] void ThrowParseError(std::string_view text, const TSourceFault& fault);
+
+} // namespace corvane::xmlsource

@@ -1,0 +1,19 @@
+// Saving a pugixml tree as an XML 1.0 file in UTF-8: the declaration
+// <?xml version="1.0"?> first, then every child of the document node.
+#pragma once
+
+#include <string>
+
+#include <pugixml.hpp>
+
+namespace corvane::xmlsource {
+
+// `hidden` (the holder of nodes not yet added) is left out, and so are
+// declarations (pugixml's node, or a processing instruction "xml"), whose
+// place the fixed declaration takes (a loaded
+// declaration may name the encoding the file had). With `indent` the tree is
+// indented, else written without added whitespace. The target is replaced
+// only once the whole file is on disk; failures raise EXMLDocError.
+void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent);
+
+} // namespace corvane::xmlsource

@@ -1,0 +1,149 @@
+#include "component/XMLText.h"
+
+#include <cstring>
+
+#include "component/XMLMessages.h"
+#include "platform/Format.h"
+
+namespace corvane::xmltext {
+
+namespace {
+
+constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+
+// Eight bytes that are all printable ASCII (0x20 .. 0x7F) need no closer look.
+// A byte below 0x20 borrows in the subtraction and leaves its high bit set.
+inline bool PlainAscii8(const unsigned char* p) noexcept
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if ((w & HighBits) != 0) return false;
+    return ((w - EveryByte * 0x20) & ~w & HighBits) == 0;
+}
+
+enum class TSequence { Ok, NotUtf8, Truncated, Overlong, Surrogate, AboveUnicode };
+
+// One multi-byte UTF-8 sequence starting at p (p[0] >= 0x80), at most `avail`
+// bytes long; on success `length` and `cp` describe it.
+TSequence DecodeSequence(const unsigned char* p, std::size_t avail, std::size_t& length, std::uint32_t& cp) noexcept
+{
+    const unsigned char lead = p[0];
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead < 0xC0) return TSequence::NotUtf8; // a continuation byte without a lead
+    if (lead < 0xC2) return TSequence::Overlong;
+    if (lead < 0xE0) {
+        length = 2;
+        cp = lead & 0x1Fu;
+    } else if (lead < 0xF0) {
+        length = 3;
+        cp = lead & 0x0Fu;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead < 0xF5) {
+        length = 4;
+        cp = lead & 0x07u;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return TSequence::NotUtf8;
+    }
+    if (avail < 2 || p[1] < 0x80 || p[1] > 0xBF) return TSequence::Truncated;
+    if (p[1] < low) return TSequence::Overlong;
+    if (p[1] > high) return lead == 0xED ? TSequence::Surrogate : TSequence::AboveUnicode;
+    cp = (cp << 6) | (p[1] & 0x3Fu);
+    for (std::size_t k = 2; k < length; ++k) {
+        if (k >= avail || p[k] < 0x80 || p[k] > 0xBF) return TSequence::Truncated;
+        cp = (cp << 6) | (p[k] & 0x3Fu);
+    }
+    return TSequence::Ok;
+}
+
+std::string Describe(TSequence fault, unsigned char lead)
+{
+    switch (fault) {
+    case TSequence::NotUtf8: return Format(XmlMsg::NotUtf8Byte, static_cast<unsigned>(lead));
+    case TSequence::Truncated: return XmlMsg::TruncatedUtf8;
+    case TSequence::Overlong: return XmlMsg::OverlongUtf8;
+    case TSequence::Surrogate: return XmlMsg::EncodedSurrogate;
+    case TSequence::AboveUnicode: return XmlMsg::AboveUnicode;
+    case TSequence::Ok: break;
+    }
+    return {};
+}
+
+constexpr bool IsAsciiLetter(unsigned char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsAsciiDigit(unsigned char c) noexcept { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+std::optional<TTextFault> FindCharFault(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (n - i >= 8 && PlainAscii8(p + i)) {
+            i += 8;
+            continue;
+        }
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+                return TTextFault{i, Format(XmlMsg::ControlChar, static_cast<unsigned>(b))};
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t cp = 0;
+        const TSequence s = DecodeSequence(p + i, n - i, length, cp);
+        if (s != TSequence::Ok) return TTextFault{i, Describe(s, b)};
+        if (cp == 0xFFFE || cp == 0xFFFF) return TTextFault{i, Format(XmlMsg::NonCharacter, static_cast<unsigned>(cp))};
+        i += length;
+    }
+    return std::nullopt;
+}
+
+std::size_t XmlCharLength(std::string_view text, std::size_t pos) noexcept
+{
+    if (pos >= text.size()) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+    if (p[0] < 0x80) return (p[0] >= 0x20 || p[0] == '\t' || p[0] == '\n' || p[0] == '\r') ? 1 : 0;
+    std::size_t length = 0;
+    std::uint32_t cp = 0;
+    if (DecodeSequence(p, text.size() - pos, length, cp) != TSequence::Ok || cp == 0xFFFE || cp == 0xFFFF) return 0;
+    return length;
+}
+
+std::optional<TTextFault> FindCommentFault(std::string_view text)
+{
+    if (auto fault = FindCharFault(text)) return fault;
+    if (auto pos = text.find("--"); pos != std::string_view::npos) return TTextFault{pos, XmlMsg::DoubleHyphenInComment};
+    if (!text.empty() && text.back() == '-') return TTextFault{text.size() - 1, XmlMsg::CommentEndsInHyphen};
+    return std::nullopt;
+}
+
+std::optional<TTextFault> FindPIDataFault(std::string_view data)
+{
+    if (auto fault = FindCharFault(data)) return fault;
+    if (auto pos = data.find("?>"); pos != std::string_view::npos) return TTextFault{pos, XmlMsg::EndInProcessingInstr};
+    return std::nullopt;
+}
+
+bool IsXmlName(std::string_view name)
+{
+    if (name.empty()) return false;
+    bool nonAscii = false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x80) {
+            nonAscii = true;
+            continue;
+        }
+        const bool start = IsAsciiLetter(c) || c == '_' || c == ':';
+        if (i == 0 ? !start : !(start || IsAsciiDigit(c) || c == '-' || c == '.')) return false;
+    }
+    return !nonAscii || !FindCharFault(name);
+}
+
+} // namespace corvane::xmltext

@@ -1,0 +1,25 @@
+// Loads a feed and prints its items: print_items FEED
+#include <cstdio>
+
+#include <corvane/component/Corvane.h>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: print_items FEED\n");
+        return 2;
+    }
+    try {
+        corvane::TCorvane feed;
+        feed.LoadFromFile(argv[1]);
+        std::printf("%s\n", feed.Channel().Required().Title().c_str());
+        for (int i = 0; i < feed.Items().Count(); ++i) {
+            const corvane::TRSSItem& item = feed.Items().Items(i);
+            std::printf("- %s <%s>\n", item.Title().c_str(), item.Link().c_str());
+        }
+    } catch (const corvane::Exception& e) {
+        std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.what());
+        return 1;
+    }
+    return 0;
+}

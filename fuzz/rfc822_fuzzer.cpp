@@ -1,0 +1,60 @@
+// Arbitrary bytes assigned to RFC822Text. The parse may fail only with
+// EConvertError. A text that parses has a text form, and that form parses
+// back to the same form and zone. Anything else aborts, so that libFuzzer
+// keeps the input.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "model/CorvaneTypes.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, std::string_view detail = {})
+{
+    std::fprintf(stderr, "\n*** %s\n%.*s\n", what, static_cast<int>(detail.size()), detail.data());
+    std::abort();
+}
+
+// Runs step; true when it succeeded, false when it raised EConvertError and
+// mayFail allows that.
+template <class Step> bool Attempt(const char* what, bool mayFail, Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const corvane::EConvertError& e) {
+        if (mayFail) return false;
+        Fail(what, e.Message());
+    } catch (const corvane::Exception& e) {
+        Fail("a date parse raised something other than EConvertError", std::string(e.ClassName()) + ": " + e.Message());
+    } catch (const std::exception& e) {
+        Fail("an exception that is not the library's escaped", e.what());
+    } catch (...) {
+        Fail("an exception that is not the library's escaped");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    corvane::TRFC822DateTime date;
+    if (Attempt("parse", true, [&] { date.SetRFC822Text(text); })) {
+        std::string form;
+        Attempt("a parsed date has no text form", false, [&] { form = date.RFC822Text(); });
+        corvane::TRFC822DateTime again;
+        Attempt("the text form of a parsed date does not parse", false, [&] { again.SetRFC822Text(form); });
+        std::string formAgain;
+        Attempt("a parsed date has no text form", false, [&] { formAgain = again.RFC822Text(); });
+        if (formAgain != form || again.TimeZone() != date.TimeZone())
+            Fail("the text form does not read back to itself", form + "\n" + formAgain);
+    }
+    // The zone is a view into the object's own text when it is assigned back.
+    Attempt("parse of its own zone", true, [&] { date.SetRFC822Text(date.TimeZone()); });
+    return 0;
+}

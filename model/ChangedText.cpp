@@ -1,0 +1,15 @@
+#include <string>
+#include <utility>
+
+#include "model/CorvaneTypes.h"
+
+namespace corvane::detail {
+
+bool StoreIfChanged(std::string& field, std::string& value)
+{
+    if (value == field) return false;
+    field = std::move(value);
+    return true;
+}
+
+} // namespace corvane::detail
