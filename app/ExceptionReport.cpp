@@ -5,7 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "app/DemoConst.h"
+#include "model/CorvaneConst.h"
 #include "platform/Exceptions.h"
 
 namespace corvane {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/DemoConst.h"
+#include "model/CorvaneConst.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/Demo.h"
-#include "app/DemoConst.h"
+#include "model/CorvaneConst.h"
 
 namespace corvane {
 
