@@ -51,8 +51,8 @@ void ReadImage(const IXMLNode& node, TRSSImage& image)
     image.Required().SetLink(TextOf(link));
     TRSSImageOpt& opt = image.Optional();
     if (IXMLNode description = children.FindNode(Const::ElDescription)) SetPresentText(opt, &TRSSImageOpt::SetDescription, TextOf(description));
-    if (IXMLNode width = children.FindNode(Const::ElWidth)) opt.SetWidth(NumberOf(width));
-    if (IXMLNode height = children.FindNode(Const::ElHeight)) opt.SetHeight(NumberOf(height));
+    if (IXMLNode width = children.FindNode(Const::ElWidth)) SetPresentNumber(opt, &TRSSImageOpt::Width, &TRSSImageOpt::SetWidth, NumberOf(width));
+    if (IXMLNode height = children.FindNode(Const::ElHeight)) SetPresentNumber(opt, &TRSSImageOpt::Height, &TRSSImageOpt::SetHeight, NumberOf(height));
 }
 
 void ReadTextInput(const IXMLNode& node, TRSSTextInput& input)
@@ -106,7 +106,7 @@ void ReadChannelElement(const IXMLNode& child, std::string_view name, TRSSChanne
     else if (name == Const::ElGenerator) SetPresentText(opt, &TRSSChannelOpt::SetGenerator, TextOf(child));
     else if (name == Const::ElDocs) opt.SetDocs(TextOf(child));
     else if (name == Const::ElCloud) ReadCloud(child, opt.Cloud());
-    else if (name == Const::ElTtl) opt.SetTTL(NumberOf(child));
+    else if (name == Const::ElTtl) SetPresentNumber(opt, &TRSSChannelOpt::TTL, &TRSSChannelOpt::SetTTL, NumberOf(child));
     else if (name == Const::ElImage) ReadImage(child, opt.Image());
     else if (name == Const::ElRating) SetPresentText(opt, &TRSSChannelOpt::SetRating, TextOf(child));
     else if (name == Const::ElTextInput) ReadTextInput(child, opt.TextInput());

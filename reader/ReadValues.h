@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,15 @@ template <class Object, class Setter> void SetPresentText(Object& object, Setter
 {
     if (text.empty()) (object.*setter)(std::string(1, '\0'));
     (object.*setter)(std::move(text));
+}
+
+// The same for a number: the flag goes up even when the file holds the value
+// already there (a ttl of 60, a width of 0) or one that clamps to it.
+template <class Object, class Getter, class Setter>
+void SetPresentNumber(Object& object, Getter getter, Setter setter, std::int32_t number)
+{
+    if ((object.*getter)() == number) (object.*setter)(number == std::numeric_limits<std::int32_t>::max() ? number - 1 : number + 1);
+    (object.*setter)(number);
 }
 
 // The decimal integer of an element or attribute; empty or not a number raises

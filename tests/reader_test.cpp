@@ -166,10 +166,11 @@ TEST(Reader, RoundTripOverModels)
         },
         [](TCorvane& f) { // clamps, extremes and markup
             TRSSChannelOpt& o = f.Channel().Optional();
-            o.SetTTL(-5);
             o.Image().SetInclude(true);
             o.Image().Optional().SetWidth(500);
-            o.Image().Optional().SetHeight(401);
+            o.Image().Optional().SetHeight(-1);
+            o.SetTTL(30);
+            o.SetTTL(60);
             o.Cloud().SetInclude(true);
             o.Cloud().SetPort(2147483647);
             o.SetLanguage(langX);
@@ -295,7 +296,13 @@ TEST(Reader, OptionalChannelElements)
         {"<language>tlh</language><language>en</language>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.Language(), langEN); EXPECT_EQ(o.XLang(), ""); }},
         {"", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.Language(), langEN); EXPECT_EQ(o.TTL(), 60); EXPECT_FALSE(o.Cloud().Include()); }},
         {"<ttl>30</ttl>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.TTL(), 30); EXPECT_TRUE(o.TTLChanged()); }},
-        {"<ttl>60</ttl>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.TTL(), 60); EXPECT_FALSE(o.TTLChanged()); }},
+        // Present values are set values, even at their defaults, so they are written back.
+        {"<ttl>60</ttl>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.TTL(), 60); EXPECT_TRUE(o.TTLChanged()); }},
+        {"<image><url>u</url><title>t</title><link>l</link><width>0</width><height>-5</height></image>",
+         [](const TRSSChannelOpt& o) {
+             EXPECT_EQ(o.Image().Optional().Height(), 0);
+             EXPECT_TRUE(o.Image().Optional().WidthChanged() && o.Image().Optional().HeightChanged());
+         }},
         {"<cloud/>", [](const TRSSChannelOpt& o) { EXPECT_FALSE(o.Cloud().Include()); }},
         {"<cloud domain=\"d\" port=\"0\" path=\"/p\" registerProcedure=\"r\" protocol=\"soap\"/>",
          [](const TRSSChannelOpt& o) { EXPECT_TRUE(o.Cloud().Include()); EXPECT_EQ(o.Cloud().Port(), 1); EXPECT_EQ(o.Cloud().Protocol(), "soap"); }},
