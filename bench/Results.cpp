@@ -29,12 +29,15 @@ void PrintRow(const char* name, const TCaseResult& c, const TCaseResult* floor, 
     else
         std::printf(" %9s", "-");
     std::printf(" %9.1f", NsPerItem(c, feed.N));
-    if (c.PeakBytes > 0) {
+    if (c.PeakBytes > 0)
         std::printf(" %9.1f %9.2fx", c.PeakBytes / MB, static_cast<double>(c.PeakBytes) / feed.FileBytes);
-        if (peakFloor && peakFloor->PeakBytes > 0)
-            std::printf(" %9.2fx", static_cast<double>(c.PeakBytes) / peakFloor->PeakBytes);
-    }
-    std::printf("   [%.4f .. %.4f s]\n", c.Timing.MinSeconds, c.Timing.MaxSeconds);
+    else
+        std::printf(" %9s %10s", "-", "-");
+    if (c.PeakBytes > 0 && peakFloor && peakFloor->PeakBytes > 0)
+        std::printf(" %9.2fx", static_cast<double>(c.PeakBytes) / peakFloor->PeakBytes);
+    else
+        std::printf(" %10s", "-");
+    std::printf("   %d runs, %.4f .. %.4f s\n", c.Timing.Runs, c.Timing.MinSeconds, c.Timing.MaxSeconds);
 }
 
 void PrintVerdict(const char* what, double value, double ceiling)
@@ -51,9 +54,8 @@ void PrintUnmeasured(const char* what)
 
 void PrintFeedTable(const TFeedResult& feed)
 {
-    const int runs = feed.Load.Timing.Runs ? feed.Load.Timing.Runs : feed.LoadFloor.Timing.Runs;
-    std::printf("\nN = %zu items: %s, %.1f MB (median of %d runs after a warm-up)\n", feed.N, feed.Path.c_str(),
-                feed.FileBytes / MB, runs);
+    std::printf("\nN = %zu items: %s, %.1f MB (seconds: median of the runs after a warm-up)\n", feed.N,
+                feed.Path.c_str(), feed.FileBytes / MB);
     std::printf("  %-24s %9s %8s %9s %9s %9s %10s %10s\n", "case", "seconds", "MB/s", "vs floor", "ns/item",
                 "peak MB", "peak/file", "peak/floor");
     PrintRow("load floor (pugixml)", feed.LoadFloor, &feed.LoadFloor, feed, &feed.LoadFloor);

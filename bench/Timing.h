@@ -1,6 +1,6 @@
-// Wall-clock timing of a repeated case: one untimed warm-up run, then the
-// median of the timed runs (the median shrugs off one slow run caused by page
-// cache or scheduler noise, which a mean would not).
+// Wall-clock figures of a case: the median of its timed runs (the median
+// shrugs off one slow run caused by page cache or scheduler noise, which a
+// mean would not), with the fastest and the slowest run beside it.
 #pragma once
 
 #include <algorithm>
@@ -34,16 +34,10 @@ inline TTiming Summarise(std::vector<double> seconds)
     return t;
 }
 
-// `run` is called repetitions + 1 times. It times its own critical section and
-// returns the seconds, so setup and teardown that belong to no case (making a
-// fresh component, freeing a loaded tree) stay outside the figure.
-template <class Run> TTiming TimeRepeated(int repetitions, Run run)
-{
-    run(); // warm-up: page cache, allocator arenas, lazy statics
-    std::vector<double> seconds;
-    seconds.reserve(static_cast<std::size_t>(repetitions));
-    for (int i = 0; i < repetitions; ++i) seconds.push_back(run());
-    return Summarise(std::move(seconds));
-}
+// Small feeds take milliseconds, where one page-cache or scheduler hiccup
+// moves a median of five; so rounds go on past the minimum until this much
+// time was measured per case (or MaxRuns rounds were made).
+inline constexpr double MeasuredSecondsBudget = 1.0;
+inline constexpr int MaxRuns = 50;
 
 } // namespace corvane::bench

@@ -23,9 +23,9 @@
 #include "CorvaneCases.h"
 #include "PeakMemory.h"
 #include "PugiFloor.h"
+#include "Rotation.h"
 #include "Results.h"
 #include "component/Corvane.h"
-#include "platform/Exceptions.h"
 
 namespace corvane::bench {
 
@@ -48,20 +48,6 @@ int Usage()
                  "usage: corvane_bench [--reps R] [--out DIR] N=FEED ...\n"
                  "       corvane_bench --peak baseline|load-floor|load-corvane FEED\n");
     return 2;
-}
-
-// Runs one case; an exception becomes the case's error text, so a failing
-// library case still leaves the floors and the other cases in the table.
-template <class Body> void RunCase(TCaseResult& result, Body body)
-{
-    result.Ran = true;
-    try {
-        body();
-    } catch (const corvane::Exception& e) {
-        result.Error = std::string(e.ClassName()) + ": " + e.Message();
-    } catch (const std::exception& e) {
-        result.Error = e.what();
-    }
 }
 
 long long FileBytes(const std::string& path)
@@ -104,63 +90,59 @@ TFeedResult MeasureFeed(std::size_t n, const std::string& path, const TOptions& 
     const std::string syncedOut = stem + "-floor-synced.xml";
     const std::string corvaneOut = stem + "-corvane.xml";
 
-    std::fprintf(stderr, "N = %zu: load floor\n", n);
-    RunCase(feed.LoadFloor, [&] {
-        feed.LoadFloor.Timing = TimeRepeated(reps, [&] {
-            auto document = std::make_unique<pugi::xml_document>();
-            const auto start = std::chrono::steady_clock::now();
-            LoadFloorDocument(*document, path);
-            const TWalkTotals totals = WalkEveryNode(*document);
-            const double seconds = SecondsSince(start);
-            if (totals.Elements == 0) throw std::runtime_error("empty document");
-            return seconds; // the document is freed after the clock stopped
-        });
-        feed.LoadFloor.Bytes = feed.FileBytes;
-    });
+    std::fprintf(stderr, "N = %zu: loads\n", n);
+    const auto loadFloor = [&] {
+        auto document = std::make_unique<pugi::xml_document>();
+        const auto start = std::chrono::steady_clock::now();
+        LoadFloorDocument(*document, path);
+        const TWalkTotals totals = WalkEveryNode(*document);
+        const double seconds = SecondsSince(start);
+        if (totals.Elements == 0) throw std::runtime_error("empty document");
+        return seconds; // the document is freed after the clock stopped
+    };
+    const auto load = [&] {
+        std::size_t items = 0;
+        const double seconds = TimeOneLoad(path, items);
+        CheckItems(items, n, "LoadFromFile");
+        return seconds;
+    };
+    TimeInRotation(reps, {{loadFloor, &feed.LoadFloor}, {load, &feed.Load}});
+    feed.LoadFloor.Bytes = feed.Load.Bytes = feed.FileBytes;
 
-    std::fprintf(stderr, "N = %zu: LoadFromFile\n", n);
-    RunCase(feed.Load, [&] {
-        feed.Load.Timing = TimeRepeated(reps, [&] {
-            std::size_t items = 0;
-            const double seconds = TimeOneLoad(path, items);
-            CheckItems(items, n, "LoadFromFile");
-            return seconds;
-        });
-        feed.Load.Bytes = feed.FileBytes;
-    });
-
-    std::fprintf(stderr, "N = %zu: save floor\n", n);
+    std::fprintf(stderr, "N = %zu: saves\n", n);
     {
+        // The floor replays what a pugixml load read; SaveToFile writes the
+        // model that LoadFromFile made of the same file.
         std::unique_ptr<TRecordedTree> recorded;
-        RunCase(feed.SaveFloor, [&] {
+        std::unique_ptr<TCorvane> loaded;
+        CaptureFailure(feed.SaveFloor, [&] {
             recorded = std::make_unique<TRecordedTree>(path);
             CheckItems(recorded->Items(), n, "the recording");
-            feed.SaveFloor.Timing = TimeRepeated(reps, [&] {
-                const auto start = std::chrono::steady_clock::now();
-                recorded->BuildAndSave(floorOut, false);
-                return SecondsSince(start);
-            });
-            feed.SaveFloor.Bytes = FileBytes(floorOut);
         });
+        CaptureFailure(feed.Save, [&] { loaded = LoadedFeed(path); });
+        std::vector<TTimedCase> saves;
         if (recorded) {
-            RunCase(feed.SaveFloorSynced, [&] {
-                feed.SaveFloorSynced.Timing = TimeRepeated(reps, [&] {
-                    const auto start = std::chrono::steady_clock::now();
-                    recorded->BuildAndSave(syncedOut, true);
-                    return SecondsSince(start);
-                });
-                feed.SaveFloorSynced.Bytes = FileBytes(syncedOut);
-            });
-            std::filesystem::remove(syncedOut);
+            saves.push_back({[&] {
+                                 const auto start = std::chrono::steady_clock::now();
+                                 recorded->BuildAndSave(floorOut, false);
+                                 return SecondsSince(start);
+                             },
+                             &feed.SaveFloor});
+            saves.push_back({[&] {
+                                 const auto start = std::chrono::steady_clock::now();
+                                 recorded->BuildAndSave(syncedOut, true);
+                                 return SecondsSince(start);
+                             },
+                             &feed.SaveFloorSynced});
         }
+        if (loaded) saves.push_back({[&] { return TimeOneSave(*loaded, corvaneOut); }, &feed.Save});
+        TimeInRotation(reps, saves);
+        feed.SaveFloor.Bytes = FileBytes(floorOut);
+        feed.SaveFloorSynced.Bytes = FileBytes(syncedOut);
+        feed.Save.Bytes = FileBytes(corvaneOut);
+        std::filesystem::remove(syncedOut);
     }
 
-    std::fprintf(stderr, "N = %zu: SaveToFile\n", n);
-    RunCase(feed.Save, [&] {
-        std::unique_ptr<TCorvane> loaded = LoadedFeed(path);
-        feed.Save.Timing = TimeRepeated(reps, [&] { return TimeOneSave(*loaded, corvaneOut); });
-        feed.Save.Bytes = FileBytes(corvaneOut);
-    });
     if (feed.SaveFloor.Error.empty() && feed.Save.Error.empty()) feed.OutputCheck = CompareOutputs(floorOut, corvaneOut);
 
     return feed;

@@ -7,7 +7,7 @@
 
 #include "component/DOMVendorRegistry.h"
 #include "component/XMLLoad.h"
-#include "component/XMLMessages.h"
+#include "model/CorvaneConst.h"
 #include "component/XMLSave.h"
 #include "component/XMLText.h"
 #include "model/CorvaneConst.h"
@@ -301,6 +301,7 @@ IXMLNode TXMLDocument::AddChild(std::string_view tagName)
     CheckName(tagName);
     pugi::xml_node element = Doc_->append_child(pugi::node_element);
     element.set_name(std::string(tagName).c_str());
+    KeepHolderLast();
     MarkModified();
     return IXMLNode(this, element);
 }
@@ -740,6 +741,7 @@ IXMLNode IXMLNodeList::Nodes(std::string_view name) const
     pugi::xml_node owner = Owner_;
     pugi::xml_node element = owner.append_child(pugi::node_element);
     element.set_name(qualified.c_str());
+    if (Owner_.type() == pugi::node_document) Doc_->KeepHolderLast();
     Appended();
     return IXMLNode(Doc_, element);
 }
@@ -764,6 +766,8 @@ int IXMLNodeList::Add(const IXMLNode& node)
     const pugi::xml_node moved = node.Raw();
     const bool toDocument = Owner_.type() == pugi::node_document;
     if (IsDeclaration(moved) && !toDocument) ThrowCannotAdd(node, Owner_);
+    // Text has no place beside the document element.
+    if (toDocument && (moved.type() == pugi::node_pcdata || moved.type() == pugi::node_cdata)) ThrowCannotAdd(node, Owner_);
     if (toDocument && moved.type() == pugi::node_element && moved.parent() != Owner_ && Doc_->HasDocumentElement())
         throw EXMLDocError(XmlMsg::SecondDocumentElement);
 
@@ -771,6 +775,7 @@ int IXMLNodeList::Add(const IXMLNode& node)
     const bool detached = from == Doc_->Holder_;
     const int count = Count();
     if (!Owner_.append_move(moved)) ThrowCannotAdd(node, Owner_);
+    if (toDocument) Doc_->KeepHolderLast();
     if (!detached) {
         // Taken from another place in the tree: positions behind it have moved.
         Doc_->TreeChanged();

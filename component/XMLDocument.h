@@ -87,7 +87,8 @@ public:
     IXMLNodeList ChildNodes() const;
     IXMLNodeList AttributeNodes() const;
 
-    // Attributes[Name]: a missing attribute reads Null under doAttrNull, else "".
+    // Attributes[Name]: the first attribute whose qualified or local name is
+    // `name`; a missing attribute reads Null under doAttrNull, else "".
     TVariant Attribute(std::string_view name) const;
     // Writing Null removes the attribute.
     void SetAttribute(std::string_view name, const TVariant& value);
@@ -114,6 +115,7 @@ public:
 
     int Count() const;
     // Positional access; O(1) for the next or the same position as the last call.
+    // An index outside 0 .. Count-1 raises EListError.
     IXMLNode Nodes(int index) const;
     // The first node of that name (qualified or local, case-sensitive; in the
     // child list of an element with a namespace, the node must be in it); when
@@ -124,10 +126,12 @@ public:
     // The first node of that name, or none; never creates anything.
     IXMLNode FindNode(std::string_view name) const;
     // Appends a detached node (from CreateNode) at the end; returns its index.
+    // A node already in the tree moves to the end. A second document element,
+    // text beside it, or a declaration anywhere but in the document's list
+    // raise EXMLDocError.
     int Add(const IXMLNode& node);
 
 private:
-    friend class TXMLDocument;
     void Refresh() const;             // drops what the tree's changes made stale
     void Remember() const;            // shares the cache with later lists of the same owner
     void Step(int target) const;      // moves the remembered position to `target`
@@ -180,8 +184,9 @@ public:
     IXMLNode DocumentElement();
 
     // The tree itself. Changes made through it directly bypass the checks of
-    // the facility and the lists' caches; it holds a hidden element while
-    // nodes made by CreateNode are not yet added.
+    // the facility and the lists' caches; once CreateNode has been used it
+    // holds a hidden element (the last child of the document node) that keeps
+    // the nodes not yet added.
     pugi::xml_document& Raw() noexcept { return *Doc_; }
     void MarkModified() noexcept { Modified_ = true; }
 
@@ -194,6 +199,14 @@ private:
     void DropTree() noexcept;
     pugi::xml_node Detached(); // holder of nodes made by CreateNode and not yet added
     bool IsHidden(pugi::xml_node node) const noexcept { return node == Holder_ && node; }
+    // Behind everything else, so that pugixml's own document_element() finds
+    // the root. A move, so the lists' caches start afresh.
+    void KeepHolderLast() noexcept
+    {
+        if (!Holder_ || !Holder_.next_sibling()) return;
+        Doc_->append_move(Holder_);
+        TreeChanged();
+    }
     bool HasDocumentElement() const noexcept;
     void TreeChanged() noexcept { ++TreeStamp_; } // something was removed or moved
     void NoteName(std::string_view name) noexcept; // notices namespace declarations

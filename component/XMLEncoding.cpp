@@ -4,7 +4,7 @@
 #include <iconv.h>
 #include <string_view>
 
-#include "component/XMLMessages.h"
+#include "model/CorvaneConst.h"
 #include "model/CorvaneConst.h"
 #include "platform/Format.h"
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "component/XMLMessages.h"
+#include "model/CorvaneConst.h"
 #include "component/XMLParseError.h"
 #include "model/CorvaneConst.h"
 #include "platform/Exceptions.h"
@@ -94,6 +94,8 @@ std::string SystemErrorText(int error) { return std::error_code(error, std::gene
 
 std::string ReadWholeFile(const std::string& path)
 {
+    // The system would read the name only up to a NUL, and so open another file.
+    if (path.find('\0') != std::string::npos) ThrowCannotRead(path, SystemErrorText(EINVAL));
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) ThrowCannotRead(path, SystemErrorText(errno));
@@ -136,6 +138,7 @@ std::string ReadWholeFile(const std::string& path)
 TAtomicFileWriter::TAtomicFileWriter(std::string target) : Target_(std::move(target))
 {
     if (Target_.empty()) Fail(ENOENT);
+    if (Target_.find('\0') != std::string::npos) Fail(EINVAL); // would name another file
     FinalPath_ = FinalPath(Target_);
     OpenTemporary(FinalPath_);
     Buffer_.resize(WriteBufferSize);

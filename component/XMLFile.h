@@ -25,7 +25,7 @@ std::string ReadWholeFile(const std::string& path);
 // a new file gets 0666 less the umask. A symbolic link is followed, so the
 // file it points to is replaced and the link stays. Failures raise
 // EXMLDocError Const::MsgCannotWrite naming the target.
-class TAtomicFileWriter : public pugi::xml_writer {
+class TAtomicFileWriter final : public pugi::xml_writer {
 public:
     explicit TAtomicFileWriter(std::string target);
     ~TAtomicFileWriter() override;

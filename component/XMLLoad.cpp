@@ -3,7 +3,7 @@
 #include "component/XMLEncoding.h"
 #include "component/XMLFile.h"
 #include "component/XMLMarkupCheck.h"
-#include "component/XMLMessages.h"
+#include "model/CorvaneConst.h"
 #include "component/XMLParseError.h"
 #include "component/XMLText.h"
 #include "platform/Format.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "component/XMLMessages.h"
+#include "model/CorvaneConst.h"
 #include "component/XMLText.h"
 #include "platform/Format.h"
 
@@ -252,31 +252,46 @@ private:
     }
 
     // The DOCTYPE is kept as text by the parser; only its extent matters here,
-    // so that references in entity values are not taken for content.
+    // so that references in entity values are not taken for content. The
+    // parser ends it at the first ">" outside literals and declarations, so
+    // the internal subset may hold nothing but declarations, comments,
+    // processing instructions, parameter entity references and whitespace:
+    // then both agree on where it ends.
     bool ScanDoctype()
     {
         const std::size_t start = P_;
         if (RootSeen_ || DoctypeSeen_) return Fail(start, XmlMsg::MisplacedDoctype);
         DoctypeSeen_ = true;
-        bool inSubset = false;
         std::size_t q = start + 9;
-        while (q < N_) {
+        for (;;) {
+            if (q >= N_) return Lost(start);
             const char c = T_[q];
             if (c == '"' || c == '\'') {
                 const std::size_t close = T_.find(c, q + 1);
                 if (close == std::string_view::npos) return Lost(start);
                 q = close + 1;
-            } else if (!inSubset) {
-                if (c == '>') {
-                    P_ = q + 1;
-                    return true;
-                }
-                if (c == '<') return Fail(q, XmlMsg::MalformedDoctype);
-                if (c == '[') inSubset = true;
+            } else if (c == '>') {
+                P_ = q + 1;
+                return true;
+            } else if (c == '[') {
+                ++q;
+                break;
+            } else if (c == '<') {
+                return Fail(q, XmlMsg::MalformedDoctype);
+            } else {
+                ++q;
+            }
+        }
+        while (q < N_) {
+            const char c = T_[q];
+            if (IsSpace(c)) {
                 ++q;
             } else if (c == ']') {
-                inSubset = false;
-                ++q;
+                q = SkipSpace(q + 1);
+                if (q >= N_) return Lost(start);
+                if (T_[q] != '>') return Fail(q, XmlMsg::MalformedDoctype);
+                P_ = q + 1;
+                return true;
             } else if (At(q, "<!--")) {
                 if (!ScanComment(q, q)) return false;
             } else if (At(q, "<?")) {
@@ -285,10 +300,12 @@ private:
                 q = end + 2;
             } else if (At(q, "<!")) {
                 if (!ScanDeclaration(q, q)) return false;
-            } else if (c == '<') {
-                return Fail(q, XmlMsg::MalformedDoctype);
-            } else {
+            } else if (c == '%' && q + 1 < N_ && IsNameStart(T_[q + 1])) {
+                q = SkipName(q + 1);
+                if (q >= N_ || T_[q] != ';') return Fail(q, XmlMsg::MalformedDoctype);
                 ++q;
+            } else {
+                return Fail(q, XmlMsg::MalformedDoctype);
             }
         }
         return Lost(start);

@@ -43,7 +43,7 @@ inline constexpr std::array<std::string_view, 6> XMLDocOptionNames = {
     "doNodeAutoCreate", "doNodeAutoIndent", "doAttrNull", "doAutoPrefix", "doNamespaceDecl", "doAutoSave"};
 
 enum TParseOption : std::uint8_t {
-    poResolveExternals,   // no effect: nothing outside the file is ever read or fetched
+    poResolveExternals,   // no effect: nothing outside the file is ever read or fetched; internal DTD entities are never expanded (a reference to one fails the load)
     poValidateOnParse,    // no effect: documents are not validated against a DTD
     poPreserveWhiteSpace, // whitespace-only text is kept
     poAsyncLoad,          // no effect: loading is always synchronous

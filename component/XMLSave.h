@@ -1,5 +1,6 @@
 // Saving a pugixml tree as an XML 1.0 file in UTF-8: the declaration
-// <?xml version="1.0"?> first, then every child of the document node.
+// <?xml version="1.0"?> first, then every child of the document node, without
+// a byte order mark.
 #pragma once
 
 #include <string>
@@ -12,7 +13,8 @@ namespace corvane::xmlsource {
 // declarations (pugixml's node, or a processing instruction "xml"), whose
 // place the fixed declaration takes (a loaded
 // declaration may name the encoding the file had). With `indent` the tree is
-// indented, else written without added whitespace. The target is replaced
+// indented (an element that holds text keeps its content as it is), else
+// written without added whitespace. The target is replaced
 // only once the whole file is on disk; failures raise EXMLDocError.
 void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent);
 

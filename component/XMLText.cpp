@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "component/XMLMessages.h"
+#include "model/CorvaneConst.h"
 #include "platform/Format.h"
 
 namespace corvane::xmltext {

@@ -417,10 +417,15 @@ TEST(Hostile, KeptFuzzFindingsStayFixed)
         TCorvane feed;
         if (!LoadOutcome(feed, path.string()).empty()) continue;
         feed.SaveToFile(dir.File("first.xml"));
-        TCorvane again;
-        ASSERT_EQ(LoadOutcome(again, dir.File("first.xml")), "");
-        again.SaveToFile(dir.File("second.xml"));
-        EXPECT_EQ(ReadFile(dir.File("first.xml")), ReadFile(dir.File("second.xml")));
+        feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doNodeAutoIndent));
+        feed.SaveToFile(dir.File("indented.xml"));
+        const std::string first = ReadFile(dir.File("first.xml"));
+        for (const char* saved : {"first.xml", "indented.xml"}) {
+            TCorvane again;
+            ASSERT_EQ(LoadOutcome(again, dir.File(saved)), "") << saved;
+            again.SaveToFile(dir.File("again.xml"));
+            EXPECT_EQ(ReadFile(dir.File("again.xml")), first) << "read back from " << saved;
+        }
     }
     for (const auto& path : FilesIn(KeptReproducers("rfc822"))) {
         SCOPED_TRACE(path.string());

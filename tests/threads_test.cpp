@@ -19,13 +19,24 @@
 #include "component/DOMVendor.h"
 #include "platform/FormText.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef CORVANE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace corvane;
 using namespace corvane::test;
 
 namespace {
 
 constexpr int Threads = 8;
-constexpr int Rounds = 25;
+constexpr int Rounds = 100;
 constexpr int ItemsPerFeed = 4;
 
 // A locale whose decimal separator is a comma. Debian ships the definitions
@@ -37,9 +48,17 @@ locale_t CommaLocale()
     const std::string folder = std::string(CORVANE_TEST_TMP) + "/locales";
     std::filesystem::create_directories(folder);
     const std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return nullptr;
+    if (!std::filesystem::exists(folder + "/de_DE.UTF-8/LC_NUMERIC") && std::system(command.c_str()) != 0) return nullptr;
     ::setenv("LOCPATH", folder.c_str(), 1);
-    return ::newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+#ifdef CORVANE_LEAK_CHECKED
+    // glibc keeps the search path it parsed from LOCPATH for good.
+    __lsan_disable();
+#endif
+    locale_t l = ::newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+#ifdef CORVANE_LEAK_CHECKED
+    __lsan_enable();
+#endif
+    return l;
 }
 
 struct TExpected {

@@ -111,6 +111,7 @@ TEST_F(ActiveDocument, BuildsTheTreeTheWayTheWriterDoes)
     EXPECT_EQ(rss.ChildNodes().Add(channel), 2);
 
     EXPECT_EQ(doc.ChildNodes().Count(), 2);
+    EXPECT_EQ(doc.Raw().document_element(), rss.Raw()); // the hidden holder stays behind the root
     EXPECT_EQ(doc.ChildNodes().Nodes(0).NodeType(), ntProcessingInstr);
     EXPECT_EQ(doc.ChildNodes().Nodes(1).NodeName(), "rss");
     EXPECT_EQ(Serialized(doc), "<rss version=\"2.0\"><!--one--><!--two--><channel><title>T &amp; &lt;b&gt;</title>"

@@ -120,6 +120,11 @@ TEST(XMLFileLoad, BlankNameAndUnreadableFiles)
               ParseMessage("Cannot open file \"" + folder + "\": Is a directory", 0, ""));
     EXPECT_EQ(MessageOf<EDOMParseError>([&] { doc.LoadFromFile("/dev/null"); }),
               ParseMessage("Cannot open file \"/dev/null\": Not a regular file", 0, ""));
+    // The name up to a NUL is another file, which must not be read in its place.
+    const fs::path real = TempDir() / "real.xml";
+    WriteFile(real, "<r/>");
+    EXPECT_EQ(MessageOf<EDOMParseError>([&] { doc.LoadFromFile(real.string() + std::string("\0.txt", 5)); }),
+              ParseMessage("Cannot open file \"" + real.string() + "\": Invalid argument", 0, ""));
     EXPECT_FALSE(doc.Active());
 }
 
@@ -178,6 +183,9 @@ TEST(XMLFileLoad, WhatXmlCannotCarryFailsTheLoad)
         {"<a x='1' y='2' x='3'/>", "Duplicate attribute \"x\"", 1},
         {"<a/><!DOCTYPE a>", "Misplaced document type declaration", 1},
         {"<!DOCTYPE a [<!ENTITY e <!ENTITY f 'x'>>]><a/>", "Malformed document type declaration", 1},
+        // The parser would end this DOCTYPE at the ">" after "B", and keep only a part of it.
+        {"<!DOCTYPE a [\n<!ATTLIST a b]]>B 'v'>\n]>\n<a/>", "Malformed document type declaration", 2},
+        {"<!DOCTYPE a [ %pe; ] x><a/>", "Malformed document type declaration", 1},
         {"<a><!FOO></a>", "Could not determine tag type", 1},
     };
     for (const Case& c : cases) {
@@ -324,6 +332,42 @@ TEST(XMLFileSave, IndentFollowsTheOption)
     }
 }
 
+TEST(XMLFileSave, SavedTextComesBackUnchanged)
+{
+    const std::string text = "a\rb\r\nc\n\td & <x> ]]> \"'";
+    for (bool indent : {false, true}) {
+        SCOPED_TRACE(indent);
+        TXMLDocument doc;
+        doc.SetOptions(indent ? TXMLDocOptions{doNodeAutoCreate, doNodeAutoIndent} : TXMLDocOptions{doNodeAutoCreate});
+        Build(doc, text);
+        IXMLNode root = doc.DocumentElement();
+        root.SetAttribute("a", text);
+        IXMLNode mixed = root.ChildNodes().Nodes("mixed");
+        mixed.ChildNodes().Add(doc.CreateNode(" lead ", ntText));
+        mixed.ChildNodes().Add(doc.CreateNode("b"));
+        mixed.ChildNodes().Add(doc.CreateNode(text, ntCData));
+        mixed.ChildNodes().Add(doc.CreateNode("<plain>", ntCData));
+        EXPECT_THROW(doc.ChildNodes().Add(doc.CreateNode("stray", ntText)), EXMLDocError);
+
+        const fs::path path = TempDir() / "out.xml";
+        doc.SaveToFile(path.string());
+        TXMLDocument back;
+        back.SetParseOptions({poPreserveWhiteSpace});
+        back.LoadFromFile(path.string());
+        IXMLNode r = back.DocumentElement();
+        EXPECT_EQ(r.Attribute("a").ToText(), text);
+        EXPECT_EQ(r.ChildNodes().FindNode("t").Text(), text);
+        IXMLNodeList kids = r.ChildNodes().FindNode("mixed").ChildNodes();
+        ASSERT_EQ(kids.Count(), 4);
+        EXPECT_EQ(kids.Nodes(0).Text(), " lead ");
+        EXPECT_EQ(kids.Nodes(1).NodeName(), "b");
+        // CDATA cannot hold "]]>" or keep a carriage return: the same text comes back as text.
+        EXPECT_EQ(kids.Nodes(2).Text(), text);
+        EXPECT_EQ(kids.Nodes(3).NodeType(), ntCData);
+        EXPECT_EQ(kids.Nodes(3).Text(), "<plain>");
+    }
+}
+
 TEST(XMLFileSave, ReplacesTheTargetKeepingItsPermissions)
 {
     const fs::path dir = TempDir();
@@ -365,6 +409,8 @@ TEST(XMLFileSave, FailedSaveLeavesTheTargetAsItWas)
     EXPECT_EQ(MessageOf<EXMLDocError>([&] { doc.SaveToFile(dir.string()); }),
               "Cannot write file \"" + dir.string() + "\": Is a directory");
     EXPECT_EQ(MessageOf<EXMLDocError>([&] { doc.SaveToFile(""); }), "FileName cannot be blank");
+    EXPECT_EQ(MessageOf<EXMLDocError>([&] { doc.SaveToFile(target.string() + std::string("\0.new", 5)); }),
+              "Cannot write file \"" + target.string() + "\": Invalid argument");
 
     // A text that XML cannot carry never reaches the tree, so the last save
     // of the tree is all a file can get.
