@@ -1,7 +1,8 @@
 // Arbitrary bytes as a feed file. A load may fail, but only with one of the
 // library's own exceptions. A load that succeeds must survive the round trip:
 // save, load that file, save again, and the two saved files hold the same
-// bytes. Anything else aborts, so that libFuzzer keeps the input.
+// bytes; the same feed saved indented reads back to the same bytes too.
+// Anything else aborts, so that libFuzzer keeps the input.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -25,13 +26,23 @@ struct TScratch {
     std::string Input;
     std::string FirstSave;
     std::string SecondSave;
+    std::string IndentedSave;
 };
 
 TScratch Scratch;
 
+void RemoveScratch() noexcept
+{
+    std::error_code ignored;
+    if (!Scratch.Dir.empty()) std::filesystem::remove_all(Scratch.Dir, ignored);
+}
+
+// libFuzzer keeps the input of an abort; exit handlers do not run, so the
+// scratch folder goes first.
 [[noreturn]] void Fail(const char* what, std::string_view detail = {})
 {
     std::fprintf(stderr, "\n*** %s\n%.*s\n", what, static_cast<int>(detail.size()), detail.data());
+    RemoveScratch();
     std::abort();
 }
 
@@ -47,10 +58,8 @@ void MakeScratch()
     Scratch.Input = Scratch.Dir + "/input.xml";
     Scratch.FirstSave = Scratch.Dir + "/first.xml";
     Scratch.SecondSave = Scratch.Dir + "/second.xml";
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(Scratch.Dir, ignored);
-    });
+    Scratch.IndentedSave = Scratch.Dir + "/indented.xml";
+    std::atexit(RemoveScratch);
 }
 
 void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size)
@@ -124,15 +133,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         corvane::TCorvane feed;
         if (!Attempt("load", true, [&] { feed.LoadFromFile(Scratch.Input); })) return 0;
         Attempt("a feed that loaded cannot be saved", false, [&] { feed.SaveToFile(Scratch.FirstSave); });
+        // The same feed written indented must carry the same tree.
+        feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(corvane::doNodeAutoIndent));
+        Attempt("a feed that loaded cannot be saved indented", false,
+                [&] { feed.SaveToFile(Scratch.IndentedSave); });
     }
-    {
+    const auto loadAndSave = [](const std::string& from, const std::string& to) {
         corvane::TCorvane feed;
-        Attempt("a saved feed does not load again", false, [&] { feed.LoadFromFile(Scratch.FirstSave); });
-        Attempt("a feed loaded from its own save cannot be saved", false,
-                [&] { feed.SaveToFile(Scratch.SecondSave); });
-    }
+        Attempt("a saved feed does not load again", false, [&] { feed.LoadFromFile(from); });
+        Attempt("a feed loaded from its own save cannot be saved", false, [&] { feed.SaveToFile(to); });
+        return ReadBytes(to);
+    };
     const std::string first = ReadBytes(Scratch.FirstSave);
-    const std::string second = ReadBytes(Scratch.SecondSave);
+    const std::string second = loadAndSave(Scratch.FirstSave, Scratch.SecondSave);
     if (first != second) Fail("the second save differs from the first", FirstDifference(first, second));
+    const std::string fromIndented = loadAndSave(Scratch.IndentedSave, Scratch.SecondSave);
+    if (first != fromIndented)
+        Fail("the feed read from the indented save differs", FirstDifference(first, fromIndented));
     return 0;
 }

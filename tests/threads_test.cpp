@@ -86,7 +86,7 @@ TExpected Fill(TCorvane& feed, int thread, int round)
     opt.SetTTL(e.TTL);
     // Fractions of a day that decimal text would carry with a separator.
     opt.PubDate().SetDateTime(36526.5 + thread * 100 + round + 0.123456789);
-    opt.PubDate().SetTimeZone("Z" + std::to_string(thread));
+    opt.PubDate().SetTimeZone(std::string(1, 'Z') + std::to_string(thread));
     e.PubDate = opt.PubDate().RFC822Text();
     opt.Image().SetInclude(true);
     opt.Image().Required().SetURL("https://feed.example/" + tag + ".png");
