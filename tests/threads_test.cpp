@@ -89,7 +89,10 @@ TExpected Fill(TCorvane& feed, int thread, int round)
     opt.PubDate().SetTimeZone(std::string(1, 'Z') + std::to_string(thread));
     e.PubDate = opt.PubDate().RFC822Text();
     opt.Image().SetInclude(true);
-    opt.Image().Required().SetURL("https://feed.example/" + tag + ".png");
+    std::string url = "https://feed.example/"; // built in steps: GCC 12 warns falsely on "literal" + string
+    url += tag;
+    url += ".png";
+    opt.Image().Required().SetURL(std::move(url));
     opt.Image().Optional().SetWidth(10 + thread);
     opt.SkipHours().SetHour(thread % 24, true);
     opt.Categories().Add().SetCategory("c" + tag);
