@@ -21,17 +21,21 @@ namespace corvane {
 
 class TXMLDocument;
 
-// Options of the XML documents the component makes. New values take effect at
-// the next save or load, which each start with a new document.
+// Options of the XML documents the component makes, owned by the component.
+// New values take effect at the next save or load, which each start with a new
+// document. A bare instance has no vendor and two empty sets; the component's
+// constructor fills in the defaults. Options and ParseOptions are always stored
+// with a form; the setters only store.
 class TXMLFileOptions : public TPersistent {
 public:
-    // Not stored with a form.
+    // Default: the first registered vendor (DefaultDOMVendor()); not owned and
+    // not stored with a form.
     const TDOMVendor* DOMVendor() const noexcept { return DOMVendor_; }
     void SetDOMVendor(const TDOMVendor* vendor) noexcept { DOMVendor_ = vendor; }
     // Default [doNodeAutoCreate, doAttrNull, doAutoPrefix, doNamespaceDecl].
     TXMLDocOptions Options() const noexcept { return Options_; }
     void SetOptions(TXMLDocOptions options) noexcept { Options_ = options; }
-    // Default [].
+    // Default [], which drops whitespace-only text.
     TParseOptions ParseOptions() const noexcept { return ParseOptions_; }
     void SetParseOptions(TParseOptions options) noexcept { ParseOptions_ = options; }
 
@@ -43,19 +47,26 @@ private:
     TParseOptions ParseOptions_;
 };
 
+// The feed component: one RSS 2.0 document (<rss version> with one <channel>
+// and its <item>s) held as a model it owns, the channel and the items, with the
+// XML options and one working document that is never exposed. Not copyable;
+// one component must not be used from two threads at once.
 class TCorvane : public TComponent {
 public:
     // Fresh model, version "2.0", default options and an active, empty document.
-    // Raises EDOMException when no DOM vendor is registered.
+    // Raises EDOMException "No matching DOM Vendor" when none is registered.
     explicit TCorvane(TComponent* owner = nullptr);
     ~TCorvane() override;
 
+    // The setters of these three take ownership and free the object they
+    // replace (references into it die); a null pointer is ignored.
     TXMLFileOptions& XMLFileOptions() noexcept { return *Options_; }
     const TXMLFileOptions& XMLFileOptions() const noexcept { return *Options_; }
     void SetXMLFileOptions(std::unique_ptr<TXMLFileOptions> options);
 
-    // The channel and the items. A load replaces both: references taken before
-    // LoadFromFile do not survive it (unless the file does not parse).
+    // The <channel> and its <item>s, in order of addition. A load replaces both:
+    // references taken before LoadFromFile do not survive it (unless the file
+    // does not parse). Saving never replaces them.
     TRSSChannel& Channel() noexcept { return *Channel_; }
     const TRSSChannel& Channel() const noexcept { return *Channel_; }
     void SetChannel(std::unique_ptr<TRSSChannel> channel);
@@ -63,26 +74,39 @@ public:
     const TRSSItems& Items() const noexcept { return *Items_; }
     void SetItems(std::unique_ptr<TRSSItems> items);
 
-    // The rss element's version attribute; default "2.0".
+    // The rss element's version attribute, written as held (even empty); default
+    // "2.0". A load sets it from the attribute; a root without one fails the
+    // load (EVariantTypeCastError, under doAttrNull) and leaves it as it was.
     const std::string& Version() const noexcept { return Version_; }
     void SetVersion(std::string version) { Version_ = std::move(version); }
 
-    // Writes the feed as an RSS 2.0 file, built afresh from the model. The file
-    // is replaced only when it was written whole. Raises EXMLDocError (a text
-    // XML cannot carry, a file that cannot be written, no doNodeAutoCreate).
+    // Writes the feed as an RSS 2.0 file, built afresh from the model, which is
+    // not changed. The file is replaced only when it was written whole; on any
+    // failure the previous file stays. Raises EXMLDocError (a text XML cannot
+    // carry, a file that cannot be written, "Node \"title\" not found" without
+    // doNodeAutoCreate), EConvertError (a date outside years 1..9999) and
+    // EDOMException (no vendor).
     void SaveToFile(const std::string& fileName);
-    // Reads an RSS 2.0 file into a new channel and new items. A file that does
-    // not parse (EDOMParseError) leaves the model as it was; a later failure
-    // (TCorvaneException for a missing required element, EVariantTypeCastError,
-    // EConvertError) leaves the new, partly filled model.
+    // Reads an RSS 2.0 file into a new channel and new items, through the
+    // setters: a present element raises its change flag even when empty or equal
+    // to the default, so a save writes back what was read. An empty name
+    // (EXMLDocError "FileName cannot be blank") or a file that does not parse
+    // (EDOMParseError) leaves the model as it was. A later failure leaves the
+    // new, partly filled model: TCorvaneException "Required Field Missing.
+    // Field: <path>", EVariantTypeCastError (a number that is empty or not a
+    // number, a missing version, a cloud lacking some attributes), EConvertError
+    // (a date), EXMLDocError (an element holding elements where text belongs).
     void LoadFromFile(const std::string& fileName);
 
-    // Frees the document and makes a new, empty one with the current options.
+    // Frees the document and makes a new, empty one with the current options;
+    // EDOMException when the vendor is not registered.
     void ResetDocument();
 
+    // XMLFileOptions, Channel, Items and Version, in this order.
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
-    // The steps of SaveToFile and LoadFromFile on the component's own document.
+    // The steps of SaveToFile and LoadFromFile on the component's own document:
+    // model to document (after ResetDocument), document to model.
     void ExportToDocument();
     void ImportFromDocument();
 

@@ -7,9 +7,12 @@
 
 namespace corvane {
 
+// A DOM implementation that documents can be made with; TXMLFileOptions refers
+// to one without owning it. A vendor must outlive every component using it.
 class TDOMVendor {
 public:
     explicit TDOMVendor(std::string description) : Description_(std::move(description)) {}
+    // The name it is known by ("pugixml" for the built-in one).
     const std::string& Description() const noexcept { return Description_; }
 
 private:
@@ -21,6 +24,9 @@ private:
 const TDOMVendor* DefaultDOMVendor();
 // The built-in vendor over pugixml (registered at start).
 const TDOMVendor& PugixmlDOMVendor();
+// Adds a vendor at the end (once); removes it. A component whose vendor is no
+// longer registered fails its next save or load with EDOMException "No
+// matching DOM Vendor: \"%s\""; with none registered, so does its construction.
 void RegisterDOMVendor(const TDOMVendor& vendor);
 void UnRegisterDOMVendor(const TDOMVendor& vendor);
 // Descriptions of the registered vendors, in registration order.

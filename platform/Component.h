@@ -5,9 +5,12 @@
 
 namespace corvane {
 
+// The owner is only recorded: it does not free the component, whose lifetime
+// is its holder's (a form's member, a local variable, a std::unique_ptr).
 class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* owner = nullptr) noexcept : Owner_(owner) {}
+    // The component given at construction, or null.
     TComponent* Owner() const noexcept { return Owner_; }
 
 private:

@@ -6,6 +6,8 @@
 
 namespace corvane {
 
+// The value a TRFC822DateTime holds; it is stored with a form as this number
+// (37718.8236522338 is 7 April 2003 19:46:03).
 using TDateTime = double;
 
 inline constexpr double HoursPerDay = 24;
@@ -21,12 +23,14 @@ bool IsValidDate(int year, int month, int day) noexcept;
 // The day number of a calendar date; EConvertError "Invalid argument to date
 // encode" when the date is not valid.
 TDateTime EncodeDate(int year, int month, int day);
+// The same without raising: false for an invalid date, date left untouched.
 bool TryEncodeDate(int year, int month, int day, TDateTime& date) noexcept;
 
 // The fraction of a day of a time (hour 0..23, minutes and seconds 0..59,
 // milliseconds 0..999); EConvertError "Invalid argument to time encode"
 // otherwise.
 TDateTime EncodeTime(int hour, int min, int sec, int msec);
+// The same without raising: false for a value out of range, time left untouched.
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& time) noexcept;
 
 // A day number and a time of day joined by the sign convention above: the time

@@ -45,9 +45,10 @@ struct TStoredObject {
 };
 
 // The text of root and its children, two spaces of indent per level, each line
-// ended by "\n". Raises EConvertError for a value that has no stored form: a
-// name, class name or identifier value that is not an identifier, or an
-// enumeration ordinal or set bit without a name.
+// ended by "\n". Values come from the getters, so a blank required text is
+// stored as its placeholder ("URL Required"). Raises EConvertError for a value
+// that has no stored form: a name, class name or identifier value that is not
+// an identifier, or an enumeration ordinal or set bit without a name.
 std::string WriteObjectText(const TStoredObject& root);
 
 // Gives the object to fill for an `object name: className` line; path holds

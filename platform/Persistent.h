@@ -17,6 +17,8 @@ struct TPublishedProperty;
 class TCollection;
 
 // An object whose published properties can be enumerated, stored and restored.
+// Model objects are neither copied nor assigned: a holder creates its
+// sub-objects once and callers change their values through references.
 class TPersistent {
 public:
     TPersistent() = default;
@@ -28,10 +30,12 @@ public:
     virtual std::span<const TPublishedProperty> PublishedProperties() const { return {}; }
 };
 
-// An item of a collection; it knows the collection it joined.
+// An item of a collection; it knows the collection it joined. Only the
+// collection creates items (Add), and it owns and frees them.
 class TCollectionItem : public TPersistent {
 public:
     explicit TCollectionItem(TCollection& collection) : Collection_(&collection) {}
+    // The collection that holds this item.
     TCollection& Collection() const noexcept { return *Collection_; }
 
 private:
@@ -41,18 +45,23 @@ private:
 // A list of items that it owns and frees; an added item is the last one.
 class TCollection : public TPersistent {
 public:
+    // The number of items; items are numbered 0 .. Count-1 in order of addition.
     int Count() const noexcept { return static_cast<int>(Items_.size()); }
     bool Empty() const noexcept { return Items_.empty(); }
 
-    // Untyped access, used by the stored form.
+    // Untyped access, used by the stored form. EListError "List index out of
+    // bounds (%d)" for an index outside 0 .. Count-1.
     TCollectionItem& ItemAt(int index) const
     {
         CheckIndex(index);
         return *Items_[static_cast<std::size_t>(index)];
     }
+    // Appends a new item of the collection's item class and returns it.
     virtual TCollectionItem& AddItem() = 0;
 
+    // Frees every item; references to them become invalid.
     void Clear() noexcept { Items_.clear(); }
+    // Room for n items, so that a known number of Add calls does not reallocate.
     void Reserve(std::size_t n) { Items_.reserve(n); }
 
 protected:
@@ -75,6 +84,7 @@ private:
 class TOwnedCollection : public TCollection {
 public:
     explicit TOwnedCollection(TPersistent* owner) : Owner_(owner) {}
+    // The object that created the collection (not owned by it); may be null.
     TPersistent* Owner() const noexcept { return Owner_; }
 
 private:
@@ -87,7 +97,10 @@ template <class Item> class TTypedCollection : public TOwnedCollection {
 public:
     using TOwnedCollection::TOwnedCollection;
 
+    // A new item in its initial state, appended as the last one.
     Item& Add() { return static_cast<Item&>(Append(std::make_unique<Item>(*this))); }
+    // The item at the zero-based index; EListError "List index out of bounds
+    // (%d)" outside 0 .. Count-1.
     Item& Items(int index) const
     {
         CheckIndex(index);

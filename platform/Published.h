@@ -14,6 +14,7 @@
 
 namespace corvane {
 
+// What a property holds, and so which accessors of TPublishedProperty it sets.
 enum class TPropertyKind {
     Text,        // std::string
     Integer,     // std::int32_t
@@ -26,8 +27,11 @@ enum class TPropertyKind {
     Identifier,  // std::string holding a bare name, stored unquoted (a colour clBtnFace, a handler FormShow)
 };
 
+// One published property: its stored name, its kind and type-erased access
+// through the class's own getter and setter, so that a restored value passes
+// the setter's clamps and raises its change flag as a caller's would.
 struct TPublishedProperty {
-    std::string_view Name;
+    std::string_view Name; // as stored: "Title", "TTL", "h01"
     TPropertyKind Kind = TPropertyKind::Text;
     bool DefaultFalse = false;               // Boolean only: not stored while false
     std::span<const std::string_view> ValueNames; // Enumeration and Set
@@ -67,6 +71,7 @@ inline TPublishedProperty Make(std::string_view name, TPropertyKind kind, bool d
 }
 } // namespace detail
 
+// A text property; the getter may return a copy (a placeholder) or a reference.
 template <auto Getter, auto Setter> TPublishedProperty Text(std::string_view name)
 {
     using C = detail::ClassOf<Getter>;
@@ -76,6 +81,7 @@ template <auto Getter, auto Setter> TPublishedProperty Text(std::string_view nam
     return p;
 }
 
+// A 32-bit integer property; always stored.
 template <auto Getter, auto Setter> TPublishedProperty Integer(std::string_view name)
 {
     using C = detail::ClassOf<Getter>;
@@ -85,6 +91,7 @@ template <auto Getter, auto Setter> TPublishedProperty Integer(std::string_view 
     return p;
 }
 
+// A Boolean; with defaultFalse it is not stored while false.
 template <auto Getter, auto Setter> TPublishedProperty Boolean(std::string_view name, bool defaultFalse)
 {
     using C = detail::ClassOf<Getter>;
@@ -94,6 +101,7 @@ template <auto Getter, auto Setter> TPublishedProperty Boolean(std::string_view 
     return p;
 }
 
+// A double, such as the DateTime of an RFC 822 date.
 template <auto Getter, auto Setter> TPublishedProperty Float(std::string_view name)
 {
     using C = detail::ClassOf<Getter>;
