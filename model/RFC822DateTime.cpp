@@ -27,18 +27,6 @@ void AppendFourDigits(std::string& out, int value)
     AppendTwoDigits(out, value % 100);
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // 1..12 for a short or long English month name in any letter case.
 int MonthFromName(std::string_view word)
 {

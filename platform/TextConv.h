@@ -8,6 +8,19 @@
 
 namespace corvane {
 
+// Equal texts when ASCII letters are compared without their case.
+constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
 // An optional sign followed by decimal digits, within 32 bits; nothing else,
 // not even surrounding blanks.
 bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept;
