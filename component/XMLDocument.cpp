@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "component/DOMVendorRegistry.h"
 #include "component/XMLLoad.h"
@@ -24,21 +25,37 @@ constexpr std::string_view XmlTarget = Const::XmlTarget;
 
 std::string_view View(const char* s) noexcept { return s ? std::string_view(s) : std::string_view(); }
 
+// Names are a few bytes long: the loops below beat calls into the C library.
+std::size_t ColonIn(std::string_view name) noexcept
+{
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] == ':') return i;
+    return std::string_view::npos;
+}
+
+bool SameName(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 std::string_view PrefixOf(std::string_view qualified) noexcept
 {
-    const std::size_t colon = qualified.find(':');
+    const std::size_t colon = ColonIn(qualified);
     return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
 }
 
 std::string_view LocalOf(std::string_view qualified) noexcept
 {
-    const std::size_t colon = qualified.find(':');
+    const std::size_t colon = ColonIn(qualified);
     return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
 }
 
 bool NameMatches(std::string_view qualified, std::string_view name) noexcept
 {
-    return qualified == name || LocalOf(qualified) == name;
+    return SameName(qualified, name) || SameName(LocalOf(qualified), name);
 }
 
 bool IsXmlnsName(std::string_view name) noexcept
@@ -130,6 +147,61 @@ std::string QuotedName(pugi::xml_node node)
     throw EXMLDocError(Format(XmlMsg::NotAnElement, QuotedName(node)));
 }
 
+// pugixml frees a subtree with one nested call per level; to this depth that
+// is safe on any stack.
+constexpr int RecursiveFreeDepth = 64;
+// A loaded tree this deep is freed without a look: reading it adds at most a
+// text below an empty element, and anything added through the lists ends the
+// trust.
+constexpr long long ShallowLoadDepth = RecursiveFreeDepth / 2;
+
+bool DeeperThan(pugi::xml_node top, int limit) noexcept
+{
+    pugi::xml_node node = top.first_child();
+    int depth = 1;
+    while (node) {
+        if (depth > limit) return true;
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (!node.next_sibling()) {
+            node = node.parent();
+            --depth;
+            if (node == top) return false;
+        }
+        node = node.next_sibling();
+    }
+    return false;
+}
+
+// Frees `node`, a child of `parent`, with everything below it. A deep subtree
+// is taken apart from below, each node once it has no children left.
+void RemoveSubtree(pugi::xml_node parent, pugi::xml_node node, bool knownShallow)
+{
+    if (!knownShallow && DeeperThan(node, RecursiveFreeDepth)) {
+        pugi::xml_node n = node;
+        for (;;) {
+            pugi::xml_node c = n.first_child();
+            while (c && !c.first_child()) {
+                const pugi::xml_node next = c.next_sibling();
+                n.remove_child(c);
+                c = next;
+            }
+            if (c) {
+                n = c;
+                continue;
+            }
+            if (n == node) break;
+            pugi::xml_node up = n.parent();
+            up.remove_child(n);
+            n = up;
+        }
+    }
+    parent.remove_child(node);
+}
+
 [[noreturn]] void ThrowListIndex(int index)
 {
     throw EListError(Format(Const::MsgListIndex, index));
@@ -164,10 +236,13 @@ void TXMLDocument::CheckVendor() const
 void TXMLDocument::DropTree() noexcept
 {
     Doc_.reset();
+    Source_ = xmlsource::TTextBuffer();
     Holder_ = pugi::xml_node();
+    HolderMade_ = false;
     Active_ = false;
     Modified_ = false;
     HasNamespaces_ = false;
+    ShallowTree_ = false;
     ListMemo_.fill(TNodeListCache{});
     TreeChanged();
 }
@@ -179,6 +254,7 @@ void TXMLDocument::SetActive(bool active)
         CheckVendor();
         Doc_ = std::make_unique<pugi::xml_document>();
         Holder_ = pugi::xml_node();
+    HolderMade_ = false;
         FileName_.clear();
         Modified_ = false;
         HasNamespaces_ = false;
@@ -205,12 +281,22 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
     if (fileName.empty()) throw EXMLDocError(Const::MsgFileNameBlank);
     CheckVendor();
     xmlsource::TLoadedDocument loaded = xmlsource::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace));
+    Source_ = std::move(loaded.Text);
     Doc_ = std::move(loaded.Document);
     HasNamespaces_ = loaded.HasNamespaces;
+    ShallowTree_ = loaded.MaxDepth <= ShallowLoadDepth;
     Holder_ = pugi::xml_node();
+    HolderMade_ = false;
     Modified_ = false;
     TreeChanged();
     Active_ = true;
+}
+
+void TXMLDocument::Clear()
+{
+    CheckActive();
+    DropTree();
+    SetActive(true);
 }
 
 void TXMLDocument::SaveToFile(const std::string& fileName)
@@ -235,7 +321,10 @@ IXMLNodeList TXMLDocument::ChildNodes()
 
 pugi::xml_node TXMLDocument::Detached()
 {
-    if (!Holder_) Holder_ = Doc_->append_child(pugi::node_element);
+    if (!HolderMade_) {
+        Holder_ = Doc_->append_child(pugi::node_element);
+        HolderMade_ = true;
+    }
     return Holder_;
 }
 
@@ -342,7 +431,7 @@ const TNodeListCache* TXMLDocument::RecallList(const void* owner, bool attribute
     return nullptr;
 }
 
-void TXMLDocument::RememberList(const TNodeListCache& cache) const noexcept
+TNodeListCache* TXMLDocument::RememberList(const TNodeListCache& cache) const noexcept
 {
     TNodeListCache* slot = nullptr;
     for (TNodeListCache& m : ListMemo_)
@@ -355,6 +444,7 @@ void TXMLDocument::RememberList(const TNodeListCache& cache) const noexcept
                                   [&](const TNodeListCache& a, const TNodeListCache& b) { return worth(a) < worth(b); });
     }
     *slot = cache;
+    return slot;
 }
 
 // ---- IXMLNode --------------------------------------------------------------------
@@ -366,7 +456,7 @@ void IXMLNode::CheckAssigned() const
 
 TNodeType IXMLNode::NodeType() const noexcept
 {
-    if (Attr_) return ntAttribute;
+    if (HasAttr_) return ntAttribute;
     switch (Node_.type()) {
     case pugi::node_element: return ntElement;
     case pugi::node_pcdata: return ntText;
@@ -383,7 +473,7 @@ TNodeType IXMLNode::NodeType() const noexcept
 
 std::string_view IXMLNode::NodeName() const noexcept
 {
-    if (Attr_) return View(Attr_.name());
+    if (HasAttr_) return View(Attribute().name());
     switch (Node_.type()) {
     case pugi::node_element:
     case pugi::node_pi:
@@ -406,15 +496,15 @@ std::string_view IXMLNode::NodeName() const noexcept
 
 std::string_view IXMLNode::LocalName() const noexcept
 {
-    if (Attr_ || Node_.type() == pugi::node_element) return LocalOf(NodeName());
+    if (HasAttr_ || Node_.type() == pugi::node_element) return LocalOf(NodeName());
     return NodeName();
 }
 
 std::string IXMLNode::NamespaceURI() const
 {
     if (!Doc_) return {};
-    if (Attr_) {
-        const std::string_view name = View(Attr_.name());
+    if (HasAttr_) {
+        const std::string_view name = View(Attribute().name());
         if (name == "xmlns") return std::string(XmlnsNamespaceUri);
         const std::string_view prefix = PrefixOf(name);
         // The default namespace does not reach unprefixed attributes.
@@ -437,7 +527,7 @@ pugi::xml_node IXMLNode::SingleTextChild() const
 std::string_view IXMLNode::Text() const
 {
     CheckAssigned();
-    if (Attr_) return View(Attr_.value());
+    if (HasAttr_) return View(Attribute().value());
     switch (Node_.type()) {
     case pugi::node_element: return View(SingleTextChild().value());
     case pugi::node_pcdata:
@@ -458,15 +548,17 @@ TVariant IXMLNode::NodeValue() const
 void IXMLNode::SetNodeValue(std::string_view text)
 {
     CheckAssigned();
-    if (Attr_) {
-        CheckText(View(Attr_.name()), text);
-        Attr_.set_value(text.data(), text.size());
+    // The owner's name is looked up only for the message of a fault.
+    if (HasAttr_) {
+        pugi::xml_attribute attribute = Attribute();
+        if (auto fault = xmltext::FindCharFault(text)) ThrowInvalidText(View(attribute.name()), *fault);
+        attribute.set_value(text.data(), text.size());
         Doc_->MarkModified();
         return;
     }
     switch (Node_.type()) {
     case pugi::node_element: {
-        CheckText(View(Node_.name()), text);
+        if (auto fault = xmltext::FindCharFault(text)) ThrowInvalidText(View(Node_.name()), *fault);
         SingleTextChild().set_value(text.data(), text.size());
         break;
     }
@@ -495,21 +587,40 @@ void IXMLNode::SetNodeValue(const TVariant& value)
 
 IXMLNodeList IXMLNode::ChildNodes() const
 {
-    if (Attr_) return IXMLNodeList(Doc_, pugi::xml_node(), false);
+    if (HasAttr_) return IXMLNodeList(Doc_, pugi::xml_node(), false);
     return IXMLNodeList(Doc_, Node_, false);
 }
 
 IXMLNodeList IXMLNode::AttributeNodes() const
 {
-    if (Attr_) return IXMLNodeList(Doc_, pugi::xml_node(), true);
+    if (HasAttr_) return IXMLNodeList(Doc_, pugi::xml_node(), true);
     return IXMLNodeList(Doc_, Node_, true);
+}
+
+IXMLNode IXMLNode::FirstChild() const noexcept
+{
+    if (HasAttr_) return IXMLNode();
+    pugi::xml_node first = Node_.first_child();
+    if (first && Doc_ && Doc_->IsHidden(first)) first = first.next_sibling();
+    return first ? IXMLNode(Doc_, first) : IXMLNode();
+}
+
+IXMLNode IXMLNode::NextSibling() const noexcept
+{
+    if (HasAttr_) {
+        const pugi::xml_attribute next = Attribute().next_attribute();
+        return next ? IXMLNode(Doc_, Node_, next) : IXMLNode();
+    }
+    pugi::xml_node next = Node_.next_sibling();
+    if (next && Doc_ && Doc_->IsHidden(next)) next = next.next_sibling();
+    return next ? IXMLNode(Doc_, next) : IXMLNode();
 }
 
 TVariant IXMLNode::Attribute(std::string_view name) const
 {
     CheckAssigned();
     // Like every lookup by name: the first attribute whose qualified or local name fits.
-    if (!Attr_)
+    if (!HasAttr_)
         for (pugi::xml_attribute a = Node_.first_attribute(); a; a = a.next_attribute())
             if (NameMatches(View(a.name()), name)) return TVariant(std::string(View(a.value())));
     return Doc_->Options().Contains(doAttrNull) ? TVariant() : TVariant(std::string());
@@ -518,7 +629,7 @@ TVariant IXMLNode::Attribute(std::string_view name) const
 void IXMLNode::SetAttribute(std::string_view name, const TVariant& value)
 {
     CheckAssigned();
-    if (Attr_ || Node_.type() != pugi::node_element) ThrowNotAnElement(Node_);
+    if (HasAttr_ || Node_.type() != pugi::node_element) ThrowNotAnElement(Node_);
     pugi::xml_attribute found;
     for (pugi::xml_attribute a = Node_.first_attribute(); a && !found; a = a.next_attribute())
         if (View(a.name()) == name) found = a;
@@ -545,18 +656,23 @@ void IXMLNode::SetAttribute(std::string_view name, const TVariant& value)
 // ---- IXMLNodeList ----------------------------------------------------------------
 
 IXMLNodeList::IXMLNodeList(TXMLDocument* doc, pugi::xml_node owner, bool attributes)
-    : Doc_(doc), Owner_(owner), Attributes_(attributes)
+    : Doc_(doc), Owner_(owner), Attributes_(attributes), HasOwner_(doc && owner)
 {
-    Cache_.Owner = owner.internal_object();
-    Cache_.Attributes = attributes;
-    if (Doc_ && Owner_) {
-        if (const TNodeListCache* known = Doc_->RecallList(Cache_.Owner, attributes)) Cache_ = *known;
-        else Cache_.Stamp = Doc_->TreeStamp_;
-    }
+}
+
+void IXMLNodeList::Prime() const
+{
+    if (Primed_) return;
+    Primed_ = true;
+    Cache_.Owner = Owner_.internal_object();
+    Cache_.Attributes = Attributes_;
+    if (const TNodeListCache* known = Doc_->RecallList(Cache_.Owner, Attributes_)) Cache_ = *known;
+    else Cache_.Stamp = Doc_->TreeStamp_;
 }
 
 void IXMLNodeList::Refresh() const
 {
+    Prime();
     if (Cache_.Stamp != Doc_->TreeStamp_) {
         const void* owner = Cache_.Owner;
         Cache_ = TNodeListCache{};
@@ -570,10 +686,20 @@ void IXMLNodeList::Refresh() const
     }
 }
 
-void IXMLNodeList::Remember() const { Doc_->RememberList(Cache_); }
+void IXMLNodeList::Remember() const
+{
+    if (Slot_ && Slot_->Owner == Cache_.Owner && Slot_->Attributes == Attributes_) *Slot_ = Cache_;
+    else Slot_ = Doc_->RememberList(Cache_);
+}
 
 void IXMLNodeList::Appended() const
 {
+    Doc_->ShallowTree_ = false;
+    Doc_->MarkModified();
+    // A list that has not worked by position has nothing to keep in step; a
+    // count remembered elsewhere for the owner fails its check of the last
+    // child and is taken anew.
+    if (!Primed_) return;
     if (Cache_.Count >= 0) {
         ++Cache_.Count;
         // The raw last child (the holder included), which validates the count.
@@ -581,12 +707,11 @@ void IXMLNodeList::Appended() const
         else Cache_.LastNode = Owner_.last_child();
     }
     Remember();
-    Doc_->MarkModified();
 }
 
 int IXMLNodeList::Count() const
 {
-    if (!Doc_ || !Owner_) return 0;
+    if (!HasOwner_) return 0;
     Refresh();
     if (Cache_.Count < 0) {
         int n = 0;
@@ -668,20 +793,24 @@ void IXMLNodeList::Step(int target) const
 
 IXMLNode IXMLNodeList::Nodes(int index) const
 {
-    if (!Doc_ || !Owner_ || index < 0) ThrowListIndex(index);
+    if (!HasOwner_ || index < 0) ThrowListIndex(index);
     Refresh();
     Step(index);
     Remember();
     return Attributes_ ? IXMLNode(Doc_, Owner_, Cache_.Attr) : IXMLNode(Doc_, Cache_.Node);
 }
 
-pugi::xml_node IXMLNodeList::FindChild(std::string_view name) const
+std::string_view IXMLNodeList::ChildNamespace() const noexcept
 {
     // Namespaces are compared only below an element that is in one; feeds
     // declare none, and then no name needs resolving at all.
-    std::string_view ownerNamespace;
-    if (Doc_->HasNamespaces_ && Owner_.type() == pugi::node_element)
-        ownerNamespace = Doc_->NamespaceOf(Owner_, PrefixOf(View(Owner_.name())));
+    if (!Doc_->HasNamespaces_ || Owner_.type() != pugi::node_element) return {};
+    return Doc_->NamespaceOf(Owner_, PrefixOf(View(Owner_.name())));
+}
+
+pugi::xml_node IXMLNodeList::FindChild(std::string_view name) const
+{
+    const std::string_view ownerNamespace = ChildNamespace();
     for (pugi::xml_node c = Owner_.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element || Doc_->IsHidden(c)) continue;
         const std::string_view qualified = View(c.name());
@@ -701,7 +830,7 @@ pugi::xml_attribute IXMLNodeList::FindAttribute(std::string_view name) const
 
 IXMLNode IXMLNodeList::FindNode(std::string_view name) const
 {
-    if (!Doc_ || !Owner_) return IXMLNode();
+    if (!HasOwner_) return IXMLNode();
     if (Attributes_) {
         const pugi::xml_attribute a = FindAttribute(name);
         return a ? IXMLNode(Doc_, Owner_, a) : IXMLNode();
@@ -710,18 +839,122 @@ IXMLNode IXMLNodeList::FindNode(std::string_view name) const
     return c ? IXMLNode(Doc_, c) : IXMLNode();
 }
 
+void IXMLNodeList::FindNodes(std::span<const std::string_view> names, std::span<IXMLNode> found, std::string_view every,
+                             std::vector<IXMLNode>* all) const
+{
+    // Handles are copied rather than made anew: pugixml makes its own only
+    // in calls into the library.
+    static const IXMLNode None;
+    const std::size_t count = std::min(names.size(), found.size());
+    std::fill(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count), None);
+    if (!HasOwner_) return;
+    // Which names are still to be found, one bit each; longer lists go by
+    // FindNode, name by name.
+    if (count > 64) {
+        for (std::size_t i = 0; i < count; ++i) found[i] = FindNode(names[i]);
+        names = names.first(0);
+    }
+    const std::size_t searched = std::min(names.size(), count);
+    std::uint64_t missing = searched == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << searched) - 1;
+    // The names by their first byte (its low six bits), so that a node is
+    // compared only with the names it could be. Only the slots marked in
+    // `used` are written, and only they are read.
+    std::array<std::uint64_t, 64> byFirst;
+    std::uint64_t used = 0;
+    for (std::size_t i = 0; i < searched; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (names[i].empty()) {
+            // Only a local name can be empty ("a:"): that rare lookup goes alone.
+            found[i] = FindNode(names[i]);
+            missing &= ~bit;
+            continue;
+        }
+        const unsigned slot = static_cast<unsigned char>(names[i][0]) & 63u;
+        byFirst[slot] = (used >> slot & 1) ? byFirst[slot] | bit : bit;
+        used |= std::uint64_t{1} << slot;
+    }
+    const auto candidates = [&](const char* name) {
+        const unsigned slot = static_cast<unsigned char>(name[0]) & 63u;
+        return (used >> slot & 1) ? byFirst[slot] & missing : 0;
+    };
+    // Whether the NUL-terminated `name` is `wanted`; reads no byte of name
+    // past a difference or its end.
+    const auto equals = [](const char* name, std::string_view wanted) {
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            if (name[i] != wanted[i]) return false;
+        return name[wanted.size()] == '\0';
+    };
+    // Takes the node for every missing name that its qualified or its local
+    // name equals; returns the local name (for `every`) when asked to.
+    const auto take = [&](const char* qualified, const auto& node) {
+        for (std::uint64_t c = candidates(qualified); c != 0; c &= c - 1) {
+            const int i = __builtin_ctzll(c);
+            if (!equals(qualified, names[static_cast<std::size_t>(i)])) continue;
+            found[static_cast<std::size_t>(i)] = node();
+            missing &= ~(std::uint64_t{1} << i);
+        }
+        const char* colon = std::strchr(qualified, ':');
+        const char* local = colon ? colon + 1 : qualified;
+        if (colon) {
+            for (std::uint64_t c = candidates(local); c != 0; c &= c - 1) {
+                const int i = __builtin_ctzll(c);
+                if (!equals(local, names[static_cast<std::size_t>(i)])) continue;
+                found[static_cast<std::size_t>(i)] = node();
+                missing &= ~(std::uint64_t{1} << i);
+            }
+        }
+        return local;
+    };
+    if (Attributes_) {
+        for (pugi::xml_attribute a = Owner_.first_attribute(); a && (missing != 0 || all); a = a.next_attribute()) {
+            const auto node = [&] { return IXMLNode(Doc_, Owner_, a); };
+            const char* local = take(a.name(), node);
+            if (all && equals(local, every)) all->push_back(node());
+        }
+        return;
+    }
+    const std::string_view ownerNamespace = ChildNamespace();
+    for (pugi::xml_node c = Owner_.first_child(); c && (missing != 0 || all); c = c.next_sibling()) {
+        if (Doc_->IsHidden(c)) continue;
+        const auto node = [&] { return IXMLNode(Doc_, c, IXMLNode::TPresent{}); };
+        if (c.type() != pugi::node_element) {
+            // Only a walk for `every` looks at these: a processing instruction
+            // is named after its target.
+            if (all && node().LocalName() == every) all->push_back(node());
+            continue;
+        }
+        const char* name = c.name();
+        if (!ownerNamespace.empty() && Doc_->NamespaceOf(c, PrefixOf(View(name))) != ownerNamespace) {
+            // Out of the owner's namespace: no name lookup takes it.
+            if (all && LocalOf(View(name)) == every) all->push_back(node());
+            continue;
+        }
+        const char* local = take(name, node);
+        if (all && equals(local, every)) all->push_back(node());
+    }
+}
+
 IXMLNode IXMLNodeList::Nodes(std::string_view name) const
 {
     if (IXMLNode found = FindNode(name)) return found;
-    if (!Doc_ || !Owner_ || !Doc_->Options().Contains(doNodeAutoCreate))
+    return Create(name, nullptr);
+}
+
+IXMLNode IXMLNodeList::AddNew(const char* name) const { return Create(name, name); }
+
+// The creating half of Nodes(name); `terminated` is the same name when the
+// caller has it NUL-terminated, which spares a copy.
+IXMLNode IXMLNodeList::Create(std::string_view name, const char* terminated) const
+{
+    if (!HasOwner_ || !Doc_->Options().Contains(doNodeAutoCreate))
         throw EXMLDocError(Format(Const::MsgNodeNotFound, std::string(name)));
 
     if (Attributes_) {
         if (Owner_.type() != pugi::node_element) ThrowNotAnElement(Owner_);
         CheckName(name);
-        Refresh();
+        if (Primed_) Refresh();
         pugi::xml_node owner = Owner_;
-        const pugi::xml_attribute a = owner.append_attribute(std::string(name).c_str());
+        const pugi::xml_attribute a = owner.append_attribute(terminated ? terminated : std::string(name).c_str());
         Doc_->NoteName(name);
         Appended();
         return IXMLNode(Doc_, Owner_, a);
@@ -732,15 +965,20 @@ IXMLNode IXMLNodeList::Nodes(std::string_view name) const
         ThrowNotAnElement(Owner_);
     }
     // A new child takes the prefix of its parent, and so its namespace.
-    std::string qualified(name);
+    std::string qualified;
     const std::string_view ownerPrefix = PrefixOf(View(Owner_.name()));
-    if (Owner_.type() == pugi::node_element && PrefixOf(name).empty() && !ownerPrefix.empty())
-        qualified = std::string(ownerPrefix) + ":" + qualified;
-    CheckName(qualified);
-    Refresh();
+    if (Owner_.type() == pugi::node_element && PrefixOf(name).empty() && !ownerPrefix.empty()) {
+        qualified = std::string(ownerPrefix) + ":" + std::string(name);
+        terminated = nullptr;
+    } else if (!terminated) {
+        qualified = std::string(name);
+    }
+    const char* finalName = terminated ? terminated : qualified.c_str();
+    CheckName(terminated ? name : std::string_view(qualified));
+    if (Primed_) Refresh();
     pugi::xml_node owner = Owner_;
     pugi::xml_node element = owner.append_child(pugi::node_element);
-    element.set_name(qualified.c_str());
+    element.set_name(finalName);
     if (Owner_.type() == pugi::node_document) Doc_->KeepHolderLast();
     Appended();
     return IXMLNode(Doc_, element);
@@ -749,7 +987,8 @@ IXMLNode IXMLNodeList::Nodes(std::string_view name) const
 int IXMLNodeList::Add(const IXMLNode& node)
 {
     if (!node) throw EXMLDocError(XmlMsg::NoNode);
-    if (!Doc_ || !Owner_ || node.Document() != Doc_) ThrowCannotAdd(node, Owner_);
+    if (Doc_) Doc_->ShallowTree_ = false;
+    if (!HasOwner_ || node.Document() != Doc_) ThrowCannotAdd(node, Owner_);
 
     if (Attributes_) {
         // Only an attribute made by CreateNode, not one that belongs to an element.
@@ -784,6 +1023,21 @@ int IXMLNodeList::Add(const IXMLNode& node)
     }
     Appended();
     return count;
+}
+
+bool IXMLNodeList::Remove(const IXMLNode& node)
+{
+    if (!HasOwner_ || !node || node.Document() != Doc_) return false;
+    if (Attributes_) {
+        if (!node.IsAttribute() || node.Raw() != Owner_) return false;
+        Owner_.remove_attribute(node.RawAttribute());
+    } else {
+        if (node.IsAttribute() || node.Raw().parent() != Owner_ || Doc_->IsHidden(node.Raw())) return false;
+        RemoveSubtree(Owner_, node.Raw(), Doc_->ShallowTree_);
+    }
+    Doc_->TreeChanged();
+    Doc_->MarkModified();
+    return true;
 }
 
 } // namespace corvane

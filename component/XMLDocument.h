@@ -11,12 +11,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "component/DOMVendor.h"
+#include "component/XMLBuffer.h"
 #include "component/XMLOptions.h"
 #include "platform/Variant.h"
 
@@ -50,11 +53,14 @@ enum TNodeType { ntReserved, ntElement, ntAttribute, ntText, ntCData, ntEntityRe
 class IXMLNode {
 public:
     IXMLNode() = default;
-    IXMLNode(TXMLDocument* doc, pugi::xml_node node) : Doc_(doc), Node_(node) {}
-    IXMLNode(TXMLDocument* doc, pugi::xml_node owner, pugi::xml_attribute attr) : Doc_(doc), Node_(owner), Attr_(attr) {}
+    IXMLNode(TXMLDocument* doc, pugi::xml_node node) : Doc_(doc), Node_(node), HasNode_(static_cast<bool>(node)) {}
+    IXMLNode(TXMLDocument* doc, pugi::xml_node owner, pugi::xml_attribute attr)
+        : Doc_(doc), Node_(owner), Attr_(attr.internal_object()), HasNode_(static_cast<bool>(owner)), HasAttr_(Attr_ != nullptr)
+    {
+    }
 
-    explicit operator bool() const noexcept { return Attr_ || Node_; }
-    bool IsAttribute() const noexcept { return static_cast<bool>(Attr_); }
+    explicit operator bool() const noexcept { return HasAttr_ || HasNode_; }
+    bool IsAttribute() const noexcept { return HasAttr_; }
     TNodeType NodeType() const noexcept;
 
     // Qualified name of an element or attribute; other nodes carry names such
@@ -86,6 +92,11 @@ public:
 
     IXMLNodeList ChildNodes() const;
     IXMLNodeList AttributeNodes() const;
+    // The first node of the child list, and the node after this one in its
+    // parent's child list (the next attribute of an attribute), or none: a
+    // walk over a list without positions.
+    IXMLNode FirstChild() const noexcept;
+    IXMLNode NextSibling() const noexcept;
 
     // Attributes[Name]: the first attribute whose qualified or local name is
     // `name`; a missing attribute reads Null under doAttrNull, else "".
@@ -94,18 +105,30 @@ public:
     void SetAttribute(std::string_view name, const TVariant& value);
 
     pugi::xml_node Raw() const noexcept { return Node_; }
-    pugi::xml_attribute RawAttribute() const noexcept { return Attr_; }
+    pugi::xml_attribute RawAttribute() const noexcept { return Attribute(); }
     TXMLDocument* Document() const noexcept { return Doc_; }
 
 private:
+    friend class IXMLNodeList;
+    struct TPresent {};
+    // A node that the caller has just seen to be there.
+    IXMLNode(TXMLDocument* doc, pugi::xml_node node, TPresent) noexcept : Doc_(doc), Node_(node), HasNode_(true) {}
+
+    pugi::xml_attribute Attribute() const noexcept { return pugi::xml_attribute(Attr_); }
     void CheckAssigned() const;
     // The element's one text or CDATA child; an element without children gets
     // an empty text child first.
     pugi::xml_node SingleTextChild() const;
 
     TXMLDocument* Doc_ = nullptr;
-    pugi::xml_node Node_;       // the element, or the owner of the attribute
-    pugi::xml_attribute Attr_;  // set for an attribute node
+    pugi::xml_node Node_; // the element, or the owner of the attribute
+    // Set for an attribute node. Held as pugixml's own pointer: its handle
+    // type is made only in a call into the library, and most nodes are elements.
+    pugi::xml_attribute_struct* Attr_ = nullptr;
+    // Whether the two are set, known once: pugixml answers that only through
+    // a call into the library, and handles are tested all the time.
+    bool HasNode_ = false;
+    bool HasAttr_ = false;
 };
 
 // The child list or the attribute list of a node.
@@ -125,24 +148,48 @@ public:
     IXMLNode Nodes(std::string_view name) const;
     // The first node of that name, or none; never creates anything.
     IXMLNode FindNode(std::string_view name) const;
+    // FindNode of each of `names` into the same place of `found` (which is as
+    // long), from one walk over the list. With `all`, the same walk appends
+    // to it, in order, every node whose LocalName is `every`.
+    void FindNodes(std::span<const std::string_view> names, std::span<IXMLNode> found, std::string_view every = {},
+                   std::vector<IXMLNode>* all = nullptr) const;
+    // Nodes(name) for a name that the list is known not to hold, as when a
+    // new element gets its children and attributes one name at a time: the
+    // same new node (or the same "not found" without doNodeAutoCreate),
+    // without looking at the nodes already there.
+    IXMLNode AddNew(const char* name) const;
     // Appends a detached node (from CreateNode) at the end; returns its index.
     // A node already in the tree moves to the end. A second document element,
     // text beside it, or a declaration anywhere but in the document's list
     // raise EXMLDocError.
     int Add(const IXMLNode& node);
+    // Takes the node out of the list and frees it with everything below it;
+    // handles to it or into it are invalid afterwards. False when the node is
+    // not in the list.
+    bool Remove(const IXMLNode& node);
 
 private:
+    void Prime() const;               // takes up what an earlier list of the same owner knew
     void Refresh() const;             // drops what the tree's changes made stale
     void Remember() const;            // shares the cache with later lists of the same owner
     void Step(int target) const;      // moves the remembered position to `target`
     void Appended() const;            // keeps Count in step after an append to the owner
     pugi::xml_node FindChild(std::string_view name) const;
     pugi::xml_attribute FindAttribute(std::string_view name) const;
+    // The namespace that the children of the owner must be in to match a
+    // name; empty when there is none to compare.
+    std::string_view ChildNamespace() const noexcept;
+    IXMLNode Create(std::string_view name, const char* terminated) const;
 
     TXMLDocument* Doc_;
     pugi::xml_node Owner_;
     bool Attributes_;
+    bool HasOwner_; // a document and an owner node: the list is usable
+    // The cache is taken up only by the operations that work by position;
+    // lookups by name never need it.
+    mutable bool Primed_ = false;
     mutable TNodeListCache Cache_;
+    mutable TNodeListCache* Slot_ = nullptr; // where Cache_ was last remembered
 };
 
 class TXMLDocument {
@@ -174,6 +221,10 @@ public:
     // document raises EXMLDocError "No active document".
     void SaveToFile(const std::string& fileName);
     const std::string& FileName() const noexcept { return FileName_; }
+    // Frees the tree, and the text of the file it was parsed from, without
+    // the write-back of doAutoSave: afterwards the document is active and
+    // empty, as a fresh activation leaves it.
+    void Clear();
 
     IXMLNode Node(); // the document node
     IXMLNodeList ChildNodes();
@@ -198,7 +249,7 @@ private:
     void CheckVendor() const;
     void DropTree() noexcept;
     pugi::xml_node Detached(); // holder of nodes made by CreateNode and not yet added
-    bool IsHidden(pugi::xml_node node) const noexcept { return node == Holder_ && node; }
+    bool IsHidden(pugi::xml_node node) const noexcept { return HolderMade_ && node == Holder_ && node; }
     // Behind everything else, so that pugixml's own document_element() finds
     // the root. A move, so the lists' caches start afresh.
     void KeepHolderLast() noexcept
@@ -213,8 +264,13 @@ private:
     // The namespace bound to `prefix` ("" for the default) where `scope` stands.
     std::string_view NamespaceOf(pugi::xml_node scope, std::string_view prefix) const noexcept;
     const TNodeListCache* RecallList(const void* owner, bool attributes) const noexcept;
-    void RememberList(const TNodeListCache& cache) const noexcept;
+    // Stores the cache in the slot of its owner (or the least worth keeping)
+    // and returns that slot.
+    TNodeListCache* RememberList(const TNodeListCache& cache) const noexcept;
 
+    // A loaded tree's names and values point into the file's text, which the
+    // parser changed in place; it is declared first so that it goes last.
+    xmlsource::TTextBuffer Source_;
     std::unique_ptr<pugi::xml_document> Doc_;
     const TDOMVendor* Vendor_ = nullptr;
     TXMLDocOptions Options_;
@@ -225,7 +281,11 @@ private:
     // Hidden child of the document node that holds detached nodes: pugixml
     // has no node outside a tree, and nodes move only within one document.
     pugi::xml_node Holder_;
+    bool HolderMade_ = false; // Holder_ is set; a loaded tree has none, and its walks then need no comparison
     bool HasNamespaces_ = false; // false: no element is in a namespace, lookups need no resolution
+    // The tree is known to be shallow (as loaded, nothing added since), so
+    // that pugixml's nested freeing of a subtree is safe without a look.
+    bool ShallowTree_ = false;
     std::uint64_t TreeStamp_ = 1;
     // Caches of the lists used last, so that a list made anew for each call
     // (node.ChildNodes().Add(...)) still counts in O(1). Long lists are kept

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <string>
 #include <string_view>
 
-#include "model/CorvaneConst.h"
 #include "model/CorvaneConst.h"
 #include "platform/Format.h"
 
@@ -124,50 +124,50 @@ private:
     iconv_t Handle_;
 };
 
-std::optional<TSourceFault> Convert(std::string& bytes, std::size_t skip, const std::string& name)
+std::optional<TSourceFault> Convert(TTextBuffer& bytes, std::size_t skip, const std::string& name)
 {
     TIconv cd(name.c_str());
     if (!cd.Valid()) return TSourceFault{0, Format(Const::MsgUnsupportedEncoding, name)};
 
-    std::string out;
-    out.resize(bytes.size() + bytes.size() / 2 + 16);
-    char* in = bytes.data() + skip;
-    std::size_t inLeft = bytes.size() - skip;
+    TTextBuffer out(bytes.Size() + bytes.Size() / 2 + 16);
+    char* in = bytes.Data() + skip;
+    std::size_t inLeft = bytes.Size() - skip;
     std::size_t written = 0;
     while (inLeft > 0) {
-        char* dst = out.data() + written;
-        std::size_t outLeft = out.size() - written;
+        char* dst = out.Data() + written;
+        std::size_t outLeft = out.Room() - written;
         const std::size_t rc = iconv(cd.Handle(), &in, &inLeft, &dst, &outLeft);
-        written = static_cast<std::size_t>(dst - out.data());
+        written = static_cast<std::size_t>(dst - out.Data());
         if (rc != static_cast<std::size_t>(-1)) break;
         if (errno == E2BIG) {
-            out.resize(out.size() * 2);
+            out.SetSize(written);
+            out.Reserve(out.Room() * 2);
             continue;
         }
         // EILSEQ: a byte sequence the encoding does not have; EINVAL: the file
         // ends inside a sequence.
-        out.resize(written);
+        out.SetSize(written);
         bytes = std::move(out);
-        return TSourceFault{bytes.size(), Format(XmlMsg::InvalidEncodedText, name)};
+        return TSourceFault{bytes.Size(), Format(XmlMsg::InvalidEncodedText, name)};
     }
-    out.resize(written);
+    out.SetSize(written);
     bytes = std::move(out);
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<TSourceFault> DecodeToUtf8(std::string& bytes)
+std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes)
 {
-    const TDetected detected = DetectByteForm(bytes);
+    const TDetected detected = DetectByteForm(bytes.View());
     if (detected.Form != TByteForm::Ascii) return Convert(bytes, detected.MarkLength, IconvName(detected.Form));
 
     // A UTF-8 byte order mark outweighs whatever the declaration names.
     if (detected.MarkLength > 0) {
-        bytes.erase(0, detected.MarkLength);
+        bytes.DropFront(detected.MarkLength);
         return std::nullopt;
     }
-    const std::string_view declared = DeclaredEncoding(bytes);
+    const std::string_view declared = DeclaredEncoding(bytes.View());
     if (declared.empty() || IsUtf8Compatible(declared)) return std::nullopt;
     if (!IsEncodingName(declared)) return TSourceFault{0, Format(Const::MsgUnsupportedEncoding, std::string(declared))};
     return Convert(bytes, 0, std::string(declared));

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
+#include "component/XMLBuffer.h"
 #include "component/XMLParseError.h"
 
 namespace corvane::xmlsource {
@@ -16,6 +16,6 @@ namespace corvane::xmlsource {
 // `bytes` holds the text that the fault's offset refers to (the original
 // bytes for an unknown encoding, the text converted so far for bytes that
 // are not valid in their encoding).
-std::optional<TSourceFault> DecodeToUtf8(std::string& bytes);
+std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes);
 
 } // namespace corvane::xmlsource

@@ -92,7 +92,7 @@ std::string FolderOf(const std::string& path)
 
 std::string SystemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-std::string ReadWholeFile(const std::string& path)
+xmlsource::TTextBuffer ReadWholeFile(const std::string& path)
 {
     // The system would read the name only up to a NUL, and so open another file.
     if (path.find('\0') != std::string::npos) ThrowCannotRead(path, SystemErrorText(EINVAL));
@@ -109,14 +109,17 @@ std::string ReadWholeFile(const std::string& path)
         CloseQuietly(fd);
         ThrowCannotRead(path, S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : std::string(XmlMsg::NotARegularFile));
     }
-    std::string content;
+    xmlsource::TTextBuffer content;
     try {
         // One read for a file that keeps its size; one byte more shows the end.
-        content.resize(static_cast<std::size_t>(st.st_size) + 1);
+        content = xmlsource::TTextBuffer(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t used = 0;
         for (;;) {
-            if (used == content.size()) content.resize(used + std::max(ReadChunk, used / 2));
-            const ssize_t n = ::read(fd, content.data() + used, content.size() - used);
+            if (used == content.Room()) {
+                content.SetSize(used);
+                content.Reserve(used + std::max(ReadChunk, used / 2));
+            }
+            const ssize_t n = ::read(fd, content.Data() + used, content.Room() - used);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 const int error = errno;
@@ -126,7 +129,7 @@ std::string ReadWholeFile(const std::string& path)
             if (n == 0) break;
             used += static_cast<std::size_t>(n);
         }
-        content.resize(used);
+        content.SetSize(used);
     } catch (const std::bad_alloc&) {
         CloseQuietly(fd);
         throw;

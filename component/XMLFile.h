@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include "component/XMLBuffer.h"
+
 namespace corvane::xmlfile {
 
 // The system's text for an errno value.
@@ -15,7 +17,7 @@ std::string SystemErrorText(int error);
 
 // The whole content of a regular file. A file that cannot be opened or read,
 // a directory or a device raises EDOMParseError with line 0.
-std::string ReadWholeFile(const std::string& path);
+xmlsource::TTextBuffer ReadWholeFile(const std::string& path);
 
 // Writes a new version of a file beside it (".name.XXXXXX" in the same
 // folder), checking every write, then flushes it to disk and renames it over

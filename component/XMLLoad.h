@@ -1,8 +1,9 @@
 // Loading a file into a pugixml tree: read whole, decoded to UTF-8, checked
-// for what XML 1.0 cannot carry, then parsed. Nothing but the named file is
-// ever read: DTDs are not fetched, external entities are not resolved, and
-// entities of an internal subset are not expanded (a reference to one fails
-// the load).
+// for what XML 1.0 cannot carry, then parsed in place. Nothing but the named
+// file is ever read (but for building the message of a failed parse, which
+// reads it once more): DTDs are not fetched, external entities are not
+// resolved, and entities of an internal subset are not expanded (a reference
+// to one fails the load).
 #pragma once
 
 #include <memory>
@@ -10,11 +11,16 @@
 
 #include <pugixml.hpp>
 
+#include "component/XMLBuffer.h"
+
 namespace corvane::xmlsource {
 
 struct TLoadedDocument {
+    // The text the tree's names and values point into: it must outlive Document.
+    TTextBuffer Text;
     std::unique_ptr<pugi::xml_document> Document;
     bool HasNamespaces = false; // some element declares a namespace
+    long long MaxDepth = 0;     // of the elements' nesting
 };
 
 // Raises EDOMParseError (Const::MsgParseError with reason, line and the start

@@ -1,13 +1,15 @@
 #include "component/XMLMarkupCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "model/CorvaneConst.h"
+#include "component/XMLCharScan.h"
 #include "component/XMLText.h"
+#include "model/CorvaneConst.h"
 #include "platform/Format.h"
 
 namespace corvane::xmlsource {
@@ -16,17 +18,23 @@ namespace {
 
 constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-constexpr bool IsNameStart(char ch) noexcept
-{
-    const auto c = static_cast<unsigned char>(ch);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-}
+// What a byte may be in a name: its first character (letters, "_", ":" and
+// every non-ASCII byte, whose characters are checked apart), or a later one
+// (digits, "-" and "." as well).
+enum TNameByte : unsigned char { NotInName = 0, NameStart = 1, NameChar = 2 };
 
-constexpr bool IsNameChar(char ch) noexcept
-{
-    const auto c = static_cast<unsigned char>(ch);
-    return IsNameStart(ch) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+constexpr std::array<unsigned char, 256> NameBytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        const bool later = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        table[static_cast<std::size_t>(c)] = static_cast<unsigned char>((start ? NameStart : 0) | (later ? NameChar : 0));
+    }
+    return table;
+}();
+
+constexpr bool IsNameStart(char ch) noexcept { return NameBytes[static_cast<unsigned char>(ch)] & NameStart; }
+constexpr bool IsNameChar(char ch) noexcept { return NameBytes[static_cast<unsigned char>(ch)] & NameChar; }
 
 constexpr int HexValue(char c) noexcept
 {
@@ -36,43 +44,47 @@ constexpr int HexValue(char c) noexcept
     return -1;
 }
 
-bool IsPredefinedEntity(std::string_view name)
+bool IsPredefinedEntity(std::string_view name) noexcept
 {
-    return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
+    switch (name.size()) {
+    case 2: return (name[0] == 'l' || name[0] == 'g') && name[1] == 't';
+    case 3: return name[0] == 'a' && name[1] == 'm' && name[2] == 'p';
+    case 4: return name == "apos" || name == "quot";
+    default: return false;
+    }
 }
 
 // Attribute lists longer than this are checked for duplicates by sorting.
 constexpr std::size_t PairwiseAttributeLimit = 16;
 
-class TMarkupScanner {
+class TSourceScanner {
 public:
-    explicit TMarkupScanner(std::string_view text) : T_(text), N_(text.size()) {}
+    explicit TSourceScanner(std::string_view text)
+        : T_(text), U_(reinterpret_cast<const unsigned char*>(text.data())), N_(text.size())
+    {
+    }
 
+    // The characters are checked a block at a time, ahead of the markup, so
+    // that both read the block while it is in the cache. Every byte before
+    // Checked_ has passed; a markup fault or a lost track stops the markup
+    // and the rest of the text is checked then: a character fault anywhere
+    // outweighs them, as if the characters had been checked first.
     TMarkupCheck Run()
     {
-        while (P_ < N_) {
-            if (Depth_ > 0) {
-                P_ = NextMarkupChar();
-                if (P_ >= N_) break;
-            }
-            const char c = T_[P_];
-            bool go = true;
-            if (c == '<') {
-                go = ScanMarkup();
-            } else if (c == '&') {
-                if (Depth_ == 0) go = Fail(P_, XmlMsg::TextOutsideRoot);
-                else go = ScanReference(P_, P_);
-            } else if (!IsSpace(c)) {
-                go = Fail(P_, XmlMsg::TextOutsideRoot);
-            } else {
-                ++P_;
-            }
-            if (!go) break;
+        bool go = true;
+        while (go && P_ < N_) {
+            while (Checked_ <= P_ && Checked_ < N_)
+                if (!CheckBlock()) return std::move(Result_);
+            go = Depth_ > 0 ? Content(Checked_) : Outside();
         }
+        while (Checked_ < N_)
+            if (!CheckBlock()) return std::move(Result_);
         return std::move(Result_);
     }
 
 private:
+    static constexpr std::size_t CheckBlockSize = 64 * 1024;
+
     bool Fail(std::size_t at, std::string reason)
     {
         Result_.Fault = TSourceFault{at, std::move(reason)};
@@ -83,49 +95,114 @@ private:
         Result_.LostAt = at;
         return false;
     }
-    bool At(std::size_t pos, std::string_view s) const { return T_.substr(pos, s.size()) == s; }
+    // The next block of characters, ending where a character starts (unless
+    // the text is no UTF-8 there anyway), so that each block is checked on
+    // its own. False, with the fault, when the block holds one.
+    bool CheckBlock()
+    {
+        std::size_t end = std::min(N_, Checked_ + CheckBlockSize);
+        for (int k = 0; k < 3 && end < N_ && xmltext::scan::IsContinuation(U_[end]); ++k) ++end;
+        if (auto fault = xmltext::FindCharFault(T_.substr(Checked_, end - Checked_))) {
+            Result_.LostAt.reset();
+            Fail(Checked_ + fault->Offset, Format(XmlMsg::InvalidDocumentText, fault->What));
+            return false;
+        }
+        Checked_ = end;
+        return true;
+    }
 
-    // The next "<" or "&" inside an element; both searches are remembered, so
-    // a text without any "&" is searched for it once only.
-    std::size_t NextMarkupChar()
+    // Inside the document element, from P_ on until `until` or the end of
+    // the document element: text, references and markup. The kinds that make
+    // up nearly all of a feed (the five predefined references, end tags,
+    // start tags without attributes) are taken here at once; everything else
+    // goes the general way, which gives the same answer for these.
+    bool Content(std::size_t until)
     {
-        Refresh('<', NextLt_, LtKnown_);
-        Refresh('&', NextAmp_, AmpKnown_);
-        return std::min(NextLt_, NextAmp_);
+        while (P_ < until) {
+            P_ = xmltext::scan::FindEither(U_, P_, N_, '<', '&');
+            if (P_ >= N_) return true;
+            const std::size_t left = N_ - P_;
+            if (U_[P_] == '&') {
+                const std::size_t length = PredefinedReferenceAt(left);
+                if (length > 0) P_ += length;
+                else if (!ScanReference(P_, P_)) return false;
+                continue;
+            }
+            const unsigned char kind = left > 1 ? U_[P_ + 1] : 0;
+            if (kind == '/') {
+                const std::size_t close = xmltext::scan::FindEither(U_, P_ + 2, N_, '>', '>');
+                if (close >= N_) return Lost(P_);
+                P_ = close + 1;
+                if (--Depth_ == 0) return true;
+                continue;
+            }
+            if (IsNameStart(static_cast<char>(kind))) {
+                const std::size_t end = SkipName(P_ + 2);
+                if (end < N_ && U_[end] == '>') {
+                    if (++Depth_ > Result_.MaxDepth) Result_.MaxDepth = Depth_;
+                    P_ = end + 1;
+                    continue;
+                }
+            }
+            if (!ScanMarkup()) return false;
+            if (Depth_ == 0) return true;
+        }
+        return true;
     }
-    void Refresh(char c, std::size_t& next, bool& known)
+
+    // The length of "&lt;", "&gt;", "&amp;", "&quot;" or "&apos;" at P_ (which
+    // holds "&"), or 0; `left` bytes remain.
+    std::size_t PredefinedReferenceAt(std::size_t left) const noexcept
     {
-        if (known && next >= P_) return;
-        const void* hit = std::memchr(T_.data() + P_, c, N_ - P_);
-        next = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - T_.data()) : N_;
-        known = true;
+        const unsigned char* r = U_ + P_;
+        if (left >= 4 && (r[1] == 'l' || r[1] == 'g') && r[2] == 't' && r[3] == ';') return 4;
+        if (left >= 5 && r[1] == 'a' && r[2] == 'm' && r[3] == 'p' && r[4] == ';') return 5;
+        if (left >= 6 && r[5] == ';' &&
+            ((r[1] == 'q' && r[2] == 'u' && r[3] == 'o' && r[4] == 't') || (r[1] == 'a' && r[2] == 'p' && r[3] == 'o' && r[4] == 's')))
+            return 6;
+        return 0;
     }
+
+    // Before and after the document element: only markup and whitespace.
+    bool Outside()
+    {
+        const char c = T_[P_];
+        if (c == '<') return ScanMarkup();
+        if (!IsSpace(c)) return Fail(P_, XmlMsg::TextOutsideRoot);
+        ++P_;
+        return true;
+    }
+
+    bool At(std::size_t pos, std::string_view s) const { return T_.substr(pos, s.size()) == s; }
 
     bool ScanMarkup()
     {
-        if (At(P_, "<!--")) return ScanComment(P_, P_);
-        if (At(P_, "<![CDATA[")) {
-            if (Depth_ == 0) return Fail(P_, XmlMsg::TextOutsideRoot);
-            const std::size_t end = T_.find("]]>", P_ + 9);
-            if (end == std::string_view::npos) return Lost(P_);
-            P_ = end + 3;
+        const char kind = P_ + 1 < N_ ? T_[P_ + 1] : '\0';
+        if (kind == '/') {
+            std::size_t end = P_ + 2;
+            while (end < N_ && T_[end] != '>') ++end;
+            if (end >= N_ || Depth_ == 0) return Lost(P_);
+            --Depth_;
+            P_ = end + 1;
             return true;
         }
-        if (At(P_, "<!DOCTYPE")) return ScanDoctype();
-        if (At(P_, "<?")) {
+        if (IsNameStart(kind)) return ScanStartTag();
+        if (kind == '!') {
+            if (At(P_, "<!--")) return ScanComment(P_, P_);
+            if (At(P_, "<![CDATA[")) {
+                if (Depth_ == 0) return Fail(P_, XmlMsg::TextOutsideRoot);
+                const std::size_t end = T_.find("]]>", P_ + 9);
+                if (end == std::string_view::npos) return Lost(P_);
+                P_ = end + 3;
+                return true;
+            }
+            if (At(P_, "<!DOCTYPE")) return ScanDoctype();
+        } else if (kind == '?') {
             const std::size_t end = T_.find("?>", P_ + 2);
             if (end == std::string_view::npos) return Lost(P_);
             P_ = end + 2;
             return true;
         }
-        if (At(P_, "</")) {
-            const std::size_t end = T_.find('>', P_ + 2);
-            if (end == std::string_view::npos || Depth_ == 0) return Lost(P_);
-            --Depth_;
-            P_ = end + 1;
-            return true;
-        }
-        if (P_ + 1 < N_ && IsNameStart(T_[P_ + 1])) return ScanStartTag();
         return Lost(P_);
     }
 
@@ -179,12 +256,10 @@ private:
             q = SkipSpace(q + 1);
             if (q >= N_ || (T_[q] != '"' && T_[q] != '\'')) return Lost(start);
             const char quote = T_[q++];
-            while (q < N_ && T_[q] != quote) {
-                if (T_[q] == '&') {
-                    if (!ScanReference(q, q)) return false;
-                } else {
-                    ++q;
-                }
+            for (;;) {
+                q = xmltext::scan::FindEither(U_, q, N_, static_cast<unsigned char>(quote), '&');
+                if (q >= N_ || T_[q] == quote) break;
+                if (!ScanReference(q, q)) return false;
             }
             if (q >= N_) return Lost(start);
             ++q;
@@ -196,7 +271,8 @@ private:
             if (RootSeen_) return Fail(start, XmlMsg::SecondRoot);
             RootSeen_ = true;
         }
-        if (open) ++Depth_;
+        if (open && ++Depth_ > Result_.MaxDepth) Result_.MaxDepth = Depth_;
+        if (!open && Depth_ + 1 > Result_.MaxDepth) Result_.MaxDepth = Depth_ + 1;
         P_ = q;
         return true;
     }
@@ -335,19 +411,19 @@ private:
     }
 
     std::string_view T_;
+    const unsigned char* U_;
     std::size_t N_;
     std::size_t P_ = 0;
+    std::size_t Checked_ = 0;
     long long Depth_ = 0;
     bool RootSeen_ = false;
     bool DoctypeSeen_ = false;
-    std::size_t NextLt_ = 0, NextAmp_ = 0;
-    bool LtKnown_ = false, AmpKnown_ = false;
     std::vector<std::string_view> Attributes_;
     TMarkupCheck Result_;
 };
 
 } // namespace
 
-TMarkupCheck CheckMarkup(std::string_view text) { return TMarkupScanner(text).Run(); }
+TMarkupCheck CheckSource(std::string_view text) { return TSourceScanner(text).Run(); }
 
 } // namespace corvane::xmlsource

@@ -1,6 +1,9 @@
-// The checks that a loaded file passes between its characters and the
-// parser: what pugixml accepts although XML 1.0 does not, and what would make
-// a later save write a file that cannot be read again. References: only the
+// The checks that a loaded file passes before the parser sees it: what
+// pugixml accepts although XML 1.0 does not, and what would make a later save
+// write a file that cannot be read again. Characters: valid UTF-8, no control
+// characters but tab, line feed and carriage return, neither U+FFFE nor
+// U+FFFF (the first such fault in the text is the one reported, whatever
+// markup fault comes earlier). References: only the
 // five predefined entities and character references to XML characters (DTD
 // entities are never expanded, so any other name would silently become text);
 // no "--" inside a comment; one document element and no text beside it; at
@@ -17,16 +20,19 @@
 namespace corvane::xmlsource {
 
 struct TMarkupCheck {
-    // A definite fault.
+    // A definite fault: a character the text cannot hold, or wrong markup.
     std::optional<TSourceFault> Fault;
     // The check could not follow the markup from this offset on; the parser
     // must reject the text, and if it does not, the text is malformed anyway.
     std::optional<std::size_t> LostAt;
     // An attribute named xmlns or xmlns:prefix was seen.
     bool HasNamespaces = false;
+    // The deepest nesting of elements (1 for a root without child elements).
+    long long MaxDepth = 0;
 };
 
-// One linear pass over UTF-8 text whose characters have been checked.
-TMarkupCheck CheckMarkup(std::string_view text);
+// One linear pass over UTF-8 text that checks its characters and its markup
+// together, so that the text is read from memory once.
+TMarkupCheck CheckSource(std::string_view text);
 
 } // namespace corvane::xmlsource

@@ -1,8 +1,14 @@
 #include "component/XMLSave.h"
 
 #include <array>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "component/XMLFile.h"
 #include "model/CorvaneConst.h"
@@ -45,23 +51,56 @@ constexpr std::array<unsigned char, 256> EscapeTable = [] {
 // in text as it is, which a reader turns into a line feed; this one writes
 // the reference, and otherwise the same bytes as pugixml's raw form. Iterative,
 // so that no depth of nesting can exhaust the stack.
+// The first byte at or after `from` that `where` cannot hold as it is, or n;
+// sixteen bytes at a time where SSE2 is there, since most text needs none.
+std::size_t FindEscape(const unsigned char* p, std::size_t from, std::size_t n, TEscape where) noexcept
+{
+#if defined(__SSE2__)
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i lt = _mm_set1_epi8('<');
+    // Text also escapes ">"; an attribute value '"'. Text keeps tab and line feed.
+    const __m128i third = _mm_set1_epi8(where == InText ? '>' : '"');
+    const __m128i keptA = _mm_set1_epi8(where == InText ? '\t' : 0x7F);
+    const __m128i keptB = _mm_set1_epi8(where == InText ? '\n' : 0x7F);
+    while (n - from >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        const __m128i control = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, keptA), _mm_cmpeq_epi8(v, keptB)),
+                                                 _mm_cmpeq_epi8(_mm_max_epu8(v, lastControl), lastControl));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)), _mm_cmpeq_epi8(v, third));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(control, special));
+        if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        from += 16;
+    }
+#endif
+    while (from < n && (EscapeTable[p[from]] & where) == 0) ++from;
+    return from;
+}
+
 class TSerializer {
 public:
-    TSerializer(xmlfile::TAtomicFileWriter& out, bool indent) : Out_(out), Indent_(indent)
+    TSerializer(xmlfile::TAtomicFileWriter& out, bool indent)
+        : Out_(out), Buffer_(std::make_unique_for_overwrite<char[]>(BufferSize)), Indent_(indent)
     {
-        Pending_.reserve(FlushSize + 256);
     }
 
     // Pieces are mostly a few bytes long; they reach the file in large blocks.
     void Put(std::string_view s)
     {
-        Pending_.append(s);
-        if (Pending_.size() >= FlushSize) Flush();
+        if (s.size() > BufferSize - Used_) {
+            Flush();
+            if (s.size() >= BufferSize) {
+                Out_.write(s.data(), s.size());
+                return;
+            }
+        }
+        std::memcpy(Buffer_.get() + Used_, s.data(), s.size());
+        Used_ += s.size();
     }
     void Flush()
     {
-        Out_.write(Pending_.data(), Pending_.size());
-        Pending_.clear();
+        if (Used_ > 0) Out_.write(Buffer_.get(), Used_);
+        Used_ = 0;
     }
 
     void Tree(pugi::xml_node top)
@@ -180,18 +219,19 @@ private:
 
     void PutEscaped(std::string_view text, TEscape where)
     {
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t n = text.size();
         std::size_t run = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if ((EscapeTable[c] & where) == 0) continue;
+        for (std::size_t i = FindEscape(p, 0, n, where); i < n; i = FindEscape(p, run, n, where)) {
             Put(text.substr(run, i - run));
             run = i + 1;
-            switch (c) {
+            switch (p[i]) {
             case '&': Put("&amp;"); break;
             case '<': Put("&lt;"); break;
             case '>': Put("&gt;"); break;
             case '"': Put("&quot;"); break;
             default: {
+                const unsigned c = p[i];
                 const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
                 Put(std::string_view(reference, sizeof reference));
             }
@@ -200,10 +240,11 @@ private:
         Put(text.substr(run));
     }
 
-    static constexpr std::size_t FlushSize = 64 * 1024;
+    static constexpr std::size_t BufferSize = 256 * 1024;
 
     xmlfile::TAtomicFileWriter& Out_;
-    std::string Pending_;
+    std::unique_ptr<char[]> Buffer_;
+    std::size_t Used_ = 0;
     bool Indent_;
     int InlineAt_ = -1; // depth of the element whose content is written without added whitespace
 };

@@ -1,6 +1,6 @@
 #include "component/XMLText.h"
 
-#include <cstring>
+#include "component/XMLCharScan.h"
 
 #include "model/CorvaneConst.h"
 #include "platform/Format.h"
@@ -8,19 +8,6 @@
 namespace corvane::xmltext {
 
 namespace {
-
-constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
-constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-
-// Eight bytes that are all printable ASCII (0x20 .. 0x7F) need no closer look.
-// A byte below 0x20 borrows in the subtraction and leaves its high bit set.
-inline bool PlainAscii8(const unsigned char* p) noexcept
-{
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if ((w & HighBits) != 0) return false;
-    return ((w - EveryByte * 0x20) & ~w & HighBits) == 0;
-}
 
 enum class TSequence { Ok, NotUtf8, Truncated, Overlong, Surrogate, AboveUnicode };
 
@@ -72,6 +59,18 @@ std::string Describe(TSequence fault, unsigned char lead)
     return {};
 }
 
+// What is wrong with the character at i, which the fast checks refused.
+TTextFault FaultAt(const unsigned char* p, std::size_t i, std::size_t n)
+{
+    const unsigned char b = p[i];
+    if (b < 0x80) return TTextFault{i, Format(XmlMsg::ControlChar, static_cast<unsigned>(b))};
+    std::size_t length = 0;
+    std::uint32_t cp = 0;
+    const TSequence s = DecodeSequence(p + i, n - i, length, cp);
+    if (s != TSequence::Ok) return TTextFault{i, Describe(s, b)};
+    return TTextFault{i, Format(XmlMsg::NonCharacter, static_cast<unsigned>(cp))};
+}
+
 constexpr bool IsAsciiLetter(unsigned char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool IsAsciiDigit(unsigned char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -81,27 +80,24 @@ std::optional<TTextFault> FindCharFault(std::string_view text)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+    if (!scan::HasCharFault(p, n)) return std::nullopt;
     std::size_t i = 0;
-    while (i < n) {
-        if (n - i >= 8 && PlainAscii8(p + i)) {
-            i += 8;
-            continue;
-        }
+    for (;;) {
+        i = scan::SkipPrintableAscii(p, i, n);
+        if (i >= n) return std::nullopt;
         const unsigned char b = p[i];
         if (b < 0x80) {
-            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-                return TTextFault{i, Format(XmlMsg::ControlChar, static_cast<unsigned>(b))};
+            if (b != '\t' && b != '\n' && b != '\r') return FaultAt(p, i, n);
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        std::uint32_t cp = 0;
-        const TSequence s = DecodeSequence(p + i, n - i, length, cp);
-        if (s != TSequence::Ok) return TTextFault{i, Describe(s, b)};
-        if (cp == 0xFFFE || cp == 0xFFFF) return TTextFault{i, Format(XmlMsg::NonCharacter, static_cast<unsigned>(cp))};
-        i += length;
+        // Non-ASCII letters come in runs: stay here while they last.
+        do {
+            const std::size_t length = scan::XmlUtf8Length(p + i, n - i);
+            if (length == 0) return FaultAt(p, i, n);
+            i += length;
+        } while (i < n && p[i] >= 0x80);
     }
-    return std::nullopt;
 }
 
 std::size_t XmlCharLength(std::string_view text, std::size_t pos) noexcept
@@ -109,10 +105,7 @@ std::size_t XmlCharLength(std::string_view text, std::size_t pos) noexcept
     if (pos >= text.size()) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
     if (p[0] < 0x80) return (p[0] >= 0x20 || p[0] == '\t' || p[0] == '\n' || p[0] == '\r') ? 1 : 0;
-    std::size_t length = 0;
-    std::uint32_t cp = 0;
-    if (DecodeSequence(p, text.size() - pos, length, cp) != TSequence::Ok || cp == 0xFFFE || cp == 0xFFFF) return 0;
-    return length;
+    return scan::XmlUtf8Length(p, text.size() - pos);
 }
 
 std::optional<TTextFault> FindCommentFault(std::string_view text)

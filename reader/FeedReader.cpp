@@ -3,6 +3,10 @@
 // ChannelElements.cpp.
 #include "reader/FeedReader.h"
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "component/Corvane.h"
 #include "reader/ChannelElements.h"
 #include "reader/ReadValues.h"
@@ -23,13 +27,14 @@ void ReadChannelCategory(const IXMLNode& node, TRSSChannelCategories& categories
 
 void ReadEnclosure(const IXMLNode& node, TRSSItemEnclosure& enclosure)
 {
-    IXMLNodeList attributes = node.AttributeNodes();
-    IXMLNode url = RequireChild(attributes, Const::ElEnclosure, Const::AtUrl);
-    IXMLNode length = RequireChild(attributes, Const::ElEnclosure, Const::AtLength);
-    IXMLNode type = RequireChild(attributes, Const::ElEnclosure, Const::AtType);
-    enclosure.SetURL(TextOf(url));
-    enclosure.SetLength(NumberOf(length));
-    enclosure.SetEnclosureType(TextOf(type));
+    static constexpr std::array<std::string_view, 3> Names = {Const::AtUrl, Const::AtLength, Const::AtType};
+    std::array<IXMLNode, 3> found;
+    node.AttributeNodes().FindNodes(Names, found);
+    for (std::size_t i = 0; i < Names.size(); ++i)
+        if (!found[i]) ThrowMissing(Const::ElEnclosure, Names[i]);
+    enclosure.SetURL(TextOf(found[0]));
+    enclosure.SetLength(NumberOf(found[1]));
+    enclosure.SetEnclosureType(TextOf(found[2]));
     enclosure.SetInclude(true);
 }
 
@@ -49,12 +54,9 @@ void ReadSource(const IXMLNode& node, TRSSItemSource& source)
     source.SetURL(TextOf(url));
 }
 
-void ReadItemCategories(const IXMLNodeList& children, TRSSItemCategories& categories)
+void ReadItemCategories(const std::vector<IXMLNode>& children, TRSSItemCategories& categories)
 {
-    const int count = children.Count();
-    for (int i = 0; i < count; ++i) {
-        IXMLNode child = children.Nodes(i);
-        if (child.LocalName() != Const::ElCategory) continue;
+    for (const IXMLNode& child : children) {
         TRSSItemCategory& category = categories.Add();
         category.SetTitle(TextOf(child));
         if (IXMLNode domain = child.AttributeNodes().FindNode(Const::AtDomain))
@@ -62,42 +64,67 @@ void ReadItemCategories(const IXMLNodeList& children, TRSSItemCategories& catego
     }
 }
 
-// Within an item only the first element of each name counts.
-void ReadItem(const IXMLNode& node, TRSSItems& items)
+// The item's children that are looked up by name, each found by one walk.
+enum TItemPart { ipTitle, ipDescription, ipLink, ipAuthor, ipComments, ipEnclosure, ipGuid, ipPubDate, ipSource, ItemPartCount };
+
+constexpr std::array<std::string_view, ItemPartCount> ItemPartNames = {
+    Const::ElTitle, Const::ElDescription, Const::ElLink, Const::ElAuthor, Const::ElComments,
+    Const::ElEnclosure, Const::ElGuid, Const::ElPubDate, Const::ElSource};
+
+// What ReadItem finds among an item's children; made once for all items.
+struct TItemNodes {
+    std::array<IXMLNode, ItemPartCount> Part;
+    std::vector<IXMLNode> Categories;
+};
+
+// Within an item only the first element of each name counts, while every
+// child whose local name is category makes a category.
+void ReadItem(const IXMLNode& node, TRSSItems& items, TItemNodes& nodes)
 {
     TRSSItem& item = items.Add();
-    IXMLNodeList children = node.ChildNodes();
+    const std::array<IXMLNode, ItemPartCount>& part = nodes.Part;
+    nodes.Categories.clear();
+    node.ChildNodes().FindNodes(ItemPartNames, nodes.Part, Const::ElCategory, &nodes.Categories);
 
-    IXMLNode title = children.FindNode(Const::ElTitle);
-    IXMLNode description = children.FindNode(Const::ElDescription);
+    const IXMLNode& title = part[ipTitle];
+    const IXMLNode& description = part[ipDescription];
     if (!title && !description) ThrowMissing(Const::ElItem, Const::ElTitle);
 
     if (title) SetPresentText(item, &TRSSItem::SetTitle, TextOf(title));
-    if (IXMLNode link = children.FindNode(Const::ElLink)) SetPresentText(item, &TRSSItem::SetLink, TextOf(link));
+    if (part[ipLink]) SetPresentText(item, &TRSSItem::SetLink, TextOf(part[ipLink]));
     if (description) SetPresentText(item, &TRSSItem::SetDescription, TextOf(description));
-    if (IXMLNode author = children.FindNode(Const::ElAuthor)) SetPresentText(item, &TRSSItem::SetAuthor, TextOf(author));
-    if (IXMLNode comments = children.FindNode(Const::ElComments)) SetPresentText(item, &TRSSItem::SetComments, TextOf(comments));
-    if (IXMLNode enclosure = children.FindNode(Const::ElEnclosure)) ReadEnclosure(enclosure, item.Enclosure());
-    if (IXMLNode guid = children.FindNode(Const::ElGuid)) ReadGuid(guid, item.GUID());
-    if (IXMLNode pubDate = children.FindNode(Const::ElPubDate)) ReadDate(pubDate, item.PubDate());
-    if (IXMLNode source = children.FindNode(Const::ElSource)) ReadSource(source, item.Source());
-    ReadItemCategories(children, item.Categories());
+    if (part[ipAuthor]) SetPresentText(item, &TRSSItem::SetAuthor, TextOf(part[ipAuthor]));
+    if (part[ipComments]) SetPresentText(item, &TRSSItem::SetComments, TextOf(part[ipComments]));
+    if (part[ipEnclosure]) ReadEnclosure(part[ipEnclosure], item.Enclosure());
+    if (part[ipGuid]) ReadGuid(part[ipGuid], item.GUID());
+    if (part[ipPubDate]) ReadDate(part[ipPubDate], item.PubDate());
+    if (part[ipSource]) ReadSource(part[ipSource], item.Source());
+    ReadItemCategories(nodes.Categories, item.Categories());
 }
 
-// Every child of the channel, by position; a repeated element assigns again,
-// so the last one wins, while categories and items append.
-void VisitChannel(const IXMLNodeList& children, TRSSChannel& channel, TRSSItems& items)
+// Every child of the channel, in order; a repeated element assigns again,
+// so the last one wins, while categories and items append. The walk goes by
+// sibling, which sees the same children as positions from 0 to the count
+// taken at the start: nothing here adds a child to the channel. With
+// `releaseItems` each item's nodes are freed once it is read, so that the
+// model grows into the memory the tree gives back.
+void VisitChannel(const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& items, bool releaseItems)
 {
-    const int count = children.Count();
-    for (int i = 0; i < count; ++i) {
-        IXMLNode child = children.Nodes(i);
+    IXMLNodeList children = channelNode.ChildNodes();
+    TItemNodes itemNodes;
+    for (IXMLNode child = channelNode.FirstChild(); child;) {
+        const IXMLNode next = child.NextSibling();
         const std::string_view name = child.NodeName();
-        if (name == Const::ElItem) ReadItem(child, items);
+        if (name == Const::ElItem) {
+            ReadItem(child, items, itemNodes);
+            if (releaseItems) children.Remove(child);
+        }
         else if (name == Const::ElCategory) ReadChannelCategory(child, channel.Optional().Categories());
         else if (name == Const::ElTitle) channel.Required().SetTitle(TextOf(child));
         else if (name == Const::ElLink) channel.Required().SetLink(TextOf(child));
         else if (name == Const::ElDescription) channel.Required().SetDesc(TextOf(child));
         else ReadChannelElement(child, name, channel.Optional());
+        child = next;
     }
 }
 
@@ -113,11 +140,16 @@ void ImportFeed(TCorvane& feed, TXMLDocument& doc)
     IXMLNode root = doc.DocumentElement();
     feed.SetVersion(root.Attribute(Const::AtVersion).ToText());
 
-    IXMLNodeList channelChildren = root.ChildNodes().Nodes(Const::ElChannel).ChildNodes();
+    const IXMLNode channelNode = root.ChildNodes().Nodes(Const::ElChannel);
+    const IXMLNodeList channelChildren = channelNode.ChildNodes();
     for (const char* required : {Const::ElTitle, Const::ElLink, Const::ElDescription})
         if (!channelChildren.FindNode(required)) ThrowMissing(required);
 
-    VisitChannel(channelChildren, channel, items);
+    // Nothing reads the loaded tree after the import, but for the write-back
+    // of a changed document under doAutoSave.
+    const bool keepTree = doc.Options().Contains(doAutoSave);
+    VisitChannel(channelNode, channel, items, !keepTree);
+    if (!keepTree) doc.Clear();
 }
 
 } // namespace corvane

@@ -12,24 +12,27 @@ namespace corvane {
 
 namespace {
 
+// Each name is looked up once per parent, and every parent is new: so the
+// get-or-create of the layout always creates, and AddNew does just that
+// (failing as the lookup would without doNodeAutoCreate).
 void SetChild(IXMLNodeList& children, const char* name, std::string_view text)
 {
-    children.Nodes(name).SetNodeValue(text);
+    children.AddNew(name).SetNodeValue(text);
 }
 
 void SetChild(IXMLNodeList& children, const char* name, std::int32_t number)
 {
-    children.Nodes(name).SetNodeValue(number);
+    children.AddNew(name).SetNodeValue(number);
 }
 
 void SetAttr(IXMLNodeList& attributes, const char* name, std::string_view text)
 {
-    attributes.Nodes(name).SetNodeValue(text);
+    attributes.AddNew(name).SetNodeValue(text);
 }
 
 void SetAttr(IXMLNodeList& attributes, const char* name, std::int32_t number)
 {
-    attributes.Nodes(name).SetNodeValue(number);
+    attributes.AddNew(name).SetNodeValue(number);
 }
 
 // A category of the channel or of an item: text, and domain once changed.
@@ -47,7 +50,7 @@ void AddCategory(TXMLDocument& doc, IXMLNodeList& parent, const std::string& tex
 
 void WriteCloud(IXMLNodeList& channel, const TRSSCloud& cloud)
 {
-    IXMLNodeList attributes = channel.Nodes(Const::ElCloud).AttributeNodes();
+    IXMLNodeList attributes = channel.AddNew(Const::ElCloud).AttributeNodes();
     SetAttr(attributes, Const::AtDomain, cloud.Domain());
     SetAttr(attributes, Const::AtPort, cloud.Port());
     SetAttr(attributes, Const::AtPath, cloud.Path());
@@ -71,7 +74,7 @@ void WriteImage(TXMLDocument& doc, IXMLNodeList& channel, const TRSSImage& image
 
 void WriteSkipHours(TXMLDocument& doc, IXMLNodeList& channel, const TRSSChannelSkipHours& hours)
 {
-    IXMLNodeList list = channel.Nodes(Const::ElSkipHours).ChildNodes();
+    IXMLNodeList list = channel.AddNew(Const::ElSkipHours).ChildNodes();
     // Hours 1 .. 23 first, hour 0 last.
     for (int i = 0; i < 24; ++i) {
         int hour = (i + 1) % 24;
@@ -84,7 +87,7 @@ void WriteSkipHours(TXMLDocument& doc, IXMLNodeList& channel, const TRSSChannelS
 
 void WriteSkipDays(TXMLDocument& doc, IXMLNodeList& channel, const TRSSChannelSkipDays& days)
 {
-    IXMLNodeList list = channel.Nodes(Const::ElSkipDays).ChildNodes();
+    IXMLNodeList list = channel.AddNew(Const::ElSkipDays).ChildNodes();
     for (int day = 0; day < 7; ++day) {
         if (!days.Day(day)) continue;
         IXMLNode node = doc.CreateNode(Const::ElDay);
@@ -95,7 +98,7 @@ void WriteSkipDays(TXMLDocument& doc, IXMLNodeList& channel, const TRSSChannelSk
 
 void WriteTextInput(IXMLNodeList& channel, const TRSSTextInput& input)
 {
-    IXMLNodeList children = channel.Nodes(Const::ElTextInput).ChildNodes();
+    IXMLNodeList children = channel.AddNew(Const::ElTextInput).ChildNodes();
     SetChild(children, Const::ElTitle, input.Title());
     SetChild(children, Const::ElDescription, input.Description());
     SetChild(children, Const::ElName, input.TextInputName());
