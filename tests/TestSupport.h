@@ -47,6 +47,17 @@ inline std::string ReadFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The message of the exception of class E that f raises.
+template <class E, class F> std::string MessageOf(F&& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return e.what();
+    }
+    return "(nothing raised)";
+}
+
 inline std::string Fixture(const std::string& name)
 {
     return std::string(CORVANE_FIXTURES) + "/" + name;

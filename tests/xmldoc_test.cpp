@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "component/DOMVendor.h"
+#include "TestSupport.h"
 #include "component/XMLDocument.h"
 #include "model/CorvaneConst.h"
 #include "platform/Exceptions.h"
@@ -39,23 +40,9 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using corvane::test::ReadFile;
 
-template <class E, class F> std::string MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
+using corvane::test::MessageOf;
 
 // A document loaded from the given text.
 void LoadText(TXMLDocument& doc, const std::string& text)

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "TestSupport.h"
 #include "component/XMLDocument.h"
 #include "platform/Exceptions.h"
 
@@ -39,23 +40,9 @@ fs::path Fixture(const char* name) { return fs::path(CORVANE_FIXTURES) / name; }
 
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using corvane::test::ReadFile;
 
-template <class E, class F> std::string MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
+using corvane::test::MessageOf;
 
 // The message of loading `text` (or "" when it loads); the document must be
 // inactive after a failure.
