@@ -166,8 +166,13 @@ bool HasAvx2() noexcept
 
 bool HasCharFault(const unsigned char* p, std::size_t n) noexcept
 {
+    // Plain ASCII first: most texts are, or begin so, and that needs no setup.
+    const std::size_t ascii = SkipPrintableAscii(p, 0, n);
+    if (ascii == n) return false;
+    p += ascii; // a character starts here: only ASCII came before
+    n -= ascii;
 #ifdef CORVANE_CHARSCAN_AVX2
-    if (n >= 32 && HasAvx2()) return HasCharFaultAvx2(p, n);
+    if (n >= 64 && HasAvx2()) return HasCharFaultAvx2(p, n);
 #endif
     return HasCharFaultScalar(p, n);
 }

@@ -664,32 +664,33 @@ void IXMLNodeList::Prime() const
 {
     if (Primed_) return;
     Primed_ = true;
-    Cache_.Owner = Owner_.internal_object();
-    Cache_.Attributes = Attributes_;
-    if (const TNodeListCache* known = Doc_->RecallList(Cache_.Owner, Attributes_)) Cache_ = *known;
-    else Cache_.Stamp = Doc_->TreeStamp_;
+    Cache_.emplace();
+    Cache_->Owner = Owner_.internal_object();
+    Cache_->Attributes = Attributes_;
+    if (const TNodeListCache* known = Doc_->RecallList(Cache_->Owner, Attributes_)) *Cache_ = *known;
+    else Cache_->Stamp = Doc_->TreeStamp_;
 }
 
 void IXMLNodeList::Refresh() const
 {
     Prime();
-    if (Cache_.Stamp != Doc_->TreeStamp_) {
-        const void* owner = Cache_.Owner;
-        Cache_ = TNodeListCache{};
-        Cache_.Owner = owner;
-        Cache_.Attributes = Attributes_;
-        Cache_.Stamp = Doc_->TreeStamp_;
+    if (Cache_->Stamp != Doc_->TreeStamp_) {
+        const void* owner = Cache_->Owner;
+        *Cache_ = TNodeListCache{};
+        Cache_->Owner = owner;
+        Cache_->Attributes = Attributes_;
+        Cache_->Stamp = Doc_->TreeStamp_;
     }
-    if (Cache_.Count >= 0) {
-        const bool same = Attributes_ ? Owner_.last_attribute() == Cache_.LastAttr : Owner_.last_child() == Cache_.LastNode;
-        if (!same) Cache_.Count = -1;
+    if (Cache_->Count >= 0) {
+        const bool same = Attributes_ ? Owner_.last_attribute() == Cache_->LastAttr : Owner_.last_child() == Cache_->LastNode;
+        if (!same) Cache_->Count = -1;
     }
 }
 
 void IXMLNodeList::Remember() const
 {
-    if (Slot_ && Slot_->Owner == Cache_.Owner && Slot_->Attributes == Attributes_) *Slot_ = Cache_;
-    else Slot_ = Doc_->RememberList(Cache_);
+    if (Slot_ && Slot_->Owner == Cache_->Owner && Slot_->Attributes == Attributes_) *Slot_ = *Cache_;
+    else Slot_ = Doc_->RememberList(*Cache_);
 }
 
 void IXMLNodeList::Appended() const
@@ -700,11 +701,11 @@ void IXMLNodeList::Appended() const
     // count remembered elsewhere for the owner fails its check of the last
     // child and is taken anew.
     if (!Primed_) return;
-    if (Cache_.Count >= 0) {
-        ++Cache_.Count;
+    if (Cache_->Count >= 0) {
+        ++Cache_->Count;
         // The raw last child (the holder included), which validates the count.
-        if (Attributes_) Cache_.LastAttr = Owner_.last_attribute();
-        else Cache_.LastNode = Owner_.last_child();
+        if (Attributes_) Cache_->LastAttr = Owner_.last_attribute();
+        else Cache_->LastNode = Owner_.last_child();
     }
     Remember();
 }
@@ -713,20 +714,20 @@ int IXMLNodeList::Count() const
 {
     if (!HasOwner_) return 0;
     Refresh();
-    if (Cache_.Count < 0) {
+    if (Cache_->Count < 0) {
         int n = 0;
         if (Attributes_) {
             for (pugi::xml_attribute a = Owner_.first_attribute(); a; a = a.next_attribute()) ++n;
-            Cache_.LastAttr = Owner_.last_attribute();
+            Cache_->LastAttr = Owner_.last_attribute();
         } else {
             for (pugi::xml_node c = Owner_.first_child(); c; c = c.next_sibling())
                 if (!Doc_->IsHidden(c)) ++n;
-            Cache_.LastNode = Owner_.last_child();
+            Cache_->LastNode = Owner_.last_child();
         }
-        Cache_.Count = n;
+        Cache_->Count = n;
         Remember();
     }
-    return Cache_.Count;
+    return Cache_->Count;
 }
 
 void IXMLNodeList::Step(int target) const
@@ -743,52 +744,52 @@ void IXMLNodeList::Step(int target) const
         return n;
     };
     const bool attributes = Attributes_;
-    const auto valid = [&] { return attributes ? static_cast<bool>(Cache_.Attr) : static_cast<bool>(Cache_.Node); };
+    const auto valid = [&] { return attributes ? static_cast<bool>(Cache_->Attr) : static_cast<bool>(Cache_->Node); };
 
-    if (Cache_.Count >= 0 && target >= Cache_.Count) ThrowListIndex(target);
+    if (Cache_->Count >= 0 && target >= Cache_->Count) ThrowListIndex(target);
     // Start from whichever known point is nearest: the front, the remembered
     // position, or (with a known count) the back.
     long long best = target;
     int start = 0;
-    if (Cache_.Index >= 0 && valid() && std::llabs(static_cast<long long>(target) - Cache_.Index) < best) {
-        best = std::llabs(static_cast<long long>(target) - Cache_.Index);
+    if (Cache_->Index >= 0 && valid() && std::llabs(static_cast<long long>(target) - Cache_->Index) < best) {
+        best = std::llabs(static_cast<long long>(target) - Cache_->Index);
         start = 1;
     }
-    if (Cache_.Count > 0 && static_cast<long long>(Cache_.Count) - 1 - target < best) start = 2;
+    if (Cache_->Count > 0 && static_cast<long long>(Cache_->Count) - 1 - target < best) start = 2;
 
     int index = 0;
     if (start == 0) {
         index = 0;
-        if (attributes) Cache_.Attr = Owner_.first_attribute();
+        if (attributes) Cache_->Attr = Owner_.first_attribute();
         else {
-            Cache_.Node = Owner_.first_child();
-            if (Cache_.Node && doc.IsHidden(Cache_.Node)) Cache_.Node = next(Cache_.Node);
+            Cache_->Node = Owner_.first_child();
+            if (Cache_->Node && doc.IsHidden(Cache_->Node)) Cache_->Node = next(Cache_->Node);
         }
     } else if (start == 2) {
-        index = Cache_.Count - 1;
-        if (attributes) Cache_.Attr = Owner_.last_attribute();
+        index = Cache_->Count - 1;
+        if (attributes) Cache_->Attr = Owner_.last_attribute();
         else {
-            Cache_.Node = Owner_.last_child();
-            if (Cache_.Node && doc.IsHidden(Cache_.Node)) Cache_.Node = previous(Cache_.Node);
+            Cache_->Node = Owner_.last_child();
+            if (Cache_->Node && doc.IsHidden(Cache_->Node)) Cache_->Node = previous(Cache_->Node);
         }
     } else {
-        index = Cache_.Index;
+        index = Cache_->Index;
     }
     while (valid() && index < target) {
-        if (attributes) Cache_.Attr = Cache_.Attr.next_attribute();
-        else Cache_.Node = next(Cache_.Node);
+        if (attributes) Cache_->Attr = Cache_->Attr.next_attribute();
+        else Cache_->Node = next(Cache_->Node);
         ++index;
     }
     while (valid() && index > target) {
-        if (attributes) Cache_.Attr = Cache_.Attr.previous_attribute();
-        else Cache_.Node = previous(Cache_.Node);
+        if (attributes) Cache_->Attr = Cache_->Attr.previous_attribute();
+        else Cache_->Node = previous(Cache_->Node);
         --index;
     }
     if (!valid()) {
-        Cache_.Index = -1;
+        Cache_->Index = -1;
         ThrowListIndex(target);
     }
-    Cache_.Index = target;
+    Cache_->Index = target;
 }
 
 IXMLNode IXMLNodeList::Nodes(int index) const
@@ -797,7 +798,7 @@ IXMLNode IXMLNodeList::Nodes(int index) const
     Refresh();
     Step(index);
     Remember();
-    return Attributes_ ? IXMLNode(Doc_, Owner_, Cache_.Attr) : IXMLNode(Doc_, Cache_.Node);
+    return Attributes_ ? IXMLNode(Doc_, Owner_, Cache_->Attr) : IXMLNode(Doc_, Cache_->Node);
 }
 
 std::string_view IXMLNodeList::ChildNamespace() const noexcept

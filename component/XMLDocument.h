@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -186,9 +187,10 @@ private:
     bool Attributes_;
     bool HasOwner_; // a document and an owner node: the list is usable
     // The cache is taken up only by the operations that work by position;
-    // lookups by name never need it.
+    // lookups by name never need it (nor the calls into pugixml that making
+    // its handles costs).
     mutable bool Primed_ = false;
-    mutable TNodeListCache Cache_;
+    mutable std::optional<TNodeListCache> Cache_;
     mutable TNodeListCache* Slot_ = nullptr; // where Cache_ was last remembered
 };
 

@@ -123,7 +123,7 @@ private:
             if (P_ >= N_) return true;
             const std::size_t left = N_ - P_;
             if (U_[P_] == '&') {
-                const std::size_t length = PredefinedReferenceAt(left);
+                const std::size_t length = PredefinedReferenceAt(P_);
                 if (length > 0) P_ += length;
                 else if (!ScanReference(P_, P_)) return false;
                 continue;
@@ -150,11 +150,12 @@ private:
         return true;
     }
 
-    // The length of "&lt;", "&gt;", "&amp;", "&quot;" or "&apos;" at P_ (which
-    // holds "&"), or 0; `left` bytes remain.
-    std::size_t PredefinedReferenceAt(std::size_t left) const noexcept
+    // The length of "&lt;", "&gt;", "&amp;", "&quot;" or "&apos;" at `at`
+    // (which holds "&"), or 0: what ScanReference passes most of the time.
+    std::size_t PredefinedReferenceAt(std::size_t at) const noexcept
     {
-        const unsigned char* r = U_ + P_;
+        const std::size_t left = N_ - at;
+        const unsigned char* r = U_ + at;
         if (left >= 4 && (r[1] == 'l' || r[1] == 'g') && r[2] == 't' && r[3] == ';') return 4;
         if (left >= 5 && r[1] == 'a' && r[2] == 'm' && r[3] == 'p' && r[4] == ';') return 5;
         if (left >= 6 && r[5] == ';' &&
@@ -259,7 +260,8 @@ private:
             for (;;) {
                 q = xmltext::scan::FindEither(U_, q, N_, static_cast<unsigned char>(quote), '&');
                 if (q >= N_ || T_[q] == quote) break;
-                if (!ScanReference(q, q)) return false;
+                if (const std::size_t length = PredefinedReferenceAt(q)) q += length;
+                else if (!ScanReference(q, q)) return false;
             }
             if (q >= N_) return Lost(start);
             ++q;

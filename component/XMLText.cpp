@@ -1,5 +1,7 @@
 #include "component/XMLText.h"
 
+#include <array>
+
 #include "component/XMLCharScan.h"
 
 #include "model/CorvaneConst.h"
@@ -71,8 +73,21 @@ TTextFault FaultAt(const unsigned char* p, std::size_t i, std::size_t n)
     return TTextFault{i, Format(XmlMsg::NonCharacter, static_cast<unsigned>(cp))};
 }
 
-constexpr bool IsAsciiLetter(unsigned char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool IsAsciiDigit(unsigned char c) noexcept { return c >= '0' && c <= '9'; }
+// What a byte may be in a name: a letter, "_", ":" or any non-ASCII byte
+// first; digits, "-" and "." as well later on.
+enum : unsigned char { NameStartByte = 1, NameByte = 2, NonAsciiByte = 4 };
+
+constexpr std::array<unsigned char, 256> NameBytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool start = letter || c == '_' || c == ':' || c >= 0x80;
+        const bool later = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        table[static_cast<std::size_t>(c)] = static_cast<unsigned char>((start ? NameStartByte : 0) | (later ? NameByte : 0) |
+                                                                        (c >= 0x80 ? NonAsciiByte : 0));
+    }
+    return table;
+}();
 
 } // namespace
 
@@ -125,16 +140,12 @@ std::optional<TTextFault> FindPIDataFault(std::string_view data)
 
 bool IsXmlName(std::string_view name)
 {
-    if (name.empty()) return false;
+    if (name.empty() || !(NameBytes[static_cast<unsigned char>(name[0])] & NameStartByte)) return false;
     bool nonAscii = false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c >= 0x80) {
-            nonAscii = true;
-            continue;
-        }
-        const bool start = IsAsciiLetter(c) || c == '_' || c == ':';
-        if (i == 0 ? !start : !(start || IsAsciiDigit(c) || c == '-' || c == '.')) return false;
+    for (const char ch : name) {
+        const unsigned char kind = NameBytes[static_cast<unsigned char>(ch)];
+        if (!(kind & NameByte)) return false;
+        nonAscii |= (kind & NonAsciiByte) != 0;
     }
     return !nonAscii || !FindCharFault(name);
 }

@@ -43,7 +43,7 @@ void ReadGuid(const IXMLNode& node, TRSSItemGUID& guid)
     guid.SetInclude(true);
     guid.SetGUID(TextOf(node));
     if (IXMLNode permaLink = node.AttributeNodes().FindNode(Const::AtIsPermaLink))
-        guid.SetIsPermaLink(permaLink.NodeValue().Equals(Const::TextTrue));
+        guid.SetIsPermaLink(permaLink.Text() == Const::TextTrue); // an empty value (Null) equals no text
 }
 
 void ReadSource(const IXMLNode& node, TRSSItemSource& source)
@@ -56,6 +56,7 @@ void ReadSource(const IXMLNode& node, TRSSItemSource& source)
 
 void ReadItemCategories(const std::vector<IXMLNode>& children, TRSSItemCategories& categories)
 {
+    categories.Reserve(children.size());
     for (const IXMLNode& child : children) {
         TRSSItemCategory& category = categories.Add();
         category.SetTitle(TextOf(child));
