@@ -2,7 +2,6 @@
 
 #include <sys/mman.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,43 +13,33 @@ namespace {
 
 // Below this, malloc's own arena serves as well as the system would.
 constexpr std::size_t MapFromSize = 4u << 20;
-// A huge page on x86-64 and on most arm64 kernels; the start of the block is
-// aligned to it, since the system backs only aligned ranges with huge pages.
-constexpr std::size_t HugePage = 2u << 20;
 
-constexpr std::size_t RoundUp(std::size_t n, std::size_t unit) noexcept { return (n + unit - 1) / unit * unit; }
-
-// `length` bytes (a multiple of HugePage) at an address aligned to HugePage,
-// or nullptr. The unaligned head and tail of a larger mapping go back at once.
-char* MapAligned(std::size_t length) noexcept
+// `length` bytes straight from the system. With `populate` every page is
+// mapped at once (MAP_POPULATE), for memory that is filled whole right away:
+// one call costs far less than a fault for each page. Huge pages were tried
+// and lost to this: memory that other loads have just given back in small
+// pieces has to be put together again first.
+char* Map(std::size_t length, bool populate) noexcept
 {
-    const std::size_t wide = length + HugePage;
-    void* raw = ::mmap(nullptr, wide, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = RoundUp(start, HugePage);
-    const std::size_t head = aligned - start;
-    if (head > 0) ::munmap(raw, head);
-    const std::size_t tail = wide - head - length;
-    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + length), tail);
-    char* base = reinterpret_cast<char*>(aligned);
-#ifdef MADV_HUGEPAGE
-    (void)::madvise(base, length, MADV_HUGEPAGE); // only advice: without it the pages are small
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_POPULATE
+    if (populate) flags |= MAP_POPULATE;
+#else
+    (void)populate;
 #endif
-    return base;
+    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, flags, -1, 0);
+    return base == MAP_FAILED ? nullptr : static_cast<char*>(base);
 }
 
 } // namespace
 
-TTextBuffer::TTextBuffer(std::size_t capacity)
+TTextBuffer::TTextBuffer(std::size_t capacity, TFill fill)
 {
     if (capacity >= MapFromSize) {
-        const std::size_t length = RoundUp(capacity, HugePage);
-        if (length < capacity) throw std::bad_alloc(); // the rounding wrapped
-        Base_ = MapAligned(length);
+        Base_ = Map(capacity, fill == TFill::Whole);
         if (!Base_) throw std::bad_alloc();
-        Mapped_ = length;
-        Capacity_ = length;
+        Mapped_ = capacity;
+        Capacity_ = capacity;
         return;
     }
     Base_ = static_cast<char*>(std::malloc(capacity == 0 ? 1 : capacity));

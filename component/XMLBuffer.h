@@ -2,9 +2,9 @@
 // parsed. The parser works on it in place and the parsed tree keeps pointing
 // into it, so it lives as long as that tree. It is never zero-filled: every
 // byte that counts is written by the read or the conversion before it is
-// looked at. Large texts take their memory straight from the system, in huge
-// pages where the system offers them, so that reading a file of a gigabyte
-// costs a few hundred page faults instead of a quarter of a million.
+// looked at. Large texts take their memory straight from the system, mapped
+// in one go, so that reading a file of a gigabyte does not fault a quarter of
+// a million times.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +14,13 @@ namespace corvane::xmlsource {
 
 class TTextBuffer {
 public:
+    // How much of the room the owner is about to write: all of it (so that
+    // the system may hand out every page at once), or an unknown part.
+    enum class TFill { Whole, Part };
+
     TTextBuffer() noexcept = default;
     // Room for `capacity` bytes, uninitialised; std::bad_alloc when there is none.
-    explicit TTextBuffer(std::size_t capacity);
+    explicit TTextBuffer(std::size_t capacity, TFill fill = TFill::Part);
     ~TTextBuffer();
     TTextBuffer(TTextBuffer&& other) noexcept;
     TTextBuffer& operator=(TTextBuffer&& other) noexcept;

@@ -160,6 +160,8 @@ bool HasAvx2() noexcept
     return has;
 }
 
+#undef CORVANE_AVX2
+
 #endif
 
 } // namespace

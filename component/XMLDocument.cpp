@@ -254,7 +254,7 @@ void TXMLDocument::SetActive(bool active)
         CheckVendor();
         Doc_ = std::make_unique<pugi::xml_document>();
         Holder_ = pugi::xml_node();
-    HolderMade_ = false;
+        HolderMade_ = false;
         FileName_.clear();
         Modified_ = false;
         HasNamespaces_ = false;

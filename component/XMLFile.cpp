@@ -112,7 +112,7 @@ xmlsource::TTextBuffer ReadWholeFile(const std::string& path)
     xmlsource::TTextBuffer content;
     try {
         // One read for a file that keeps its size; one byte more shows the end.
-        content = xmlsource::TTextBuffer(static_cast<std::size_t>(st.st_size) + 1);
+        content = xmlsource::TTextBuffer(static_cast<std::size_t>(st.st_size) + 1, xmlsource::TTextBuffer::TFill::Whole);
         std::size_t used = 0;
         for (;;) {
             if (used == content.Room()) {

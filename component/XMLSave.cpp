@@ -47,10 +47,6 @@ constexpr std::array<unsigned char, 256> EscapeTable = [] {
     return table;
 }();
 
-// The tree as XML 1.0 text. pugixml's own printer writes a carriage return
-// in text as it is, which a reader turns into a line feed; this one writes
-// the reference, and otherwise the same bytes as pugixml's raw form. Iterative,
-// so that no depth of nesting can exhaust the stack.
 // The first byte at or after `from` that `where` cannot hold as it is, or n;
 // sixteen bytes at a time where SSE2 is there, since most text needs none.
 std::size_t FindEscape(const unsigned char* p, std::size_t from, std::size_t n, TEscape where) noexcept
@@ -77,6 +73,10 @@ std::size_t FindEscape(const unsigned char* p, std::size_t from, std::size_t n, 
     return from;
 }
 
+// The tree as XML 1.0 text. pugixml's own printer writes a carriage return
+// in text as it is, which a reader turns into a line feed; this one writes
+// the reference, and otherwise the same bytes as pugixml's raw form. Iterative,
+// so that no depth of nesting can exhaust the stack.
 class TSerializer {
 public:
     TSerializer(xmlfile::TAtomicFileWriter& out, bool indent)
