@@ -8,12 +8,12 @@
 
 #include "component/DOMVendorRegistry.h"
 #include "component/XMLLoad.h"
-#include "model/CorvaneConst.h"
 #include "component/XMLSave.h"
 #include "component/XMLText.h"
 #include "model/CorvaneConst.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/TextConv.h"
 
 namespace corvane {
 
@@ -68,13 +68,6 @@ bool IsXmlnsName(std::string_view name) noexcept
 bool IsDeclaration(pugi::xml_node node) noexcept
 {
     return node.type() == pugi::node_declaration || (node.type() == pugi::node_pi && View(node.name()) == XmlTarget);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) noexcept
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x | 0x20) == (y | 0x20);
-           });
 }
 
 int ClampedOffset(std::size_t offset) noexcept
@@ -364,7 +357,7 @@ IXMLNode TXMLDocument::CreateNode(std::string_view nameOrData, TNodeType type, s
             CheckDeclarationData(data);
         } else {
             CheckName(nameOrData);
-            if (EqualsNoCase(nameOrData, XmlTarget)) ThrowInvalidText(nameOrData, {0, XmlMsg::ReservedTarget});
+            if (EqualsIgnoringAsciiCase(nameOrData, XmlTarget)) ThrowInvalidText(nameOrData, {0, XmlMsg::ReservedTarget});
             if (auto fault = xmltext::FindPIDataFault(data)) ThrowInvalidText(nameOrData, *fault);
         }
         node = Detached().append_child(pugi::node_pi);

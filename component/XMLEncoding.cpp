@@ -7,6 +7,7 @@
 
 #include "model/CorvaneConst.h"
 #include "platform/Format.h"
+#include "platform/TextConv.h"
 
 namespace corvane::xmlsource {
 
@@ -72,25 +73,13 @@ std::string_view DeclaredEncoding(std::string_view b)
     return decl.substr(pos, close - pos);
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // Names that mean the bytes are already what the parser reads. A declared
 // UTF-16 or UTF-32 in a file whose bytes are 8-bit is a mislabelled UTF-8
 // file: the bytes decide, and their UTF-8 is checked before parsing.
 bool IsUtf8Compatible(std::string_view name)
 {
     for (std::string_view known : {"UTF-8", "UTF8", "US-ASCII", "ASCII", "UTF-16", "UTF-32", "UCS-2", "UCS-4"})
-        if (EqualsNoCase(name, known)) return true;
+        if (EqualsIgnoringAsciiCase(name, known)) return true;
     return false;
 }
 

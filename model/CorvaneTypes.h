@@ -43,6 +43,11 @@ namespace detail {
 // Kept out of line: it runs for every text a load sets, and an inlined
 // compare of a moved-from parameter draws false warnings from some compilers.
 bool StoreIfChanged(std::string& field, std::string& value);
+// The same, raising flag when it stored; a flag is never lowered.
+inline void SetFlagged(std::string& field, bool& flag, std::string& value)
+{
+    if (StoreIfChanged(field, value)) flag = true;
+}
 } // namespace detail
 
 // ---- Languages -------------------------------------------------------------
@@ -108,10 +113,7 @@ public:
     }
     // The zone text, kept and written exactly as set ("GMT", "SAST", "+0200").
     const std::string& TimeZone() const noexcept { return TimeZone_; }
-    void SetTimeZone(std::string value)
-    {
-        if (detail::StoreIfChanged(TimeZone_, value)) Modified_ = true;
-    }
+    void SetTimeZone(std::string value) { detail::SetFlagged(TimeZone_, Modified_, value); }
     // True once a setter stored a different date-time or zone, or a parse a
     // different date-time; never lowered.
     bool Modified() const noexcept { return Modified_; }
@@ -201,10 +203,7 @@ public:
     void SetHeight(std::int32_t value) noexcept { SetClamped(Height_, HeightChanged_, value, MaxHeight); }
     // <description> of the image; default empty.
     const std::string& Description() const noexcept { return Description_; }
-    void SetDescription(std::string value)
-    {
-        if (detail::StoreIfChanged(Description_, value)) DescriptionChanged_ = true;
-    }
+    void SetDescription(std::string value) { detail::SetFlagged(Description_, DescriptionChanged_, value); }
 
     // Raised by a setter given a value other than the held one (texts byte for
     // byte, numbers before clamping), or by a load where the element is present,
@@ -336,10 +335,7 @@ public:
     // The domain attribute, written only once DomainChanged: raised by a setter
     // given another text, or by a load that finds the attribute; never lowered.
     const std::string& Domain() const noexcept { return Domain_; }
-    void SetDomain(std::string value)
-    {
-        if (detail::StoreIfChanged(Domain_, value)) DomainChanged_ = true;
-    }
+    void SetDomain(std::string value) { detail::SetFlagged(Domain_, DomainChanged_, value); }
     bool DomainChanged() const noexcept { return DomainChanged_; }
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
@@ -461,11 +457,11 @@ public:
     // <copyright>, <managingEditor>, <webMaster>; default empty, each written
     // once its flag is up.
     const std::string& Copyright() const noexcept { return Copyright_; }
-    void SetCopyright(std::string value) { SetFlagged(Copyright_, CopyrightChanged_, value); }
+    void SetCopyright(std::string value) { detail::SetFlagged(Copyright_, CopyrightChanged_, value); }
     const std::string& ManagingEditor() const noexcept { return ManagingEditor_; }
-    void SetManagingEditor(std::string value) { SetFlagged(ManagingEditor_, ManagingEditorChanged_, value); }
+    void SetManagingEditor(std::string value) { detail::SetFlagged(ManagingEditor_, ManagingEditorChanged_, value); }
     const std::string& WebMaster() const noexcept { return WebMaster_; }
-    void SetWebMaster(std::string value) { SetFlagged(WebMaster_, WebMasterChanged_, value); }
+    void SetWebMaster(std::string value) { detail::SetFlagged(WebMaster_, WebMasterChanged_, value); }
     // <pubDate> and <lastBuildDate>, written once Modified; default the time of
     // construction, zone "GMT".
     TRFC822DateTime& PubDate() noexcept { return PubDate_; }
@@ -477,7 +473,7 @@ public:
     const TRSSChannelCategories& Categories() const noexcept { return Categories_; }
     // <generator>; default empty, written once its flag is up.
     const std::string& Generator() const noexcept { return Generator_; }
-    void SetGenerator(std::string value) { SetFlagged(Generator_, GeneratorChanged_, value); }
+    void SetGenerator(std::string value) { detail::SetFlagged(Generator_, GeneratorChanged_, value); }
     // <docs>: where the format is documented; default the RSS 2.0 document at
     // rssboard.org, always written, no flag.
     const std::string& Docs() const noexcept { return Docs_; }
@@ -499,7 +495,7 @@ public:
     const TRSSImage& Image() const noexcept { return Image_; }
     // <rating> (a PICS rating); default empty, written once its flag is up.
     const std::string& Rating() const noexcept { return Rating_; }
-    void SetRating(std::string value) { SetFlagged(Rating_, RatingChanged_, value); }
+    void SetRating(std::string value) { detail::SetFlagged(Rating_, RatingChanged_, value); }
     // <textInput>, <skipHours> and <skipDays>.
     TRSSTextInput& TextInput() noexcept { return TextInput_; }
     const TRSSTextInput& TextInput() const noexcept { return TextInput_; }
@@ -521,11 +517,6 @@ public:
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
 private:
-    static void SetFlagged(std::string& field, bool& flag, std::string& value)
-    {
-        if (detail::StoreIfChanged(field, value)) flag = true;
-    }
-
     TRFC822DateTime LastBuildDate_;
     TRFC822DateTime PubDate_;
     TRSSImage Image_;
@@ -585,10 +576,7 @@ public:
     // The domain attribute, written only once DomainChanged: raised by a setter
     // given another text, or by a load that finds the attribute; never lowered.
     const std::string& Domain() const noexcept { return Domain_; }
-    void SetDomain(std::string value)
-    {
-        if (detail::StoreIfChanged(Domain_, value)) DomainChanged_ = true;
-    }
+    void SetDomain(std::string value) { detail::SetFlagged(Domain_, DomainChanged_, value); }
     bool DomainChanged() const noexcept { return DomainChanged_; }
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
@@ -697,15 +685,15 @@ public:
     // <title>, <link>, <description>, <author>, <comments>; default empty, each
     // written only once its flag is up.
     const std::string& Title() const noexcept { return Title_; }
-    void SetTitle(std::string value) { SetFlagged(Title_, TitleChanged_, value); }
+    void SetTitle(std::string value) { detail::SetFlagged(Title_, TitleChanged_, value); }
     const std::string& Link() const noexcept { return Link_; }
-    void SetLink(std::string value) { SetFlagged(Link_, LinkChanged_, value); }
+    void SetLink(std::string value) { detail::SetFlagged(Link_, LinkChanged_, value); }
     const std::string& Description() const noexcept { return Description_; }
-    void SetDescription(std::string value) { SetFlagged(Description_, DescriptionChanged_, value); }
+    void SetDescription(std::string value) { detail::SetFlagged(Description_, DescriptionChanged_, value); }
     const std::string& Author() const noexcept { return Author_; }
-    void SetAuthor(std::string value) { SetFlagged(Author_, AuthorChanged_, value); }
+    void SetAuthor(std::string value) { detail::SetFlagged(Author_, AuthorChanged_, value); }
     const std::string& Comments() const noexcept { return Comments_; }
-    void SetComments(std::string value) { SetFlagged(Comments_, CommentsChanged_, value); }
+    void SetComments(std::string value) { detail::SetFlagged(Comments_, CommentsChanged_, value); }
 
     // The item's <category> elements, <enclosure>, <guid>, <pubDate> (written
     // once Modified; default the time the item was created, zone "GMT") and
@@ -732,11 +720,6 @@ public:
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
 private:
-    static void SetFlagged(std::string& field, bool& flag, std::string& value)
-    {
-        if (detail::StoreIfChanged(field, value)) flag = true;
-    }
-
     // Created in this order: categories, date, enclosure, GUID, source.
     TRSSItemCategories Categories_;
     TRFC822DateTime PubDate_;

@@ -64,6 +64,16 @@ TTimeStamp Split(TDateTime value)
     return {day, static_cast<int>(std::llabs(ms) % MSecsPerDay)};
 }
 
+void SplitMsOfDay(int ms, int& hour, int& min, int& sec, int& msec) noexcept
+{
+    msec = ms % 1000;
+    ms /= 1000;
+    sec = ms % 60;
+    ms /= 60;
+    min = ms % 60;
+    hour = ms / 60;
+}
+
 } // namespace
 
 bool IsLeapYear(int year) noexcept
@@ -124,26 +134,14 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day)
 
 void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec)
 {
-    int ms = Split(value).MsOfDay;
-    msec = ms % 1000;
-    ms /= 1000;
-    sec = ms % 60;
-    ms /= 60;
-    min = ms % 60;
-    hour = ms / 60;
+    SplitMsOfDay(Split(value).MsOfDay, hour, min, sec, msec);
 }
 
 void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& min, int& sec, int& msec)
 {
     const TTimeStamp ts = Split(value);
     CivilFromDays(ts.Day - UnixEpochDay, year, month, day);
-    int ms = ts.MsOfDay;
-    msec = ms % 1000;
-    ms /= 1000;
-    sec = ms % 60;
-    ms /= 60;
-    min = ms % 60;
-    hour = ms / 60;
+    SplitMsOfDay(ts.MsOfDay, hour, min, sec, msec);
 }
 
 int DayOfWeek(TDateTime value)

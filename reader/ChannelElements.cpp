@@ -69,28 +69,29 @@ void ReadTextInput(const IXMLNode& node, TRSSTextInput& input)
     input.SetTextInputName(TextOf(name));
 }
 
-// Children are matched by value, whatever their names; values that are no
-// hour (or day) are skipped.
-void ReadSkipHours(const IXMLNode& node, TRSSChannelSkipHours& hours)
+// Children are matched by value, whatever their names: mark(i) for each
+// child whose value is texts[i]; values that are none of them are skipped.
+template <class Texts, class Mark> void MarkChildValues(const IXMLNode& node, const Texts& texts, Mark mark)
 {
     IXMLNodeList children = node.ChildNodes();
     const int count = children.Count();
     for (int i = 0; i < count; ++i) {
         const TVariant value = children.Nodes(i).NodeValue();
-        for (std::size_t h = 0; h < Const::HourTexts.size(); ++h)
-            if (value.Equals(Const::HourTexts[h])) hours.SetHour(static_cast<int>((h + 1) % 24), true);
+        for (std::size_t t = 0; t < texts.size(); ++t)
+            if (value.Equals(texts[t])) mark(t);
     }
+}
+
+void ReadSkipHours(const IXMLNode& node, TRSSChannelSkipHours& hours)
+{
+    // HourTexts runs from "1" to "23", then "0".
+    MarkChildValues(node, Const::HourTexts,
+                    [&](std::size_t h) { hours.SetHour(static_cast<int>((h + 1) % 24), true); });
 }
 
 void ReadSkipDays(const IXMLNode& node, TRSSChannelSkipDays& days)
 {
-    IXMLNodeList children = node.ChildNodes();
-    const int count = children.Count();
-    for (int i = 0; i < count; ++i) {
-        const TVariant value = children.Nodes(i).NodeValue();
-        for (std::size_t d = 0; d < Const::DayNames.size(); ++d)
-            if (value.Equals(Const::DayNames[d])) days.SetDay(static_cast<int>(d), true);
-    }
+    MarkChildValues(node, Const::DayNames, [&](std::size_t d) { days.SetDay(static_cast<int>(d), true); });
 }
 
 } // namespace
