@@ -6,7 +6,7 @@
 
 #include <glib.h>
 
-#include "model/CorvaneConst.h"
+#include "app/DemoConst.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"

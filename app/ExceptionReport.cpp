@@ -5,7 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "model/CorvaneConst.h"
+#include "app/DemoConst.h"
 #include "platform/Exceptions.h"
 
 namespace corvane {

@@ -6,7 +6,7 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
-#include "model/CorvaneConst.h"
+#include "app/DemoConst.h"
 #include "app/ExceptionReport.h"
 #include "app/WebBrowser.h"
 #include "platform/Exceptions.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "model/CorvaneConst.h"
+#include "app/DemoConst.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 

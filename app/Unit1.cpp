@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/Demo.h"
-#include "model/CorvaneConst.h"
+#include "app/DemoConst.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "model/CorvaneConst.h"
+#include "app/DemoConst.h"
 #include "app/ExceptionReport.h"
 #include "platform/Format.h"
 

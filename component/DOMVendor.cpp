@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "component/DOMVendorRegistry.h"
-#include "model/CorvaneConst.h"
+#include "xml/XMLConst.h"
 
 namespace corvane {
 
@@ -27,7 +27,7 @@ TRegistry& Registry()
 
 const TDOMVendor& PugixmlDOMVendor()
 {
-    static const TDOMVendor vendor(Const::DefaultDomVendorName);
+    static const TDOMVendor vendor(XmlMsg::DefaultDomVendorName);
     return vendor;
 }
 

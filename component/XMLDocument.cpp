@@ -10,7 +10,8 @@
 #include "component/XMLLoad.h"
 #include "component/XMLSave.h"
 #include "component/XMLText.h"
-#include "model/CorvaneConst.h"
+#include "xml/XMLConst.h"
+#include "platform/PlatformConst.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/TextConv.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr std::string_view XmlNamespaceUri = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view XmlnsNamespaceUri = "http://www.w3.org/2000/xmlns/";
-constexpr std::string_view XmlTarget = Const::XmlTarget;
+constexpr std::string_view XmlTarget = XmlMsg::XmlTarget;
 
 std::string_view View(const char* s) noexcept { return s ? std::string_view(s) : std::string_view(); }
 
@@ -77,7 +78,7 @@ int ClampedOffset(std::size_t offset) noexcept
 
 [[noreturn]] void ThrowInvalidText(std::string_view owner, const xmltext::TTextFault& fault)
 {
-    throw EXMLDocError(Format(Const::MsgInvalidXmlText, std::string(owner), fault.What, ClampedOffset(fault.Offset)));
+    throw EXMLDocError(Format(XmlMsg::MsgInvalidXmlText, std::string(owner), fault.What, ClampedOffset(fault.Offset)));
 }
 
 void CheckText(std::string_view owner, std::string_view text)
@@ -197,7 +198,7 @@ void RemoveSubtree(pugi::xml_node parent, pugi::xml_node node, bool knownShallow
 
 [[noreturn]] void ThrowListIndex(int index)
 {
-    throw EListError(Format(Const::MsgListIndex, index));
+    throw EListError(Format(PlatformConst::MsgListIndex, index));
 }
 
 } // namespace
@@ -217,13 +218,13 @@ TXMLDocument::~TXMLDocument()
 
 void TXMLDocument::CheckActive() const
 {
-    if (!Active_) throw EXMLDocError(Const::MsgNoActiveDocument);
+    if (!Active_) throw EXMLDocError(XmlMsg::MsgNoActiveDocument);
 }
 
 void TXMLDocument::CheckVendor() const
 {
-    if (!Vendor_) throw EDOMException(Format(Const::MsgNoDomVendor, ""));
-    if (!IsRegisteredDOMVendor(Vendor_)) throw EDOMException(Format(Const::MsgNoDomVendor, Vendor_->Description()));
+    if (!Vendor_) throw EDOMException(Format(XmlMsg::MsgNoDomVendor, ""));
+    if (!IsRegisteredDOMVendor(Vendor_)) throw EDOMException(Format(XmlMsg::MsgNoDomVendor, Vendor_->Description()));
 }
 
 void TXMLDocument::DropTree() noexcept
@@ -271,7 +272,7 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
 {
     SetActive(false);
     FileName_ = fileName;
-    if (fileName.empty()) throw EXMLDocError(Const::MsgFileNameBlank);
+    if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
     CheckVendor();
     xmlsource::TLoadedDocument loaded = xmlsource::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace));
     Source_ = std::move(loaded.Text);
@@ -295,7 +296,7 @@ void TXMLDocument::Clear()
 void TXMLDocument::SaveToFile(const std::string& fileName)
 {
     CheckActive();
-    if (fileName.empty()) throw EXMLDocError(Const::MsgFileNameBlank);
+    if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
     xmlsource::SaveDocument(*Doc_, Holder_, fileName, Options_.Contains(doNodeAutoIndent));
     if (fileName == FileName_) Modified_ = false;
 }
@@ -513,7 +514,7 @@ pugi::xml_node IXMLNode::SingleTextChild() const
     pugi::xml_node element = Node_; // a handle; the tree itself is not const
     if (!first) return element.append_child(pugi::node_pcdata);
     if (first.next_sibling() || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
-        throw EXMLDocError(Const::MsgNotSingleTextNode);
+        throw EXMLDocError(XmlMsg::MsgNotSingleTextNode);
     return first;
 }
 
@@ -941,7 +942,7 @@ IXMLNode IXMLNodeList::AddNew(const char* name) const { return Create(name, name
 IXMLNode IXMLNodeList::Create(std::string_view name, const char* terminated) const
 {
     if (!HasOwner_ || !Doc_->Options().Contains(doNodeAutoCreate))
-        throw EXMLDocError(Format(Const::MsgNodeNotFound, std::string(name)));
+        throw EXMLDocError(Format(XmlMsg::MsgNodeNotFound, std::string(name)));
 
     if (Attributes_) {
         if (Owner_.type() != pugi::node_element) ThrowNotAnElement(Owner_);

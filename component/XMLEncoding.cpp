@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/CorvaneConst.h"
+#include "xml/XMLConst.h"
 #include "platform/Format.h"
 #include "platform/TextConv.h"
 
@@ -116,7 +116,7 @@ private:
 std::optional<TSourceFault> Convert(TTextBuffer& bytes, std::size_t skip, const std::string& name)
 {
     TIconv cd(name.c_str());
-    if (!cd.Valid()) return TSourceFault{0, Format(Const::MsgUnsupportedEncoding, name)};
+    if (!cd.Valid()) return TSourceFault{0, Format(XmlMsg::MsgUnsupportedEncoding, name)};
 
     TTextBuffer out(bytes.Size() + bytes.Size() / 2 + 16);
     char* in = bytes.Data() + skip;
@@ -158,7 +158,7 @@ std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes)
     }
     const std::string_view declared = DeclaredEncoding(bytes.View());
     if (declared.empty() || IsUtf8Compatible(declared)) return std::nullopt;
-    if (!IsEncodingName(declared)) return TSourceFault{0, Format(Const::MsgUnsupportedEncoding, std::string(declared))};
+    if (!IsEncodingName(declared)) return TSourceFault{0, Format(XmlMsg::MsgUnsupportedEncoding, std::string(declared))};
     return Convert(bytes, 0, std::string(declared));
 }
 

@@ -12,9 +12,8 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "model/CorvaneConst.h"
+#include "xml/XMLConst.h"
 #include "component/XMLParseError.h"
-#include "model/CorvaneConst.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
@@ -29,7 +28,7 @@ constexpr mode_t NewFileMode = 0666; // the umask is applied by open()
 
 [[noreturn]] void ThrowCannotRead(const std::string& path, const std::string& reason)
 {
-    xmlsource::ThrowParseError(Format(Const::MsgCannotRead, path, reason), 0, {});
+    xmlsource::ThrowParseError(Format(XmlMsg::MsgCannotRead, path, reason), 0, {});
 }
 
 void CloseQuietly(int fd) noexcept
@@ -246,7 +245,7 @@ void TAtomicFileWriter::Fail(int error) { Fail(SystemErrorText(error)); }
 void TAtomicFileWriter::Fail(const std::string& reason)
 {
     Discard();
-    throw EXMLDocError(Format(Const::MsgCannotWrite, Target_, reason));
+    throw EXMLDocError(Format(XmlMsg::MsgCannotWrite, Target_, reason));
 }
 
 } // namespace corvane::xmlfile

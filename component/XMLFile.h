@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "component/XMLBuffer.h"
+#include "xml/XMLConst.h"
 
 namespace corvane::xmlfile {
 
@@ -26,7 +27,7 @@ xmlsource::TTextBuffer ReadWholeFile(const std::string& path);
 // existing target keeps its permission bits (and, where allowed, its owner);
 // a new file gets 0666 less the umask. A symbolic link is followed, so the
 // file it points to is replaced and the link stays. Failures raise
-// EXMLDocError Const::MsgCannotWrite naming the target.
+// EXMLDocError XmlMsg::MsgCannotWrite naming the target.
 class TAtomicFileWriter final : public pugi::xml_writer {
 public:
     explicit TAtomicFileWriter(std::string target);

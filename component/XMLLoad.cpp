@@ -7,7 +7,7 @@
 #include "component/XMLFile.h"
 #include "component/XMLMarkupCheck.h"
 #include "component/XMLParseError.h"
-#include "model/CorvaneConst.h"
+#include "xml/XMLConst.h"
 #include "platform/Exceptions.h"
 
 namespace corvane::xmlsource {

@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "component/XMLBuffer.h"
+#include "xml/XMLConst.h"
 
 namespace corvane::xmlsource {
 
@@ -23,7 +24,7 @@ struct TLoadedDocument {
     long long MaxDepth = 0;     // of the elements' nesting
 };
 
-// Raises EDOMParseError (Const::MsgParseError with reason, line and the start
+// Raises EDOMParseError (XmlMsg::MsgParseError with reason, line and the start
 // of that line) for a file that cannot be read or is not well-formed XML 1.0.
 // Whitespace-only text is dropped unless `keepWhitespace`.
 TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace);

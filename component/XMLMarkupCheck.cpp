@@ -9,7 +9,7 @@
 
 #include "component/XMLCharScan.h"
 #include "component/XMLText.h"
-#include "model/CorvaneConst.h"
+#include "xml/XMLConst.h"
 #include "platform/Format.h"
 
 namespace corvane::xmlsource {

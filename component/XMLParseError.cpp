@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "component/XMLText.h"
-#include "model/CorvaneConst.h"
+#include "xml/XMLConst.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
@@ -49,8 +49,8 @@ std::string LineExcerpt(std::string_view text, std::size_t offset)
 
 void ThrowParseError(const std::string& reason, int line, std::string_view excerpt)
 {
-    throw EDOMParseError(Format(Const::MsgParseError, reason, Const::LineBreak, Const::ParseErrorLine, line,
-                                Const::LineBreak, std::string(excerpt)));
+    throw EDOMParseError(Format(XmlMsg::MsgParseError, reason, XmlMsg::LineBreak, XmlMsg::ParseErrorLine, line,
+                                XmlMsg::LineBreak, std::string(excerpt)));
 }
 
 void ThrowParseError(std::string_view text, const TSourceFault& fault)

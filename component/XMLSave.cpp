@@ -11,7 +11,7 @@
 #endif
 
 #include "component/XMLFile.h"
-#include "model/CorvaneConst.h"
+#include "xml/XMLConst.h"
 
 namespace corvane::xmlsource {
 
@@ -27,7 +27,7 @@ std::string_view View(const char* s) noexcept { return s ? std::string_view(s) :
 bool IsDeclaration(pugi::xml_node node)
 {
     return node.type() == pugi::node_declaration
-        || (node.type() == pugi::node_pi && View(node.name()) == Const::XmlTarget);
+        || (node.type() == pugi::node_pi && View(node.name()) == XmlMsg::XmlTarget);
 }
 
 // Which bytes a text or an attribute value cannot hold as they are.

@@ -4,7 +4,7 @@
 
 #include "component/XMLCharScan.h"
 
-#include "model/CorvaneConst.h"
+#include "xml/XMLConst.h"
 #include "platform/Format.h"
 
 namespace corvane::xmltext {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "model/CorvaneConst.h"
+#include "platform/PlatformConst.h"
 #include "model/CorvaneTypes.h"
 #include "platform/Format.h"
 
@@ -20,7 +21,7 @@ std::string RequiredText(const std::string& stored, const char* placeholder)
 
 void CheckIndex(int index, int count)
 {
-    if (index < 0 || index >= count) throw EListError(Format(Const::MsgListIndex, index));
+    if (index < 0 || index >= count) throw EListError(Format(PlatformConst::MsgListIndex, index));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "model/CorvaneConst.h"
+#include "platform/PlatformConst.h"
 #include "platform/Exceptions.h"
 
 namespace corvane {
@@ -57,10 +57,10 @@ struct TTimeStamp {
 TTimeStamp Split(TDateTime value)
 {
     // The bound keeps the product well inside 64 bits before the exact check.
-    if (!std::isfinite(value) || value < MinDay - 1 || value > MaxDay + 1) throw EConvertError(Const::MsgInvalidDate);
+    if (!std::isfinite(value) || value < MinDay - 1 || value > MaxDay + 1) throw EConvertError(PlatformConst::MsgInvalidDate);
     const long long ms = std::llround(value * static_cast<double>(MSecsPerDay));
     const long long day = ms / MSecsPerDay; // towards zero: the day of a negative value
-    if (day < MinDay || day > MaxDay) throw EConvertError(Const::MsgInvalidDate);
+    if (day < MinDay || day > MaxDay) throw EConvertError(PlatformConst::MsgInvalidDate);
     return {day, static_cast<int>(std::llabs(ms) % MSecsPerDay)};
 }
 
@@ -103,7 +103,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& date) noexcept
 TDateTime EncodeDate(int year, int month, int day)
 {
     TDateTime date = 0;
-    if (!TryEncodeDate(year, month, day, date)) throw EConvertError(Const::MsgInvalidDate);
+    if (!TryEncodeDate(year, month, day, date)) throw EConvertError(PlatformConst::MsgInvalidDate);
     return date;
 }
 
@@ -118,7 +118,7 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& time) noexce
 TDateTime EncodeTime(int hour, int min, int sec, int msec)
 {
     TDateTime time = 0;
-    if (!TryEncodeTime(hour, min, sec, msec, time)) throw EConvertError(Const::MsgInvalidTimeEncode);
+    if (!TryEncodeTime(hour, min, sec, msec, time)) throw EConvertError(PlatformConst::MsgInvalidTimeEncode);
     return time;
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
-#include "model/CorvaneConst.h"
+#include "platform/PlatformConst.h"
 
 namespace corvane {
 

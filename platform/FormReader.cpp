@@ -6,7 +6,7 @@
 #include "platform/Format.h"
 #include "platform/FormLexer.h"
 #include "platform/FormText.h"
-#include "model/CorvaneConst.h"
+#include "platform/PlatformConst.h"
 #include "platform/Published.h"
 
 namespace corvane {

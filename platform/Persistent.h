@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "model/CorvaneConst.h"
+#include "platform/PlatformConst.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
@@ -67,7 +67,7 @@ public:
 protected:
     void CheckIndex(int index) const
     {
-        if (index < 0 || index >= Count()) throw EListError(Format(Const::MsgListIndex, index));
+        if (index < 0 || index >= Count()) throw EListError(Format(PlatformConst::MsgListIndex, index));
     }
     TCollectionItem& Append(std::unique_ptr<TCollectionItem> item)
     {

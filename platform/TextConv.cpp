@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/CorvaneConst.h"
+#include "platform/PlatformConst.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
@@ -33,9 +33,9 @@ TMarker ScanMarker(std::string_view text, std::size_t& pos) noexcept
 {
     if (text.size() - pos < 2 || AsciiUpper(text[pos + 1]) != 'M') return TMarker::None;
     const char c = AsciiUpper(text[pos]);
-    if (c != Const::TimeAm[0] && c != Const::TimePm[0]) return TMarker::None;
+    if (c != PlatformConst::TimeAm[0] && c != PlatformConst::TimePm[0]) return TMarker::None;
     pos += 2;
-    return c == Const::TimeAm[0] ? TMarker::Am : TMarker::Pm;
+    return c == PlatformConst::TimeAm[0] ? TMarker::Am : TMarker::Pm;
 }
 
 } // namespace
@@ -65,7 +65,7 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept
 std::int32_t StrToInt(std::string_view text)
 {
     std::int32_t value = 0;
-    if (!TryStrToInt(text, value)) throw EConvertError(Format(Const::MsgInvalidInteger, std::string(text)));
+    if (!TryStrToInt(text, value)) throw EConvertError(Format(PlatformConst::MsgInvalidInteger, std::string(text)));
     return value;
 }
 
@@ -100,7 +100,7 @@ bool TryStrToTime(std::string_view text, TDateTime& time) noexcept
 TDateTime StrToTime(std::string_view text)
 {
     TDateTime time = 0;
-    if (!TryStrToTime(text, time)) throw EConvertError(Format(Const::MsgInvalidTime, std::string(text)));
+    if (!TryStrToTime(text, time)) throw EConvertError(Format(PlatformConst::MsgInvalidTime, std::string(text)));
     return time;
 }
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "model/CorvaneConst.h"
+#include "platform/PlatformConst.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
@@ -12,14 +12,14 @@ namespace {
 
 [[noreturn]] void ThrowCast(const char* from, const char* to)
 {
-    throw EVariantTypeCastError(Format(Const::MsgVariantCast, from, to));
+    throw EVariantTypeCastError(Format(PlatformConst::MsgVariantCast, from, to));
 }
 
 const char* TypeName(const std::variant<std::monostate, std::string, std::int32_t>& v)
 {
-    if (std::holds_alternative<std::monostate>(v)) return Const::VarTypeNull;
-    if (std::holds_alternative<std::string>(v)) return Const::VarTypeString;
-    return Const::VarTypeInteger;
+    if (std::holds_alternative<std::monostate>(v)) return PlatformConst::VarTypeNull;
+    if (std::holds_alternative<std::string>(v)) return PlatformConst::VarTypeString;
+    return PlatformConst::VarTypeInteger;
 }
 
 } // namespace
@@ -28,21 +28,21 @@ std::string TVariant::ToText() const&
 {
     if (auto* s = std::get_if<std::string>(&Value_)) return *s;
     if (auto* i = std::get_if<std::int32_t>(&Value_)) return std::to_string(*i);
-    ThrowCast(Const::VarTypeNull, Const::VarTypeString);
+    ThrowCast(PlatformConst::VarTypeNull, PlatformConst::VarTypeString);
 }
 
 std::string TVariant::ToText() &&
 {
     if (auto* s = std::get_if<std::string>(&Value_)) return std::move(*s);
     if (auto* i = std::get_if<std::int32_t>(&Value_)) return std::to_string(*i);
-    ThrowCast(Const::VarTypeNull, Const::VarTypeString);
+    ThrowCast(PlatformConst::VarTypeNull, PlatformConst::VarTypeString);
 }
 
 std::int32_t TVariant::ToInteger() const
 {
     if (auto* i = std::get_if<std::int32_t>(&Value_)) return *i;
     auto* s = std::get_if<std::string>(&Value_);
-    if (!s) ThrowCast(TypeName(Value_), Const::VarTypeInteger);
+    if (!s) ThrowCast(TypeName(Value_), PlatformConst::VarTypeInteger);
     // Decimal with an optional sign; surrounding blanks are tolerated as the
     // usual variant conversion does.
     std::string_view t = *s;
@@ -52,7 +52,7 @@ std::int32_t TVariant::ToInteger() const
     std::int32_t value = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-        ThrowCast(Const::VarTypeString, Const::VarTypeInteger);
+        ThrowCast(PlatformConst::VarTypeString, PlatformConst::VarTypeInteger);
     return value;
 }
 

@@ -1,6 +1,7 @@
 #include "reader/ChannelElements.h"
 
 #include "reader/ReadValues.h"
+#include "platform/PlatformConst.h"
 
 namespace corvane {
 
@@ -22,9 +23,9 @@ IXMLNode CloudAttribute(const IXMLNodeList& attributes, const char* name)
 {
     if (IXMLNode found = attributes.FindNode(name)) return found;
     attributes.Nodes(name); // without auto-creation this raises "not found"
-    throw EVariantTypeCastError(Format(Const::MsgVariantCast, Const::VarTypeNull,
-                                       name == std::string_view(Const::AtPort) ? Const::VarTypeInteger
-                                                                               : Const::VarTypeString));
+    throw EVariantTypeCastError(Format(PlatformConst::MsgVariantCast, PlatformConst::VarTypeNull,
+                                       name == std::string_view(Const::AtPort) ? PlatformConst::VarTypeInteger
+                                                                               : PlatformConst::VarTypeString));
 }
 
 void ReadCloud(const IXMLNode& node, TRSSCloud& cloud)

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/CorvaneConst.h"
+#include "platform/PlatformConst.h"
 #include "model/CorvaneTypes.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
@@ -67,7 +67,7 @@ TEST(DateTime, EncodeDateKnownDaysAndCalendarRules)
             EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.days);
         } else {
             EXPECT_EQ(out, -12345) << "a failed try leaves its output alone";
-            EXPECT_EQ(ConvertMessage([&] { EncodeDate(c.y, c.m, c.d); }), Const::MsgInvalidDate);
+            EXPECT_EQ(ConvertMessage([&] { EncodeDate(c.y, c.m, c.d); }), PlatformConst::MsgInvalidDate);
         }
     }
 }
@@ -142,9 +142,9 @@ TEST(DateTime, ValuesOutsideTheCalendarFailToDecode)
     for (const double v : bad) {
         SCOPED_TRACE(v);
         int a, b, c, d;
-        EXPECT_EQ(ConvertMessage([&] { DecodeDate(v, a, b, c); }), Const::MsgInvalidDate);
-        EXPECT_EQ(ConvertMessage([&] { DecodeTime(v, a, b, c, d); }), Const::MsgInvalidDate);
-        EXPECT_EQ(ConvertMessage([&] { DayOfWeek(v); }), Const::MsgInvalidDate);
+        EXPECT_EQ(ConvertMessage([&] { DecodeDate(v, a, b, c); }), PlatformConst::MsgInvalidDate);
+        EXPECT_EQ(ConvertMessage([&] { DecodeTime(v, a, b, c, d); }), PlatformConst::MsgInvalidDate);
+        EXPECT_EQ(ConvertMessage([&] { DayOfWeek(v); }), PlatformConst::MsgInvalidDate);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/CorvaneConst.h"
+#include "platform/PlatformConst.h"
 #include "model/CorvaneTypes.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
@@ -84,7 +84,7 @@ TEST(RFC822DateTime, TextFormOfValuesOutsideTheCalendarFails)
             TextOf(v);
             ADD_FAILURE() << v << " gave a text";
         } catch (const EConvertError& e) {
-            EXPECT_STREQ(e.what(), Const::MsgInvalidDate);
+            EXPECT_STREQ(e.what(), PlatformConst::MsgInvalidDate);
         }
     }
 }

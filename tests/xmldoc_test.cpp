@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "component/XMLDocument.h"
 #include "model/CorvaneConst.h"
+#include "xml/XMLConst.h"
 #include "platform/Exceptions.h"
 
 using namespace corvane;
@@ -381,7 +382,7 @@ TEST(XMLDocumentLifecycle, ActivationNeedsAVendorAndAnActiveDocument)
 TEST(DOMVendor, RegistryKeepsOrderAndDefault)
 {
     const TDOMVendor& builtIn = PugixmlDOMVendor();
-    EXPECT_EQ(builtIn.Description(), Const::DefaultDomVendorName);
+    EXPECT_EQ(builtIn.Description(), XmlMsg::DefaultDomVendorName);
     EXPECT_EQ(DefaultDOMVendor(), &builtIn);
     EXPECT_EQ(DOMVendorDescriptions(), std::vector<std::string>{"pugixml"});
 
