@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "component/XMLOptions.h" // TSet
+#include "platform/Set.h"
 #include "platform/Published.h"
 
 namespace corvane {

@@ -1,6 +1,6 @@
 #include "component/Corvane.h"
 
-#include "component/XMLDocument.h"
+#include "xml/XMLDocument.h"
 #include "platform/Published.h"
 #include "reader/FeedReader.h"
 #include "writer/FeedWriter.h"

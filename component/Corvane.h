@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "component/DOMVendor.h"
-#include "component/XMLOptions.h"
 #include "model/CorvaneTypes.h"
 #include "platform/Component.h"
+#include "xml/XMLDocOptions.h"
+#include "xml/XMLVendor.h"
 
 namespace corvane {
 

@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/PlatformConst.h"
+#include "platform/TextConv.h"
 
 namespace corvane {
 
@@ -23,7 +24,6 @@ int HexValue(char c) noexcept
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-char LowerAscii(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void AppendUtf8(std::string& out, unsigned long code)
 {
@@ -65,14 +65,6 @@ std::string Quoted(std::string_view text)
 
 } // namespace
 
-bool SameName(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-
 bool IsFormName(std::string_view text, bool dotted) noexcept
 {
     bool atStart = true;
@@ -91,7 +83,7 @@ bool IsFormName(std::string_view text, bool dotted) noexcept
 
 bool TFormToken::IsWord(std::string_view word) const noexcept
 {
-    return Kind == TFormTokenKind::Name && SameName(Source, word);
+    return Kind == TFormTokenKind::Name && EqualsIgnoringAsciiCase(Source, word);
 }
 
 TFormLexer::TFormLexer(std::string_view text) : Text_(text) { Advance(); }

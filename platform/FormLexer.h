@@ -20,8 +20,6 @@ struct TFormToken {
     bool IsWord(std::string_view word) const noexcept;
 };
 
-// ASCII case-insensitive equality, as the names of the form compare.
-bool SameName(std::string_view a, std::string_view b) noexcept;
 // A name [A-Za-z_][A-Za-z0-9_]*; with dotted, also such names joined by '.'.
 bool IsFormName(std::string_view text, bool dotted) noexcept;
 

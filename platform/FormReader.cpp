@@ -8,6 +8,7 @@
 #include "platform/FormText.h"
 #include "platform/PlatformConst.h"
 #include "platform/Published.h"
+#include "platform/TextConv.h"
 
 namespace corvane {
 
@@ -25,7 +26,7 @@ const TPublishedProperty* FindProperty(const TPersistent& object, std::string_vi
     for (const TPublishedProperty& p : properties)
         if (p.Name == name) return &p;
     for (const TPublishedProperty& p : properties)
-        if (SameName(p.Name, name)) return &p;
+        if (EqualsIgnoringAsciiCase(p.Name, name)) return &p;
     return nullptr;
 }
 
@@ -34,7 +35,7 @@ int FindValueName(std::span<const std::string_view> names, std::string_view name
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) return static_cast<int>(i);
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (SameName(names[i], name)) return static_cast<int>(i);
+        if (EqualsIgnoringAsciiCase(names[i], name)) return static_cast<int>(i);
     return -1;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "component/XMLDocument.h"
+#include "xml/XMLDocument.h"
 #include "model/CorvaneConst.h"
 #include "model/CorvaneTypes.h"
 

@@ -16,7 +16,7 @@
 
 #include "TestSupport.h"
 #include "component/Corvane.h"
-#include "component/DOMVendor.h"
+#include "xml/XMLVendor.h"
 #include "platform/FormText.h"
 
 #if defined(__SANITIZE_ADDRESS__)

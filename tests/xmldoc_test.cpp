@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "component/DOMVendor.h"
+#include "xml/XMLVendor.h"
 #include "TestSupport.h"
-#include "component/XMLDocument.h"
+#include "xml/XMLDocument.h"
 #include "model/CorvaneConst.h"
 #include "xml/XMLConst.h"
 #include "platform/Exceptions.h"

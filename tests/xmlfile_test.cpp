@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
-#include "component/XMLDocument.h"
+#include "xml/XMLDocument.h"
 #include "platform/Exceptions.h"
 
 using namespace corvane;
@@ -27,7 +27,7 @@ fs::path TempDir()
 {
     static std::string prepared;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(CORVANE_TEST_TMP) / "xmlfile" / info->test_suite_name() / info->name();
+    fs::path dir = fs::path(CORVANE_TEST_TMP) / "xml" / info->test_suite_name() / info->name();
     if (prepared != dir.string()) {
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -5,7 +5,7 @@
 #include "writer/FeedWriter.h"
 
 #include "component/Corvane.h"
-#include "component/XMLDocument.h"
+#include "xml/XMLDocument.h"
 #include "model/CorvaneConst.h"
 
 namespace corvane {

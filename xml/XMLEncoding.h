@@ -7,10 +7,10 @@
 
 #include <optional>
 
-#include "component/XMLBuffer.h"
-#include "component/XMLParseError.h"
+#include "xml/XMLBuffer.h"
+#include "xml/XMLParseError.h"
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 // Converts `bytes` in place to UTF-8 without a byte order mark. On failure
 // `bytes` holds the text that the fault's offset refers to (the original
@@ -18,4 +18,4 @@ namespace corvane::xmlsource {
 // are not valid in their encoding).
 std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes);
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

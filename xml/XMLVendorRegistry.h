@@ -1,7 +1,7 @@
 // Library-internal query of the DOM vendor registry.
 #pragma once
 
-#include "component/DOMVendor.h"
+#include "xml/XMLVendor.h"
 
 namespace corvane {
 

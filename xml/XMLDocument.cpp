@@ -1,4 +1,4 @@
-#include "component/XMLDocument.h"
+#include "xml/XMLDocument.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "component/DOMVendorRegistry.h"
-#include "component/XMLLoad.h"
-#include "component/XMLSave.h"
-#include "component/XMLText.h"
+#include "xml/XMLVendorRegistry.h"
+#include "xml/XMLLoad.h"
+#include "xml/XMLSave.h"
+#include "xml/XMLText.h"
 #include "xml/XMLConst.h"
 #include "platform/PlatformConst.h"
 #include "platform/Exceptions.h"
@@ -34,14 +34,6 @@ std::size_t ColonIn(std::string_view name) noexcept
     return std::string_view::npos;
 }
 
-bool SameName(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 std::string_view PrefixOf(std::string_view qualified) noexcept
 {
     const std::size_t colon = ColonIn(qualified);
@@ -56,7 +48,7 @@ std::string_view LocalOf(std::string_view qualified) noexcept
 
 bool NameMatches(std::string_view qualified, std::string_view name) noexcept
 {
-    return SameName(qualified, name) || SameName(LocalOf(qualified), name);
+    return qualified == name || LocalOf(qualified) == name;
 }
 
 bool IsXmlnsName(std::string_view name) noexcept
@@ -76,19 +68,19 @@ int ClampedOffset(std::size_t offset) noexcept
     return offset > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(offset);
 }
 
-[[noreturn]] void ThrowInvalidText(std::string_view owner, const xmltext::TTextFault& fault)
+[[noreturn]] void ThrowInvalidText(std::string_view owner, const xml::TTextFault& fault)
 {
     throw EXMLDocError(Format(XmlMsg::MsgInvalidXmlText, std::string(owner), fault.What, ClampedOffset(fault.Offset)));
 }
 
 void CheckText(std::string_view owner, std::string_view text)
 {
-    if (auto fault = xmltext::FindCharFault(text)) ThrowInvalidText(owner, *fault);
+    if (auto fault = xml::FindCharFault(text)) ThrowInvalidText(owner, *fault);
 }
 
 void CheckName(std::string_view name)
 {
-    if (!xmltext::IsXmlName(name)) ThrowInvalidText(name, {0, XmlMsg::NotAnXmlName});
+    if (!xml::IsXmlName(name)) ThrowInvalidText(name, {0, XmlMsg::NotAnXmlName});
 }
 
 // The declaration's data, as written by the writer: version="1.0", perhaps
@@ -96,7 +88,7 @@ void CheckName(std::string_view name)
 // carries the fixed declaration.
 void CheckDeclarationData(std::string_view data)
 {
-    if (auto fault = xmltext::FindPIDataFault(data)) ThrowInvalidText(XmlTarget, *fault);
+    if (auto fault = xml::FindPIDataFault(data)) ThrowInvalidText(XmlTarget, *fault);
     std::size_t pos = 0;
     const auto space = [&] {
         while (pos < data.size() && (data[pos] == ' ' || data[pos] == '\t' || data[pos] == '\r' || data[pos] == '\n')) ++pos;
@@ -106,7 +98,7 @@ void CheckDeclarationData(std::string_view data)
     while (pos < data.size()) {
         const std::size_t nameStart = pos;
         while (pos < data.size() && data[pos] != '=' && data[pos] != ' ' && data[pos] != '\t') ++pos;
-        if (!xmltext::IsXmlName(data.substr(nameStart, pos - nameStart))) fail();
+        if (!xml::IsXmlName(data.substr(nameStart, pos - nameStart))) fail();
         space();
         if (pos >= data.size() || data[pos] != '=') fail();
         ++pos;
@@ -230,7 +222,7 @@ void TXMLDocument::CheckVendor() const
 void TXMLDocument::DropTree() noexcept
 {
     Doc_.reset();
-    Source_ = xmlsource::TTextBuffer();
+    Source_ = xml::TTextBuffer();
     Holder_ = pugi::xml_node();
     HolderMade_ = false;
     Active_ = false;
@@ -274,7 +266,7 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
     FileName_ = fileName;
     if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
     CheckVendor();
-    xmlsource::TLoadedDocument loaded = xmlsource::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace));
+    xml::TLoadedDocument loaded = xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace));
     Source_ = std::move(loaded.Text);
     Doc_ = std::move(loaded.Document);
     HasNamespaces_ = loaded.HasNamespaces;
@@ -297,7 +289,7 @@ void TXMLDocument::SaveToFile(const std::string& fileName)
 {
     CheckActive();
     if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
-    xmlsource::SaveDocument(*Doc_, Holder_, fileName, Options_.Contains(doNodeAutoIndent));
+    xml::SaveDocument(*Doc_, Holder_, fileName, Options_.Contains(doNodeAutoIndent));
     if (fileName == FileName_) Modified_ = false;
 }
 
@@ -340,7 +332,7 @@ IXMLNode TXMLDocument::CreateNode(std::string_view nameOrData, TNodeType type, s
         node.set_name(std::string(nameOrData).c_str());
         break;
     case ntComment:
-        if (auto fault = xmltext::FindCommentFault(nameOrData)) ThrowInvalidText(XmlMsg::CommentNodeName, *fault);
+        if (auto fault = xml::FindCommentFault(nameOrData)) ThrowInvalidText(XmlMsg::CommentNodeName, *fault);
         node = Detached().append_child(pugi::node_comment);
         node.set_value(nameOrData.data(), nameOrData.size());
         break;
@@ -359,7 +351,7 @@ IXMLNode TXMLDocument::CreateNode(std::string_view nameOrData, TNodeType type, s
         } else {
             CheckName(nameOrData);
             if (EqualsIgnoringAsciiCase(nameOrData, XmlTarget)) ThrowInvalidText(nameOrData, {0, XmlMsg::ReservedTarget});
-            if (auto fault = xmltext::FindPIDataFault(data)) ThrowInvalidText(nameOrData, *fault);
+            if (auto fault = xml::FindPIDataFault(data)) ThrowInvalidText(nameOrData, *fault);
         }
         node = Detached().append_child(pugi::node_pi);
         node.set_name(std::string(nameOrData).c_str());
@@ -545,25 +537,25 @@ void IXMLNode::SetNodeValue(std::string_view text)
     // The owner's name is looked up only for the message of a fault.
     if (HasAttr_) {
         pugi::xml_attribute attribute = Attribute();
-        if (auto fault = xmltext::FindCharFault(text)) ThrowInvalidText(View(attribute.name()), *fault);
+        if (auto fault = xml::FindCharFault(text)) ThrowInvalidText(View(attribute.name()), *fault);
         attribute.set_value(text.data(), text.size());
         Doc_->MarkModified();
         return;
     }
     switch (Node_.type()) {
     case pugi::node_element: {
-        if (auto fault = xmltext::FindCharFault(text)) ThrowInvalidText(View(Node_.name()), *fault);
+        if (auto fault = xml::FindCharFault(text)) ThrowInvalidText(View(Node_.name()), *fault);
         SingleTextChild().set_value(text.data(), text.size());
         break;
     }
     case pugi::node_pcdata:
     case pugi::node_cdata: CheckText(NodeName(), text); break;
     case pugi::node_comment:
-        if (auto fault = xmltext::FindCommentFault(text)) ThrowInvalidText(NodeName(), *fault);
+        if (auto fault = xml::FindCommentFault(text)) ThrowInvalidText(NodeName(), *fault);
         break;
     case pugi::node_pi:
         if (View(Node_.name()) == XmlTarget) CheckDeclarationData(text);
-        else if (auto fault = xmltext::FindPIDataFault(text)) ThrowInvalidText(NodeName(), *fault);
+        else if (auto fault = xml::FindPIDataFault(text)) ThrowInvalidText(NodeName(), *fault);
         break;
     default: throw EXMLDocError(Format(XmlMsg::NoValueToSet, std::string(NodeName())));
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane::xmltext {
+namespace corvane::xml {
 
 // Where a text goes wrong and what is wrong there.
 struct TTextFault {
@@ -46,4 +46,4 @@ constexpr bool IsXmlChar(std::uint32_t cp) noexcept
         || (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
-} // namespace corvane::xmltext
+} // namespace corvane::xml

@@ -8,17 +8,17 @@
 
 #include <pugixml.hpp>
 
-#include "component/XMLBuffer.h"
+#include "xml/XMLBuffer.h"
 #include "xml/XMLConst.h"
 
-namespace corvane::xmlfile {
+namespace corvane::xml {
 
 // The system's text for an errno value.
 std::string SystemErrorText(int error);
 
 // The whole content of a regular file. A file that cannot be opened or read,
 // a directory or a device raises EDOMParseError with line 0.
-xmlsource::TTextBuffer ReadWholeFile(const std::string& path);
+xml::TTextBuffer ReadWholeFile(const std::string& path);
 
 // Writes a new version of a file beside it (".name.XXXXXX" in the same
 // folder), checking every write, then flushes it to disk and renames it over
@@ -56,4 +56,4 @@ private:
     std::string FinalPath_;
 };
 
-} // namespace corvane::xmlfile
+} // namespace corvane::xml

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 // Where a loaded text goes wrong (a byte offset into that text) and why.
 struct TSourceFault {
@@ -26,4 +26,4 @@ std::string LineExcerpt(std::string_view text, std::size_t offset);
 [[noreturn]] void ThrowParseError(const std::string& reason, int line, std::string_view excerpt);
 [[noreturn]] void ThrowParseError(std::string_view text, const TSourceFault& fault);
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

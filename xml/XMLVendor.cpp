@@ -1,9 +1,9 @@
-#include "component/DOMVendor.h"
+#include "xml/XMLVendor.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "component/DOMVendorRegistry.h"
+#include "xml/XMLVendorRegistry.h"
 #include "xml/XMLConst.h"
 
 namespace corvane {

@@ -1,14 +1,14 @@
-#include "component/XMLParseError.h"
+#include "xml/XMLParseError.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "component/XMLText.h"
+#include "xml/XMLText.h"
 #include "xml/XMLConst.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string LineExcerpt(std::string_view text, std::size_t offset)
     for (std::size_t chars = 0; chars < ExcerptChars && pos < text.size(); ++chars) {
         const char c = text[pos];
         if (c == '\r' || c == '\n') break;
-        const std::size_t length = xmltext::XmlCharLength(text, pos);
+        const std::size_t length = xml::XmlCharLength(text, pos);
         if (length == 0) {
             excerpt += ReplacementChar;
             ++pos;
@@ -58,4 +58,4 @@ void ThrowParseError(std::string_view text, const TSourceFault& fault)
     ThrowParseError(fault.Reason, LineAt(text, fault.Offset), LineExcerpt(text, fault.Offset));
 }
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace corvane::xmltext::scan {
+namespace corvane::xml {
 
 namespace detail {
 
@@ -134,4 +134,4 @@ inline std::size_t XmlUtf8Length(const unsigned char* p, std::size_t avail) noex
 // 32 bytes at a time where the processor has AVX2.
 bool HasCharFault(const unsigned char* p, std::size_t n) noexcept;
 
-} // namespace corvane::xmltext::scan
+} // namespace corvane::xml

@@ -1,11 +1,11 @@
-#include "component/XMLCharScan.h"
+#include "xml/XMLCharScan.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define CORVANE_CHARSCAN_AVX2 1
 #include <immintrin.h>
 #endif
 
-namespace corvane::xmltext::scan {
+namespace corvane::xml {
 
 namespace {
 
@@ -179,4 +179,4 @@ bool HasCharFault(const unsigned char* p, std::size_t n) noexcept
     return HasCharFaultScalar(p, n);
 }
 
-} // namespace corvane::xmltext::scan
+} // namespace corvane::xml

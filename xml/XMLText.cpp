@@ -1,13 +1,13 @@
-#include "component/XMLText.h"
+#include "xml/XMLText.h"
 
 #include <array>
 
-#include "component/XMLCharScan.h"
+#include "xml/XMLCharScan.h"
 
 #include "xml/XMLConst.h"
 #include "platform/Format.h"
 
-namespace corvane::xmltext {
+namespace corvane::xml {
 
 namespace {
 
@@ -95,10 +95,10 @@ std::optional<TTextFault> FindCharFault(std::string_view text)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    if (!scan::HasCharFault(p, n)) return std::nullopt;
+    if (!HasCharFault(p, n)) return std::nullopt;
     std::size_t i = 0;
     for (;;) {
-        i = scan::SkipPrintableAscii(p, i, n);
+        i = SkipPrintableAscii(p, i, n);
         if (i >= n) return std::nullopt;
         const unsigned char b = p[i];
         if (b < 0x80) {
@@ -108,7 +108,7 @@ std::optional<TTextFault> FindCharFault(std::string_view text)
         }
         // Non-ASCII letters come in runs: stay here while they last.
         do {
-            const std::size_t length = scan::XmlUtf8Length(p + i, n - i);
+            const std::size_t length = XmlUtf8Length(p + i, n - i);
             if (length == 0) return FaultAt(p, i, n);
             i += length;
         } while (i < n && p[i] >= 0x80);
@@ -120,7 +120,7 @@ std::size_t XmlCharLength(std::string_view text, std::size_t pos) noexcept
     if (pos >= text.size()) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
     if (p[0] < 0x80) return (p[0] >= 0x20 || p[0] == '\t' || p[0] == '\n' || p[0] == '\r') ? 1 : 0;
-    return scan::XmlUtf8Length(p, text.size() - pos);
+    return XmlUtf8Length(p, text.size() - pos);
 }
 
 std::optional<TTextFault> FindCommentFault(std::string_view text)
@@ -150,4 +150,4 @@ bool IsXmlName(std::string_view name)
     return !nonAscii || !FindCharFault(name);
 }
 
-} // namespace corvane::xmltext
+} // namespace corvane::xml

@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 // `hidden` (the holder of nodes not yet added) is left out, and so are
 // declarations (pugixml's node, or a processing instruction "xml"), whose
@@ -18,4 +18,4 @@ namespace corvane::xmlsource {
 // only once the whole file is on disk; failures raise EXMLDocError.
 void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent);
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

@@ -11,10 +11,10 @@
 
 #include <pugixml.hpp>
 
-#include "component/XMLBuffer.h"
+#include "xml/XMLBuffer.h"
 #include "xml/XMLConst.h"
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 struct TLoadedDocument {
     // The text the tree's names and values point into: it must outlive Document.
@@ -29,4 +29,4 @@ struct TLoadedDocument {
 // Whitespace-only text is dropped unless `keepWhitespace`.
 TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace);
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

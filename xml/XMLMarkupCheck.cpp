@@ -1,4 +1,4 @@
-#include "component/XMLMarkupCheck.h"
+#include "xml/XMLMarkupCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "component/XMLCharScan.h"
-#include "component/XMLText.h"
+#include "xml/XMLCharScan.h"
+#include "xml/XMLText.h"
 #include "xml/XMLConst.h"
 #include "platform/Format.h"
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 namespace {
 
@@ -101,8 +101,8 @@ private:
     bool CheckBlock()
     {
         std::size_t end = std::min(N_, Checked_ + CheckBlockSize);
-        for (int k = 0; k < 3 && end < N_ && xmltext::scan::IsContinuation(U_[end]); ++k) ++end;
-        if (auto fault = xmltext::FindCharFault(T_.substr(Checked_, end - Checked_))) {
+        for (int k = 0; k < 3 && end < N_ && xml::IsContinuation(U_[end]); ++k) ++end;
+        if (auto fault = xml::FindCharFault(T_.substr(Checked_, end - Checked_))) {
             Result_.LostAt.reset();
             Fail(Checked_ + fault->Offset, Format(XmlMsg::InvalidDocumentText, fault->What));
             return false;
@@ -119,7 +119,7 @@ private:
     bool Content(std::size_t until)
     {
         while (P_ < until) {
-            P_ = xmltext::scan::FindEither(U_, P_, N_, '<', '&');
+            P_ = xml::FindEither(U_, P_, N_, '<', '&');
             if (P_ >= N_) return true;
             const std::size_t left = N_ - P_;
             if (U_[P_] == '&') {
@@ -130,7 +130,7 @@ private:
             }
             const unsigned char kind = left > 1 ? U_[P_ + 1] : 0;
             if (kind == '/') {
-                const std::size_t close = xmltext::scan::FindEither(U_, P_ + 2, N_, '>', '>');
+                const std::size_t close = xml::FindEither(U_, P_ + 2, N_, '>', '>');
                 if (close >= N_) return Lost(P_);
                 P_ = close + 1;
                 if (--Depth_ == 0) return true;
@@ -258,7 +258,7 @@ private:
             if (q >= N_ || (T_[q] != '"' && T_[q] != '\'')) return Lost(start);
             const char quote = T_[q++];
             for (;;) {
-                q = xmltext::scan::FindEither(U_, q, N_, static_cast<unsigned char>(quote), '&');
+                q = xml::FindEither(U_, q, N_, static_cast<unsigned char>(quote), '&');
                 if (q >= N_ || T_[q] == quote) break;
                 if (const std::size_t length = PredefinedReferenceAt(q)) q += length;
                 else if (!ScanReference(q, q)) return false;
@@ -315,7 +315,7 @@ private:
                 value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d), 0x110000);
             }
             if (q == digits || q >= N_ || T_[q] != ';') return Fail(from, XmlMsg::MalformedReference);
-            if (!xmltext::IsXmlChar(value))
+            if (!xml::IsXmlChar(value))
                 return Fail(from, Format(XmlMsg::BadCharReference, std::string(T_.substr(from, q + 1 - from))));
             next = q + 1;
             return true;
@@ -428,4 +428,4 @@ private:
 
 TMarkupCheck CheckSource(std::string_view text) { return TSourceScanner(text).Run(); }
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

@@ -1,4 +1,4 @@
-#include "component/XMLEncoding.h"
+#include "xml/XMLEncoding.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -9,7 +9,7 @@
 #include "platform/Format.h"
 #include "platform/TextConv.h"
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes)
     return Convert(bytes, 0, std::string(declared));
 }
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

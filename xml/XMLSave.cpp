@@ -1,4 +1,4 @@
-#include "component/XMLSave.h"
+#include "xml/XMLSave.h"
 
 #include <array>
 #include <cstring>
@@ -10,10 +10,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "component/XMLFile.h"
+#include "xml/XMLFile.h"
 #include "xml/XMLConst.h"
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 namespace {
 
@@ -79,7 +79,7 @@ std::size_t FindEscape(const unsigned char* p, std::size_t from, std::size_t n, 
 // so that no depth of nesting can exhaust the stack.
 class TSerializer {
 public:
-    TSerializer(xmlfile::TAtomicFileWriter& out, bool indent)
+    TSerializer(xml::TAtomicFileWriter& out, bool indent)
         : Out_(out), Buffer_(std::make_unique_for_overwrite<char[]>(BufferSize)), Indent_(indent)
     {
     }
@@ -242,7 +242,7 @@ private:
 
     static constexpr std::size_t BufferSize = 256 * 1024;
 
-    xmlfile::TAtomicFileWriter& Out_;
+    xml::TAtomicFileWriter& Out_;
     std::unique_ptr<char[]> Buffer_;
     std::size_t Used_ = 0;
     bool Indent_;
@@ -253,7 +253,7 @@ private:
 
 void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent)
 {
-    xmlfile::TAtomicFileWriter file(path);
+    xml::TAtomicFileWriter file(path);
     TSerializer out(file, indent);
     out.Put(Declaration);
     if (indent) out.Put("\n");
@@ -265,4 +265,4 @@ void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, con
     file.Commit();
 }
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

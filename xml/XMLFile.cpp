@@ -1,4 +1,4 @@
-#include "component/XMLFile.h"
+#include "xml/XMLFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "xml/XMLConst.h"
-#include "component/XMLParseError.h"
+#include "xml/XMLParseError.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
-namespace corvane::xmlfile {
+namespace corvane::xml {
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr mode_t NewFileMode = 0666; // the umask is applied by open()
 
 [[noreturn]] void ThrowCannotRead(const std::string& path, const std::string& reason)
 {
-    xmlsource::ThrowParseError(Format(XmlMsg::MsgCannotRead, path, reason), 0, {});
+    xml::ThrowParseError(Format(XmlMsg::MsgCannotRead, path, reason), 0, {});
 }
 
 void CloseQuietly(int fd) noexcept
@@ -91,7 +91,7 @@ std::string FolderOf(const std::string& path)
 
 std::string SystemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-xmlsource::TTextBuffer ReadWholeFile(const std::string& path)
+xml::TTextBuffer ReadWholeFile(const std::string& path)
 {
     // The system would read the name only up to a NUL, and so open another file.
     if (path.find('\0') != std::string::npos) ThrowCannotRead(path, SystemErrorText(EINVAL));
@@ -108,10 +108,10 @@ xmlsource::TTextBuffer ReadWholeFile(const std::string& path)
         CloseQuietly(fd);
         ThrowCannotRead(path, S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : std::string(XmlMsg::NotARegularFile));
     }
-    xmlsource::TTextBuffer content;
+    xml::TTextBuffer content;
     try {
         // One read for a file that keeps its size; one byte more shows the end.
-        content = xmlsource::TTextBuffer(static_cast<std::size_t>(st.st_size) + 1, xmlsource::TTextBuffer::TFill::Whole);
+        content = xml::TTextBuffer(static_cast<std::size_t>(st.st_size) + 1, xml::TTextBuffer::TFill::Whole);
         std::size_t used = 0;
         for (;;) {
             if (used == content.Room()) {
@@ -248,4 +248,4 @@ void TAtomicFileWriter::Fail(const std::string& reason)
     throw EXMLDocError(Format(XmlMsg::MsgCannotWrite, Target_, reason));
 }
 
-} // namespace corvane::xmlfile
+} // namespace corvane::xml

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 class TTextBuffer {
 public:
@@ -55,4 +55,4 @@ private:
     std::size_t Mapped_ = 0; // bytes mapped from the system; 0 when Base_ came from malloc
 };
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

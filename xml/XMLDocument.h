@@ -19,9 +19,9 @@
 
 #include <pugixml.hpp>
 
-#include "component/DOMVendor.h"
-#include "component/XMLBuffer.h"
-#include "component/XMLOptions.h"
+#include "xml/XMLVendor.h"
+#include "xml/XMLBuffer.h"
+#include "xml/XMLDocOptions.h"
 #include "platform/Variant.h"
 
 namespace corvane {
@@ -272,7 +272,7 @@ private:
 
     // A loaded tree's names and values point into the file's text, which the
     // parser changed in place; it is declared first so that it goes last.
-    xmlsource::TTextBuffer Source_;
+    xml::TTextBuffer Source_;
     std::unique_ptr<pugi::xml_document> Doc_;
     const TDOMVendor* Vendor_ = nullptr;
     TXMLDocOptions Options_;

@@ -1,4 +1,4 @@
-#include "component/XMLBuffer.h"
+#include "xml/XMLBuffer.h"
 
 #include <sys/mman.h>
 
@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 namespace {
 
@@ -89,4 +89,4 @@ void TTextBuffer::Release() noexcept
     Capacity_ = Start_ = Size_ = Mapped_ = 0;
 }
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

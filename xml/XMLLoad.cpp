@@ -1,16 +1,16 @@
-#include "component/XMLLoad.h"
+#include "xml/XMLLoad.h"
 
 #include <new>
 #include <optional>
 
-#include "component/XMLEncoding.h"
-#include "component/XMLFile.h"
-#include "component/XMLMarkupCheck.h"
-#include "component/XMLParseError.h"
+#include "xml/XMLEncoding.h"
+#include "xml/XMLFile.h"
+#include "xml/XMLMarkupCheck.h"
+#include "xml/XMLParseError.h"
 #include "xml/XMLConst.h"
 #include "platform/Exceptions.h"
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace {
 {
     std::optional<TTextBuffer> fresh;
     try {
-        TTextBuffer text = xmlfile::ReadWholeFile(path);
+        TTextBuffer text = xml::ReadWholeFile(path);
         if (!DecodeToUtf8(text)) fresh = std::move(text);
     } catch (const Exception&) {
         // The file went away or became unreadable in between: the parse fault is still the one to report.
@@ -35,7 +35,7 @@ namespace {
 
 TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace)
 {
-    TTextBuffer text = xmlfile::ReadWholeFile(path);
+    TTextBuffer text = xml::ReadWholeFile(path);
     if (auto fault = DecodeToUtf8(text)) ThrowParseError(text.View(), *fault);
     const TMarkupCheck check = CheckSource(text.View());
     if (check.Fault) ThrowParseError(text.View(), *check.Fault);
@@ -53,4 +53,4 @@ TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace)
     return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth};
 }
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml

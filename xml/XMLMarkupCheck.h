@@ -15,9 +15,9 @@
 #include <optional>
 #include <string_view>
 
-#include "component/XMLParseError.h"
+#include "xml/XMLParseError.h"
 
-namespace corvane::xmlsource {
+namespace corvane::xml {
 
 struct TMarkupCheck {
     // A definite fault: a character the text cannot hold, or wrong markup.
@@ -35,4 +35,4 @@ struct TMarkupCheck {
 // together, so that the text is read from memory once.
 TMarkupCheck CheckSource(std::string_view text);
 
-} // namespace corvane::xmlsource
+} // namespace corvane::xml
