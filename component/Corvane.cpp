@@ -101,7 +101,7 @@ void TCorvane::ResetDocument()
 void TCorvane::ExportToDocument()
 {
     ResetDocument();
-    ExportFeed(*this, *Document_);
+    ExportFeed(*Document_, {*Channel_, *Items_, Version_});
 }
 
 void TCorvane::SaveToFile(const std::string& fileName)
@@ -112,7 +112,9 @@ void TCorvane::SaveToFile(const std::string& fileName)
 
 void TCorvane::ImportFromDocument()
 {
-    ImportFeed(*this, *Document_);
+    SetChannel(std::make_unique<TRSSChannel>());
+    SetItems(std::make_unique<TRSSItems>(this));
+    ImportFeed(*Document_, {*Channel_, *Items_, Version_});
 }
 
 void TCorvane::LoadFromFile(const std::string& fileName)

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "component/Corvane.h"
 #include "reader/ChannelElements.h"
 #include "reader/ReadValues.h"
 
@@ -131,15 +130,13 @@ void VisitChannel(const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& 
 
 } // namespace
 
-void ImportFeed(TCorvane& feed, TXMLDocument& doc)
+void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
 {
-    feed.SetChannel(std::make_unique<TRSSChannel>());
-    feed.SetItems(std::make_unique<TRSSItems>(&feed));
-    TRSSChannel& channel = feed.Channel();
-    TRSSItems& items = feed.Items();
+    TRSSChannel& channel = feed.Channel;
+    TRSSItems& items = feed.Items;
 
     IXMLNode root = doc.DocumentElement();
-    feed.SetVersion(root.Attribute(Const::AtVersion).ToText());
+    feed.Version = root.Attribute(Const::AtVersion).ToText();
 
     const IXMLNode channelNode = root.ChildNodes().Nodes(Const::ElChannel);
     const IXMLNodeList channelChildren = channelNode.ChildNodes();

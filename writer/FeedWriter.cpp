@@ -4,7 +4,6 @@
 // sub-trees built before they join the tree are made detached and added.
 #include "writer/FeedWriter.h"
 
-#include "component/Corvane.h"
 #include "xml/XMLDocument.h"
 #include "model/CorvaneConst.h"
 
@@ -182,11 +181,11 @@ void WriteItem(TXMLDocument& doc, IXMLNodeList& channel, const TRSSItem& item)
 
 } // namespace
 
-void ExportFeed(const TCorvane& feed, TXMLDocument& doc)
+void ExportFeed(TXMLDocument& doc, const TFeedView& feed)
 {
     doc.ChildNodes().Add(doc.CreateNode(Const::XmlTarget, ntProcessingInstr, Const::XmlDeclData));
     IXMLNode rss = doc.AddChild(Const::ElRss);
-    rss.SetAttribute(Const::AtVersion, TVariant(feed.Version()));
+    rss.SetAttribute(Const::AtVersion, TVariant(feed.Version));
 
     IXMLNodeList rssChildren = rss.ChildNodes();
     rssChildren.Add(doc.CreateNode(Const::CommentGenerator, ntComment));
@@ -195,10 +194,10 @@ void ExportFeed(const TCorvane& feed, TXMLDocument& doc)
 
     IXMLNode channel = doc.CreateNode(Const::ElChannel);
     IXMLNodeList channelChildren = channel.ChildNodes();
-    WriteChannelElements(doc, channelChildren, feed.Channel());
+    WriteChannelElements(doc, channelChildren, feed.Channel);
     rssChildren.Add(channel);
 
-    const TRSSItems& items = feed.Items();
+    const TRSSItems& items = feed.Items;
     for (int i = 0; i < items.Count(); ++i) {
         const TRSSItem& item = items.Items(i);
         if (item.TitleChanged() || item.DescriptionChanged()) WriteItem(doc, channelChildren, item);
