@@ -1,0 +1,232 @@
+#include "xml/XMLDocument.h"
+
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "xml/XMLVendorRegistry.h"
+#include "xml/XMLLoad.h"
+#include "xml/XMLSave.h"
+#include "xml/XMLText.h"
+#include "xml/XMLConst.h"
+#include "platform/PlatformConst.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/TextConv.h"
+
+#include "xml/XMLNodeSupport.h"
+
+namespace corvane {
+
+using namespace xml;
+
+// ---- IXMLNode --------------------------------------------------------------------
+
+void IXMLNode::CheckAssigned() const
+{
+    if (!Doc_ || !*this) throw EXMLDocError(XmlMsg::NoNode);
+}
+
+TNodeType IXMLNode::NodeType() const noexcept
+{
+    if (HasAttr_) return ntAttribute;
+    switch (Node_.type()) {
+    case pugi::node_element: return ntElement;
+    case pugi::node_pcdata: return ntText;
+    case pugi::node_cdata: return ntCData;
+    case pugi::node_comment: return ntComment;
+    case pugi::node_pi:
+    case pugi::node_declaration: return ntProcessingInstr;
+    case pugi::node_doctype: return ntDocType;
+    case pugi::node_document: return ntDocument;
+    case pugi::node_null: break;
+    }
+    return ntReserved;
+}
+
+std::string_view IXMLNode::NodeName() const noexcept
+{
+    if (HasAttr_) return View(Attribute().name());
+    switch (Node_.type()) {
+    case pugi::node_element:
+    case pugi::node_pi:
+    case pugi::node_declaration: return View(Node_.name());
+    case pugi::node_pcdata: return XmlMsg::TextNodeName;
+    case pugi::node_cdata: return XmlMsg::CDataNodeName;
+    case pugi::node_comment: return XmlMsg::CommentNodeName;
+    case pugi::node_document: return XmlMsg::DocumentNodeName;
+    case pugi::node_doctype: {
+        // pugixml keeps the declaration's whole text; its name is the first word.
+        const std::string_view text = View(Node_.value());
+        const std::size_t start = std::min(text.find_first_not_of(" \t\r\n"), text.size());
+        const std::size_t end = std::min(text.find_first_of(" \t\r\n[", start), text.size());
+        return text.substr(start, end - start);
+    }
+    case pugi::node_null: break;
+    }
+    return {};
+}
+
+std::string_view IXMLNode::LocalName() const noexcept
+{
+    if (HasAttr_ || Node_.type() == pugi::node_element) return LocalOf(NodeName());
+    return NodeName();
+}
+
+std::string IXMLNode::NamespaceURI() const
+{
+    if (!Doc_) return {};
+    if (HasAttr_) {
+        const std::string_view name = View(Attribute().name());
+        if (name == "xmlns") return std::string(XmlnsNamespaceUri);
+        const std::string_view prefix = PrefixOf(name);
+        // The default namespace does not reach unprefixed attributes.
+        return prefix.empty() ? std::string() : std::string(Doc_->NamespaceOf(Node_, prefix));
+    }
+    if (Node_.type() != pugi::node_element) return {};
+    return std::string(Doc_->NamespaceOf(Node_, PrefixOf(View(Node_.name()))));
+}
+
+pugi::xml_node IXMLNode::SingleTextChild() const
+{
+    pugi::xml_node first = Node_.first_child();
+    pugi::xml_node element = Node_; // a handle; the tree itself is not const
+    if (!first) return element.append_child(pugi::node_pcdata);
+    if (first.next_sibling() || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
+        throw EXMLDocError(XmlMsg::MsgNotSingleTextNode);
+    return first;
+}
+
+std::string_view IXMLNode::Text() const
+{
+    CheckAssigned();
+    if (HasAttr_) return View(Attribute().value());
+    switch (Node_.type()) {
+    case pugi::node_element: return View(SingleTextChild().value());
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+    case pugi::node_comment:
+    case pugi::node_pi: return View(Node_.value());
+    default: return {};
+    }
+}
+
+TVariant IXMLNode::NodeValue() const
+{
+    const std::string_view text = Text();
+    if (text.empty()) return TVariant();
+    return TVariant(std::string(text));
+}
+
+void IXMLNode::SetNodeValue(std::string_view text)
+{
+    CheckAssigned();
+    // The owner's name is looked up only for the message of a fault.
+    if (HasAttr_) {
+        pugi::xml_attribute attribute = Attribute();
+        if (auto fault = xml::FindCharFault(text)) ThrowInvalidText(View(attribute.name()), *fault);
+        attribute.set_value(text.data(), text.size());
+        Doc_->MarkModified();
+        return;
+    }
+    switch (Node_.type()) {
+    case pugi::node_element: {
+        if (auto fault = xml::FindCharFault(text)) ThrowInvalidText(View(Node_.name()), *fault);
+        SingleTextChild().set_value(text.data(), text.size());
+        break;
+    }
+    case pugi::node_pcdata:
+    case pugi::node_cdata: CheckText(NodeName(), text); break;
+    case pugi::node_comment:
+        if (auto fault = xml::FindCommentFault(text)) ThrowInvalidText(NodeName(), *fault);
+        break;
+    case pugi::node_pi:
+        if (View(Node_.name()) == XmlMsg::XmlTarget) CheckDeclarationData(text);
+        else if (auto fault = xml::FindPIDataFault(text)) ThrowInvalidText(NodeName(), *fault);
+        break;
+    default: throw EXMLDocError(Format(XmlMsg::NoValueToSet, std::string(NodeName())));
+    }
+    if (Node_.type() != pugi::node_element) Node_.set_value(text.data(), text.size());
+    Doc_->MarkModified();
+}
+
+void IXMLNode::SetNodeValue(std::int32_t number) { SetNodeValue(std::string_view(Decimal(number))); }
+
+void IXMLNode::SetNodeValue(const TVariant& value)
+{
+    if (value.IsInteger()) SetNodeValue(value.ToInteger());
+    else SetNodeValue(value.TextView()); // Null: an empty text
+}
+
+IXMLNodeList IXMLNode::ChildNodes() const
+{
+    if (HasAttr_) return IXMLNodeList(Doc_, pugi::xml_node(), false);
+    return IXMLNodeList(Doc_, Node_, false);
+}
+
+IXMLNodeList IXMLNode::AttributeNodes() const
+{
+    if (HasAttr_) return IXMLNodeList(Doc_, pugi::xml_node(), true);
+    return IXMLNodeList(Doc_, Node_, true);
+}
+
+IXMLNode IXMLNode::FirstChild() const noexcept
+{
+    if (HasAttr_) return IXMLNode();
+    pugi::xml_node first = Node_.first_child();
+    if (first && Doc_ && Doc_->IsHidden(first)) first = first.next_sibling();
+    return first ? IXMLNode(Doc_, first) : IXMLNode();
+}
+
+IXMLNode IXMLNode::NextSibling() const noexcept
+{
+    if (HasAttr_) {
+        const pugi::xml_attribute next = Attribute().next_attribute();
+        return next ? IXMLNode(Doc_, Node_, next) : IXMLNode();
+    }
+    pugi::xml_node next = Node_.next_sibling();
+    if (next && Doc_ && Doc_->IsHidden(next)) next = next.next_sibling();
+    return next ? IXMLNode(Doc_, next) : IXMLNode();
+}
+
+TVariant IXMLNode::Attribute(std::string_view name) const
+{
+    CheckAssigned();
+    // Like every lookup by name: the first attribute whose qualified or local name fits.
+    if (!HasAttr_)
+        for (pugi::xml_attribute a = Node_.first_attribute(); a; a = a.next_attribute())
+            if (NameMatches(View(a.name()), name)) return TVariant(std::string(View(a.value())));
+    return Doc_->Options().Contains(doAttrNull) ? TVariant() : TVariant(std::string());
+}
+
+void IXMLNode::SetAttribute(std::string_view name, const TVariant& value)
+{
+    CheckAssigned();
+    if (HasAttr_ || Node_.type() != pugi::node_element) ThrowNotAnElement(Node_);
+    pugi::xml_attribute found;
+    for (pugi::xml_attribute a = Node_.first_attribute(); a && !found; a = a.next_attribute())
+        if (View(a.name()) == name) found = a;
+    if (value.IsNull()) {
+        if (found) {
+            Node_.remove_attribute(found);
+            Doc_->TreeChanged();
+            Doc_->MarkModified();
+        }
+        return;
+    }
+    const std::string decimal = value.IsInteger() ? Decimal(value.ToInteger()) : std::string();
+    const std::string_view text = value.IsInteger() ? std::string_view(decimal) : value.TextView();
+    if (!found) CheckName(name);
+    CheckText(name, text);
+    if (!found) {
+        found = Node_.append_attribute(std::string(name).c_str());
+        Doc_->NoteName(name);
+    }
+    found.set_value(text.data(), text.size());
+    Doc_->MarkModified();
+}
+
+} // namespace corvane
