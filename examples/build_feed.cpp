@@ -1,7 +1,7 @@
 // Builds a small feed and saves it: build_feed OUTPUT
 #include <cstdio>
 
-#include <corvane/component/Corvane.h>
+#include <corvane/corvane.h>
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
 // Loads a feed and prints its items: print_items FEED
 #include <cstdio>
 
-#include <corvane/component/Corvane.h>
+#include <corvane/corvane.h>
 
 int main(int argc, char** argv)
 {
