@@ -123,7 +123,9 @@ public:
     // its text could not be read back.
     std::string RFC822Text() const;
     // Parses such a text. The zone (after the last space) is taken first and
-    // does not raise the flag; the day-of-week word is skipped unread; month
+    // does not raise the flag; the day-of-week word is optional (a text whose
+    // first word is a number has none) and skipped unread; a time without
+    // seconds has zero seconds; month
     // names are short or long English in any case; years of one or two digits
     // fall in 1950..2049. A text that cannot be read fails with EConvertError
     // ("'%s' is not a valid time", "... integer value" for the year or day,

@@ -119,7 +119,10 @@ void TRFC822DateTime::SetRFC822Text(std::string_view text)
     // The zone is taken first and stays even when the rest cannot be read.
     TimeZone_ = std::string(AfterLastSpace(w));
     w = CutAtLastSpace(w);
-    w = DropFirstWord(w); // the day of the week, never examined
+    // The day of the week is optional: a date that starts with a number has
+    // none. A word that is there is never examined.
+    std::int32_t unused = 0;
+    if (!TryStrToInt(BeforeFirstSpace(w), unused)) w = DropFirstWord(w);
     const TDateTime time = StrToTime(AfterLastSpace(w));
     w = CutAtLastSpace(w);
     const std::string_view yearWord = AfterLastSpace(w);

@@ -124,6 +124,23 @@ TEST(RFC822DateTime, ParseAcceptedTexts)
         {"Mon, 07 Apr 103 00:00 GMT", At(2003, 4, 7), "GMT"},
         {"Mon, 07 Apr 003 00:00 GMT", At(1903, 4, 7), "GMT"},
         {"Mon, 07 Apr 0003 00:00 GMT", At(3, 4, 7), "GMT"},
+        // The day of the week and the seconds are optional; a date that
+        // starts with a number has no day word.
+        {"01 Dec 2003 10:00:00 GMT", At(2003, 12, 1, 10), "GMT"},
+        {"1 Dec 2003 10:00 GMT", At(2003, 12, 1, 10), "GMT"},
+        {"Mon, 01 Dec 2003 10:00 EST", At(2003, 12, 1, 10), "EST"},
+        // The zones of the grammar are kept as written.
+        {"01 Dec 03 10:00 UT", At(2003, 12, 1, 10), "UT"},
+        {"01 Dec 2003 10:00 EDT", At(2003, 12, 1, 10), "EDT"},
+        {"01 Dec 2003 10:00 CST", At(2003, 12, 1, 10), "CST"},
+        {"01 Dec 2003 10:00 CDT", At(2003, 12, 1, 10), "CDT"},
+        {"01 Dec 2003 10:00 MST", At(2003, 12, 1, 10), "MST"},
+        {"01 Dec 2003 10:00 MDT", At(2003, 12, 1, 10), "MDT"},
+        {"01 Dec 2003 10:00 PST", At(2003, 12, 1, 10), "PST"},
+        {"01 Dec 2003 10:00 PDT", At(2003, 12, 1, 10), "PDT"},
+        {"01 Dec 2003 10:00 Z", At(2003, 12, 1, 10), "Z"},
+        {"01 Dec 2003 10:00 A", At(2003, 12, 1, 10), "A"},
+        {"01 Dec 2003 10:00 -0830", At(2003, 12, 1, 10), "-0830"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -149,8 +166,10 @@ TEST(RFC822DateTime, ParseFailuresInTheirOrder)
         // Without a zone the seconds are taken for one and the year for the time.
         {"Mon, 07 Apr 2003 19:46:03", "'2003' is not a valid time", "19:46:03"},
         {"Mon, 07 Apr XX 19:46:03 GMT", "'XX' is not a valid integer value", "GMT"},
-        // Without the day-of-week word the month is read as the day.
-        {"07 Apr 2003 19:46:03 GMT", "'Apr' is not a valid integer value", "GMT"},
+        // Without the day-of-week word the date must start with its day.
+        {"Apr 07 2003 19:46:03 GMT", "'' is not a valid month name", "GMT"},
+        {"07 Apr 2003 GMT", "'2003' is not a valid time", "GMT"},
+        {"07 Apr 19:46:03 GMT", "'Apr' is not a valid integer value", "GMT"},
         {"Mon,  07 Apr 2003 19:46:03 GMT", "'' is not a valid integer value", "GMT"},
         {"Mon, 07 Foo 2003 19:46:03 GMT", "'Foo' is not a valid month name", "GMT"},
         {"Mon, 07 Sept 2003 19:46:03 GMT", "'Sept' is not a valid month name", "GMT"},
