@@ -1,0 +1,20 @@
+# The API reference (scripts/docs): Doxygen over exactly the headers that are
+# installed, so it documents what a user of the package can include.
+set(CORVANE_DOCS_OUTPUT ${PROJECT_BINARY_DIR}/docs)
+set(CORVANE_DOCS_INPUT "")
+foreach(header ${CORVANE_PUBLIC_HEADERS} include/corvane/corvane.h)
+  string(APPEND CORVANE_DOCS_INPUT " \\\n    \"${PROJECT_SOURCE_DIR}/${header}\"")
+endforeach()
+string(APPEND CORVANE_DOCS_INPUT " \\\n    \"${PROJECT_BINARY_DIR}/generated/component/CorvaneVersion.h\"")
+string(APPEND CORVANE_DOCS_INPUT " \\\n    \"${PROJECT_SOURCE_DIR}/docs/mainpage.md\"")
+configure_file(docs/Doxyfile.in ${PROJECT_BINARY_DIR}/Doxyfile @ONLY)
+
+find_program(DOXYGEN_EXECUTABLE doxygen)
+if(DOXYGEN_EXECUTABLE)
+  add_custom_target(docs
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CORVANE_DOCS_OUTPUT}
+    COMMAND ${DOXYGEN_EXECUTABLE} ${PROJECT_BINARY_DIR}/Doxyfile
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    COMMENT "API reference in ${CORVANE_DOCS_OUTPUT}/html"
+    VERBATIM)
+endif()
