@@ -85,7 +85,10 @@ public:
     // failure the previous file stays. Raises EXMLDocError (a text XML cannot
     // carry, a file that cannot be written, "Node \"title\" not found" without
     // doNodeAutoCreate), EConvertError (a date outside years 1..9999) and
-    // EDOMException (no vendor).
+    // EDOMException (no vendor). A symbolic link is followed only where the
+    // kernel's rule for sticky shared folders would (see the README). Under a
+    // file size limit the system ends the process with SIGXFSZ; a program that
+    // wants the failure "File too large" instead must ignore that signal.
     void SaveToFile(const std::string& fileName);
     // Reads an RSS 2.0 file into a new channel and new items, through the
     // setters: a present element raises its change flag even when empty or equal

@@ -1,9 +1,22 @@
-// Models used by several tests.
+// Models, and saving them, for several tests.
 #pragma once
+
+#include <string>
 
 #include "component/Corvane.h"
 
 namespace corvane::test {
+
+// "" when the save succeeded, else "Class: message".
+inline std::string SaveOutcome(TCorvane& feed, const std::string& path)
+{
+    try {
+        feed.SaveToFile(path);
+        return "";
+    } catch (const Exception& e) {
+        return std::string(e.ClassName()) + ": " + e.Message();
+    }
+}
 
 // Sets every element of the feed (the tree of fixtures/writer-full.xml).
 inline void FillEveryElement(TCorvane& feed)

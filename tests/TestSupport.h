@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -56,6 +57,14 @@ template <class E, class F> std::string MessageOf(F&& f)
         return e.what();
     }
     return "(nothing raised)";
+}
+
+// The names in a folder.
+inline std::set<std::string> Listing(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
 }
 
 inline std::string Fixture(const std::string& name)

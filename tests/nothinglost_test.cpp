@@ -40,13 +40,6 @@ void FillLarge(TCorvane& feed, const std::string& tag, int items)
     }
 }
 
-std::set<std::string> Listing(const std::filesystem::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 // The name a save writes before it renames: "." + target name + "." + six
 // letters or digits, in the target's folder.
 bool IsSaveTemporary(const std::string& name, const std::string& target)
@@ -55,16 +48,6 @@ bool IsSaveTemporary(const std::string& name, const std::string& target)
     const std::string prefix = "." + target;
     return name.size() == prefix.size() + 7 && name.compare(0, prefix.size(), prefix) == 0 &&
            std::regex_match(name.substr(prefix.size()), suffix);
-}
-
-std::string SaveOutcome(TCorvane& feed, const std::string& path)
-{
-    try {
-        feed.SaveToFile(path);
-        return "";
-    } catch (const Exception& e) {
-        return std::string(e.ClassName()) + ": " + e.Message();
-    }
 }
 
 } // namespace
@@ -165,8 +148,10 @@ TEST(NothingLost, ASaveKeepsThePermissionsOfTheFileItReplaces)
 }
 
 // A process killed while it saves leaves the previous file or the new one.
-// The temporary file of the save it was killed in may stay behind under its
-// recognisable name; nothing else may.
+// The new version has a name only between its last write and the rename, so
+// a temporary file (under its recognisable name) stays behind only from a kill
+// in that moment: at most one in all the rounds, where a file named from the
+// start was left by a quarter of them.
 TEST(NothingLost, AKilledSaveLeavesOneWholeVersion)
 {
     TempDir dir;
@@ -228,4 +213,5 @@ TEST(NothingLost, AKilledSaveLeavesOneWholeVersion)
         }
     }
     RecordProperty("TemporaryFilesLeftByKills", leftovers);
+    EXPECT_LE(leftovers, 1);
 }

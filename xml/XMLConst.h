@@ -54,6 +54,9 @@ inline constexpr const char* UnsupportedNodeType = "Nodes of type %d cannot be c
 
 // ---- Reasons of a failed load (the first %s of Const::MsgParseError) --------
 inline constexpr const char* NotARegularFile = "Not a regular file";
+// Of a failed save (the second %s of MsgCannotWrite).
+inline constexpr const char* LinkNotFollowed =
+    "Symbolic link \"%s\" in a sticky folder that others may write belongs to neither the caller nor the folder's owner, and is not followed";
 inline constexpr const char* InvalidDocumentText = "Text cannot be read as XML 1.0: %s";
 inline constexpr const char* InvalidEncodedText = "Invalid byte sequence for encoding \"%s\"";
 inline constexpr const char* BadCharReference = "Character reference \"%s\" names a character that XML 1.0 does not allow";

@@ -20,14 +20,23 @@ std::string SystemErrorText(int error);
 // a directory or a device raises EDOMParseError with line 0.
 xml::TTextBuffer ReadWholeFile(const std::string& path);
 
-// Writes a new version of a file beside it (".name.XXXXXX" in the same
-// folder), checking every write, then flushes it to disk and renames it over
-// the target. Until Commit has succeeded the target is untouched, and a
-// failure or destruction without Commit removes the temporary file. An
-// existing target keeps its permission bits (and, where allowed, its owner);
+// Writes a new version of a file beside it, checking every write, then
+// flushes it to disk and renames it over the target. Where the system allows
+// (Linux O_TMPFILE) the new file has no name until it is complete and is named
+// ".name.XXXXXX" only for the rename, so that a killed process leaves nothing
+// behind; elsewhere it is written under that name. Until Commit has succeeded
+// the target is untouched, and a failure or destruction without Commit removes
+// the temporary file. An existing target keeps its permission bits (and, where
+// allowed, its owner), and its new content is readable by nobody else before;
 // a new file gets 0666 less the umask. A symbolic link is followed, so the
-// file it points to is replaced and the link stays. Failures raise
-// EXMLDocError XmlMsg::MsgCannotWrite naming the target.
+// file it names is replaced (or created) and the link stays, but only where
+// the kernel's fs.protected_symlinks rule would follow it: in a sticky folder
+// that everybody may write, a link that belongs neither to the caller nor to
+// the folder's owner fails the save, naming the link. The folder is synced
+// after the rename; a failure there is reported although the file has been
+// replaced. Failures raise EXMLDocError XmlMsg::MsgCannotWrite naming the
+// target. A file size limit (RLIMIT_FSIZE) fails the write with "File too
+// large" only in a process that ignores SIGXFSZ; otherwise the signal ends it.
 class TAtomicFileWriter final : public pugi::xml_writer {
 public:
     explicit TAtomicFileWriter(std::string target);
@@ -42,18 +51,23 @@ public:
 private:
     [[noreturn]] void Fail(int error);
     [[noreturn]] void Fail(const std::string& reason);
-    void OpenTemporary(const std::string& path);
+    std::string FinalPath(); // the target, through the links that may be followed
+    void OpenFolder(const std::string& folder);
+    void OpenTemporary();
+    void NameTemporary(); // gives the unnamed file its temporary name
     void WriteOut(const char* data, std::size_t size);
     void Discard() noexcept;
 
     std::string Target_;  // as the caller named it, for messages
-    std::string TempPath_;
+    std::string Name_;     // of the file replaced, in Folder_
+    std::string TempName_; // "" while the file has no name
+    int Folder_ = -1;
+    bool SyncFolder_ = true;
     int Fd_ = -1;
     int Error_ = 0;
     bool Committed_ = false;
     std::vector<char> Buffer_;
     std::size_t Used_ = 0;
-    std::string FinalPath_;
 };
 
 } // namespace corvane::xml
