@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <span>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -60,6 +61,19 @@ std::string LoadFailure(const std::string& text, TParseOptions parse = {})
     }
     EXPECT_TRUE(doc.Active());
     return {};
+}
+
+struct FailureCase { std::string text; std::string reason; int line; };
+
+// Each text fails to load with its reason, naming its line.
+void ExpectLoadFailures(std::span<const FailureCase> cases)
+{
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string message = LoadFailure(c.text);
+        EXPECT_EQ(message.substr(0, message.find('\r')), c.reason);
+        EXPECT_NE(message.find("\r\nLine: " + std::to_string(c.line) + "\r\n"), std::string::npos) << message;
+    }
 }
 
 std::string ParseMessage(const std::string& reason, int line, const std::string& excerpt)
@@ -141,8 +155,7 @@ TEST(XMLFileLoad, ParseErrorNamesLineAndStartOfLine)
 
 TEST(XMLFileLoad, WhatXmlCannotCarryFailsTheLoad)
 {
-    struct Case { std::string text; std::string reason; int line; };
-    const Case cases[] = {
+    const FailureCase cases[] = {
         {"<a>\n\x01</a>", "Text cannot be read as XML 1.0: control character U+0001", 2},
         {std::string("<a>\0</a>", 8), "Text cannot be read as XML 1.0: control character U+0000", 1},
         {"<a>caf\xFF</a>", "Text cannot be read as XML 1.0: byte 0xFF that is not UTF-8", 1},
@@ -175,11 +188,29 @@ TEST(XMLFileLoad, WhatXmlCannotCarryFailsTheLoad)
         {"<!DOCTYPE a [ %pe; ] x><a/>", "Malformed document type declaration", 1},
         {"<a><!FOO></a>", "Could not determine tag type", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const std::string message = LoadFailure(c.text);
-        EXPECT_EQ(message.substr(0, message.find('\r')), c.reason);
-        EXPECT_NE(message.find("\r\nLine: " + std::to_string(c.line) + "\r\n"), std::string::npos) << message;
+    ExpectLoadFailures(cases);
+}
+
+// Every prefix must be bound by a declaration in scope where it is used; a
+// declaration's scope ends with its element.
+TEST(XMLFileLoad, NamespaceFaultsFailTheLoad)
+{
+    const FailureCase cases[] = {
+        {"<rss>\n<dc:creator>x</dc:creator></rss>", "Reference to undeclared namespace prefix: 'dc'", 2},
+        {"<rss><a xmlns:dc='urn:dc'/>\n<dc:creator/></rss>", "Reference to undeclared namespace prefix: 'dc'", 2},
+        {"<rss xmlns:a='urn:a'><x a:b='1' c:d='2'/></rss>", "Reference to undeclared namespace prefix: 'c'", 1},
+        {"<itunes:rss/>", "Reference to undeclared namespace prefix: 'itunes'", 1},
+        {"<rss><a xmlns:p=''/></rss>", "Namespace prefix 'p' declared with an empty namespace name", 1},
+        {"\n<?xml version='1.0'?><rss/>", "XML declaration not at the start of the document", 2},
+        {" <?xml version='1.0'?><rss/>", "XML declaration not at the start of the document", 1},
+        {"<rss><?xml version='1.0'?></rss>", "XML declaration not at the start of the document", 1},
+    };
+    ExpectLoadFailures(cases);
+    for (const char* good : {"\xEF\xBB\xBF<?xml version='1.0'?><rss/>", "<?xml-stylesheet href='a'?><rss/>",
+                             "<rss xmlns:a='urn:a'><a:x a:y='1' xml:lang='en'/><b xmlns:a='urn:b'><a:z/></b><a:w/></rss>",
+                             "<rss xmlns='urn:d'><x xmlns=''/></rss>", "<a:b xmlns:a='urn:a'/>"}) {
+        SCOPED_TRACE(good);
+        EXPECT_EQ(LoadFailure(good), "");
     }
 }
 

@@ -69,5 +69,8 @@ inline constexpr const char* CommentHyphens = "\"--\" inside a comment";
 inline constexpr const char* MisplacedDoctype = "Misplaced document type declaration";
 inline constexpr const char* MalformedDoctype = "Malformed document type declaration";
 inline constexpr const char* MalformedMarkup = "Malformed markup";
+inline constexpr const char* UndeclaredPrefix = "Reference to undeclared namespace prefix: '%s'";
+inline constexpr const char* EmptyNamespaceDeclaration = "Namespace prefix '%s' declared with an empty namespace name";
+inline constexpr const char* MisplacedXmlDeclaration = "XML declaration not at the start of the document";
 
 } // namespace corvane::XmlMsg

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "xml/XMLCharScan.h"
@@ -133,12 +134,14 @@ private:
                 const std::size_t close = xml::FindEither(U_, P_ + 2, N_, '>', '>');
                 if (close >= N_) return Lost(P_);
                 P_ = close + 1;
-                if (--Depth_ == 0) return true;
+                CloseElement();
+                if (Depth_ == 0) return true;
                 continue;
             }
             if (IsNameStart(static_cast<char>(kind))) {
                 const std::size_t end = SkipName(P_ + 2);
                 if (end < N_ && U_[end] == '>') {
+                    if (!CheckPrefix(P_ + 1, end)) return false;
                     if (++Depth_ > Result_.MaxDepth) Result_.MaxDepth = Depth_;
                     P_ = end + 1;
                     continue;
@@ -183,7 +186,7 @@ private:
             std::size_t end = P_ + 2;
             while (end < N_ && T_[end] != '>') ++end;
             if (end >= N_ || Depth_ == 0) return Lost(P_);
-            --Depth_;
+            CloseElement();
             P_ = end + 1;
             return true;
         }
@@ -199,6 +202,7 @@ private:
             }
             if (At(P_, "<!DOCTYPE")) return ScanDoctype();
         } else if (kind == '?') {
+            if (IsXmlDeclarationAt(P_) && P_ != ByteOrderMarkLength()) return Fail(P_, XmlMsg::MisplacedXmlDeclaration);
             const std::size_t end = T_.find("?>", P_ + 2);
             if (end == std::string_view::npos) return Lost(P_);
             P_ = end + 2;
@@ -257,6 +261,7 @@ private:
             q = SkipSpace(q + 1);
             if (q >= N_ || (T_[q] != '"' && T_[q] != '\'')) return Lost(start);
             const char quote = T_[q++];
+            const std::size_t valueStart = q;
             for (;;) {
                 q = xml::FindEither(U_, q, N_, static_cast<unsigned char>(quote), '&');
                 if (q >= N_ || T_[q] == quote) break;
@@ -264,20 +269,92 @@ private:
                 else if (!ScanReference(q, q)) return false;
             }
             if (q >= N_) return Lost(start);
+            const bool emptyValue = q == valueStart;
             ++q;
-            if (name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':')) Result_.HasNamespaces = true;
+            if (name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':')) {
+                Result_.HasNamespaces = true;
+                if (name.size() > 5 && !Declare(name, emptyValue, nameStart)) return false;
+            }
             Attributes_.push_back(name);
         }
         if (!CheckDuplicates()) return false;
+        if (!CheckPrefixes(start + 1, SkipName(start + 1))) return false;
         if (Depth_ == 0) {
             if (RootSeen_) return Fail(start, XmlMsg::SecondRoot);
             RootSeen_ = true;
         }
         if (open && ++Depth_ > Result_.MaxDepth) Result_.MaxDepth = Depth_;
         if (!open && Depth_ + 1 > Result_.MaxDepth) Result_.MaxDepth = Depth_ + 1;
+        if (!open) DropScope(Depth_ + 1);
         P_ = q;
         return true;
     }
+
+    // ---- Namespaces: every prefix used must be bound where it is used ------
+    // Declarations are counted per prefix, so that a lookup costs the same
+    // however many are in scope; an element's own declarations are dropped
+    // with its end tag.
+
+    // xmlns:p="..." on the element being scanned, which will stand at Depth_ + 1.
+    bool Declare(std::string_view attribute, bool emptyValue, std::size_t at)
+    {
+        const std::string_view prefix = attribute.substr(6);
+        if (emptyValue) return Fail(at, Format(XmlMsg::EmptyNamespaceDeclaration, std::string(prefix)));
+        if (Scopes_.empty() || Scopes_.back().Depth != Depth_ + 1) Scopes_.push_back({Depth_ + 1, Declared_.size()});
+        Declared_.push_back(prefix);
+        ++Bound_[prefix];
+        return true;
+    }
+
+    // Ends the scope of the element at `depth`, should it have declared any prefix.
+    void DropScope(long long depth)
+    {
+        if (Scopes_.empty() || Scopes_.back().Depth != depth) return;
+        for (std::size_t i = Scopes_.back().First; i < Declared_.size(); ++i) {
+            const auto bound = Bound_.find(Declared_[i]);
+            if (--bound->second == 0) Bound_.erase(bound);
+        }
+        Declared_.resize(Scopes_.back().First);
+        Scopes_.pop_back();
+    }
+
+    void CloseElement()
+    {
+        DropScope(Depth_);
+        --Depth_;
+    }
+
+    // The prefix of the name between `from` and `to` is bound (or it has none).
+    bool CheckPrefix(std::size_t from, std::size_t to)
+    {
+        const std::string_view name = T_.substr(from, to - from);
+        const std::size_t colon = name.find(':');
+        if (colon == std::string_view::npos || colon == 0) return true;
+        const std::string_view prefix = name.substr(0, colon);
+        if (prefix == XmlMsg::XmlTarget || Bound_.count(prefix) > 0) return true;
+        return Fail(from, Format(XmlMsg::UndeclaredPrefix, std::string(prefix)));
+    }
+
+    // The element's name and its attributes' names, once its declarations are known.
+    bool CheckPrefixes(std::size_t nameFrom, std::size_t nameTo)
+    {
+        if (!CheckPrefix(nameFrom, nameTo)) return false;
+        for (const std::string_view attribute : Attributes_) {
+            if (attribute.substr(0, 6) == "xmlns:") continue;
+            const std::size_t from = static_cast<std::size_t>(attribute.data() - T_.data());
+            if (!CheckPrefix(from, from + attribute.size())) return false;
+        }
+        return true;
+    }
+
+    // "<?xml" followed by whitespace or "?>": the declaration, not a target such as xml-stylesheet.
+    bool IsXmlDeclarationAt(std::size_t at) const
+    {
+        if (!At(at, "<?xml") || at + 5 >= N_) return false;
+        const char after = T_[at + 5];
+        return IsSpace(after) || after == '?';
+    }
+    std::size_t ByteOrderMarkLength() const { return At(0, "\xEF\xBB\xBF") ? 3 : 0; }
 
     bool CheckDuplicates()
     {
@@ -421,6 +498,13 @@ private:
     bool RootSeen_ = false;
     bool DoctypeSeen_ = false;
     std::vector<std::string_view> Attributes_;
+    struct TScope {
+        long long Depth; // of the element that declared
+        std::size_t First; // its first declaration in Declared_
+    };
+    std::unordered_map<std::string_view, int> Bound_;
+    std::vector<std::string_view> Declared_;
+    std::vector<TScope> Scopes_;
     TMarkupCheck Result_;
 };
 

@@ -8,7 +8,9 @@
 // entities are never expanded, so any other name would silently become text);
 // no "--" inside a comment; one document element and no text beside it; at
 // most one DOCTYPE, before the root, without nested markup in its internal
-// subset; no attribute twice in an element.
+// subset; no attribute twice in an element. Namespaces: every element and
+// attribute prefix bound by a declaration in scope, no prefix declared with an
+// empty name, and the XML declaration only at the very start.
 #pragma once
 
 #include <cstddef>
