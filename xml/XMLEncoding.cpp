@@ -83,20 +83,6 @@ bool IsUtf8Compatible(std::string_view name)
     return false;
 }
 
-// The EncName production of XML 1.0; anything else is never handed to iconv
-// (which would read suffixes such as "//IGNORE" as instructions).
-bool IsEncodingName(std::string_view name)
-{
-    if (name.empty()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool other = (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-        if (!(letter || (i > 0 && other))) return false;
-    }
-    return true;
-}
-
 class TIconv {
 public:
     explicit TIconv(const char* from) : Handle_(iconv_open("UTF-8", from)) {}
@@ -145,6 +131,18 @@ std::optional<TSourceFault> Convert(TTextBuffer& bytes, std::size_t skip, const 
 }
 
 } // namespace
+
+bool IsEncodingName(std::string_view name) noexcept
+{
+    if (name.empty()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (!(letter || (i > 0 && other))) return false;
+    }
+    return true;
+}
 
 std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes)
 {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "xml/XMLBuffer.h"
 #include "xml/XMLParseError.h"
@@ -17,5 +18,10 @@ namespace corvane::xml {
 // bytes for an unknown encoding, the text converted so far for bytes that
 // are not valid in their encoding).
 std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes);
+
+// The EncName production of XML 1.0. Nothing else is handed to iconv (which
+// would read suffixes such as "//IGNORE" as instructions) or written into a
+// declaration.
+bool IsEncodingName(std::string_view name) noexcept;
 
 } // namespace corvane::xml

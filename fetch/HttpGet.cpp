@@ -1,0 +1,215 @@
+#include "fetch/HttpGet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "fetch/FetchError.h"
+#include "fetch/ResponseHeaders.h"
+
+namespace corvane::http {
+
+namespace {
+
+// libcurl's global state must be set up once, before any handle, and never
+// concurrently with anything else of libcurl.
+void InitLibcurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw EFetchError("", "libcurl cannot be initialised");
+    });
+}
+
+struct TEasyCleanup {
+    void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
+};
+struct TListCleanup {
+    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+};
+using TEasy = std::unique_ptr<CURL, TEasyCleanup>;
+using TList = std::unique_ptr<curl_slist, TListCleanup>;
+
+struct TTransfer {
+    CURL* Handle = nullptr;
+    std::size_t MaxBytes = 0;
+    TResponseHeaders Headers;
+    std::string Body;
+    bool OverCap = false;
+    bool ErrorStatus = false; // the body of an error answer arrived and was refused
+};
+
+constexpr bool IsSuccess(long status) noexcept { return status >= 200 && status < 300; }
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    static_cast<TTransfer*>(user)->Headers.Add(std::string_view(data, size * count));
+    return size * count;
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& t = *static_cast<TTransfer*>(user);
+    const std::size_t length = size * count;
+    // libcurl skips the bodies of the redirects it follows: anything here but
+    // a success is an answer that is never read as a feed.
+    if (!IsSuccess(t.Headers.Last().Status)) {
+        t.ErrorStatus = true;
+        return 0;
+    }
+    if (length > t.MaxBytes - t.Body.size()) {
+        t.OverCap = true;
+        return 0;
+    }
+    if (t.Body.empty()) {
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(t.Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
+            t.Body.reserve(std::min(static_cast<std::size_t>(announced), t.MaxBytes));
+    }
+    t.Body.append(data, length);
+    return length;
+}
+
+std::string Seconds(std::chrono::milliseconds duration)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", static_cast<double>(duration.count()) / 1000.0);
+    return text;
+}
+
+std::string Size(std::size_t bytes)
+{
+    constexpr std::size_t KiB = 1024, MiB = KiB * 1024;
+    if (bytes >= MiB && bytes % MiB == 0) return std::to_string(bytes / MiB) + " MiB";
+    if (bytes >= KiB && bytes % KiB == 0) return std::to_string(bytes / KiB) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// Header values go into the request verbatim: a line break would start a
+// header of the caller's text.
+void CheckHeaderValue(const std::string& url, const char* name, const std::string& value)
+{
+    for (const char c : value)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
+            throw EFetchError(url, std::string("the ") + name + " to send holds a control character");
+}
+
+TList RequestHeaders(const std::string& url, const TFetchOptions& options)
+{
+    TList list;
+    const auto add = [&](const char* name, const std::string& value) {
+        if (value.empty()) return;
+        CheckHeaderValue(url, name, value);
+        curl_slist* grown = curl_slist_append(list.get(), (std::string(name) + ": " + value).c_str());
+        if (grown == nullptr) throw EFetchError(url, "out of memory");
+        (void)list.release();
+        list.reset(grown);
+    };
+    add("If-None-Match", options.ETag);
+    add("If-Modified-Since", options.LastModified);
+    return list;
+}
+
+std::string Scheme(std::string_view location)
+{
+    const std::size_t colon = location.find(':');
+    const std::size_t slash = location.find('/');
+    if (colon == std::string_view::npos || (slash != std::string_view::npos && slash < colon)) return {};
+    std::string scheme(location.substr(0, colon));
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return scheme;
+}
+
+std::string FailureReason(const TFetchOptions& options, const TTransfer& t, CURLcode code, const char* curlMessage)
+{
+    const TResponseHead& head = t.Headers.Last();
+    if (code == CURLE_TOO_MANY_REDIRECTS) return "more than " + std::to_string(options.MaxRedirects) + " redirects";
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && head.Status >= 300 && head.Status < 400) {
+        const std::string scheme = Scheme(head.Location);
+        if (!scheme.empty()) return "redirected to a " + scheme + ": URL";
+    }
+    if (head.Status != 0 && !IsSuccess(head.Status) && head.Status != 304) {
+        const std::string_view reason = head.Reason.empty() ? StandardReason(head.Status) : head.Reason;
+        return "HTTP " + std::to_string(head.Status) + (reason.empty() ? "" : " ") + std::string(reason);
+    }
+    if (t.OverCap || code == CURLE_FILESIZE_EXCEEDED) return "larger than " + Size(options.MaxBytes);
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        curl_off_t connected = 0;
+        curl_easy_getinfo(t.Handle, CURLINFO_CONNECT_TIME_T, &connected);
+        if (connected == 0) return "no connection within " + Seconds(options.ConnectTimeout);
+        return "timed out after " + Seconds(options.Timeout);
+    }
+    return *curlMessage != '\0' ? curlMessage : curl_easy_strerror(code);
+}
+
+} // namespace
+
+THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
+{
+    InitLibcurlOnce();
+    const TEasy easy(curl_easy_init());
+    if (!easy) throw EFetchError(url, "libcurl cannot make a handle");
+    CURL* h = easy.get();
+    const TList headers = RequestHeaders(url, options);
+    TTransfer t;
+    t.Handle = h;
+    t.MaxBytes = options.MaxBytes;
+    char curlMessage[CURL_ERROR_SIZE] = {};
+    const auto Set = [&](CURLoption option, auto value) {
+        if (curl_easy_setopt(h, option, value) != CURLE_OK) throw EFetchError(url, "libcurl refused an option");
+    };
+
+    Set(CURLOPT_URL, url.c_str());
+    Set(CURLOPT_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_FOLLOWLOCATION, 1L);
+    Set(CURLOPT_MAXREDIRS, options.MaxRedirects);
+    Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
+    Set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.Timeout.count()));
+    // Stops at once when the length is announced; OnBody counts the rest.
+    Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(options.MaxBytes, INT64_MAX)));
+    Set(CURLOPT_USERAGENT, options.UserAgent.c_str());
+    Set(CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    Set(CURLOPT_SSL_VERIFYPEER, 1L);
+    Set(CURLOPT_SSL_VERIFYHOST, 2L);
+    // Timeouts by signal would break in threaded programs.
+    Set(CURLOPT_NOSIGNAL, 1L);
+    // A proxy's "200 Connection established" is no response of the server.
+    Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    Set(CURLOPT_HTTPHEADER, headers.get());
+    Set(CURLOPT_HEADERFUNCTION, &OnHeader);
+    Set(CURLOPT_HEADERDATA, &t);
+    Set(CURLOPT_WRITEFUNCTION, &OnBody);
+    Set(CURLOPT_WRITEDATA, &t);
+    Set(CURLOPT_ERRORBUFFER, curlMessage);
+
+    const CURLcode code = curl_easy_perform(h);
+    const long status = t.Headers.Last().Status;
+    if (code != CURLE_OK || (!IsSuccess(status) && status != 304))
+        throw EFetchError(url, FailureReason(options, t, code, curlMessage), status, code, t.Headers.Last().RetryAfter);
+
+    THttpResponse response;
+    TFetchResult& r = response.Result;
+    const TResponseHead& head = t.Headers.Last();
+    r.Status = status;
+    r.NotModified = status == 304;
+    const char* effective = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr) r.URL = effective;
+    curl_easy_getinfo(h, CURLINFO_REDIRECT_COUNT, &r.Redirects);
+    r.PermanentRedirect = t.Headers.PermanentRedirects(r.Redirects);
+    r.ETag = head.ETag;
+    r.LastModified = head.LastModified;
+    r.ContentType = head.ContentType;
+    r.MaxAge = head.MaxAge;
+    r.RetryAfter = head.RetryAfter;
+    r.Bytes = t.Body.size();
+    response.Body = std::move(t.Body);
+    return response;
+}
+
+} // namespace corvane::http

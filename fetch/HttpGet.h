@@ -1,0 +1,24 @@
+// One HTTP(S) GET under TFetchOptions with libcurl: the body bytes and what
+// the response said about them. Each call uses its own handle, so calls from
+// separate threads do not meet.
+#pragma once
+
+#include <string>
+
+#include "fetch/FetchOptions.h"
+
+namespace corvane::http {
+
+struct THttpResponse {
+    TFetchResult Result;
+    std::string Body; // empty for "not modified"
+};
+
+// Returns a 2xx answer with its body, or a 304 (Result.NotModified). Raises
+// EFetchError for everything else: an error status (whose body is not even
+// read), a transfer that fails, times out or exceeds MaxBytes, too many
+// redirects, a redirect to a scheme other than http or https, validators that
+// cannot be sent.
+THttpResponse HttpGet(const std::string& url, const TFetchOptions& options);
+
+} // namespace corvane::http

@@ -1,0 +1,44 @@
+// The head of each response of one transfer, read line by line as libcurl's
+// header callback hands the lines over (redirects included).
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane::http {
+
+struct TResponseHead {
+    long Status = 0;
+    std::string Reason; // of the status line; HTTP/2 sends none
+    std::string ETag;
+    std::string LastModified;
+    std::string ContentType;
+    std::string Location;
+    std::optional<std::chrono::seconds> MaxAge;
+    std::optional<std::chrono::seconds> RetryAfter;
+};
+
+class TResponseHeaders {
+public:
+    // One header line with its line end, or a status line, which starts the
+    // head of a new response. Interim (1xx) responses are skipped.
+    void Add(std::string_view line);
+
+    // The last response's head.
+    const TResponseHead& Last() const noexcept { return Last_; }
+    // True when the `redirects` responses before the last were all 301 or 308.
+    bool PermanentRedirects(long redirects) const noexcept;
+
+private:
+    TResponseHead Last_;
+    std::vector<long> Statuses_;
+    bool Interim_ = false;
+};
+
+// "Not Found" for 404, and so on for the statuses of RFC 9110; "" for others.
+std::string_view StandardReason(long status) noexcept;
+
+} // namespace corvane::http

@@ -1,0 +1,254 @@
+// Fetching against a local HTTP server, one scripted route per case: every
+// answer a feed poller meets, and the limits that keep a hostile server from
+// holding or flooding it.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "LocalHttpServer.h"
+#include "fetch/BodyCharset.h"
+#include "fetch/FetchError.h"
+#include "fetch/HttpGet.h"
+
+using namespace corvane;
+using namespace corvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* RssType = "application/rss+xml";
+constexpr const char* ETagV1 = "\"v1\"";
+constexpr const char* ModifiedV1 = "Mon, 21 Dec 2026 10:00:00 GMT";
+
+std::string Feed(const std::string& title, int items = 1)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>" + title +
+                      "</title><link>http://example.org/</link><description>Local feed</description>";
+    for (int i = 0; i < items; ++i) xml += "<item><title>Item " + std::to_string(i) + "</title></item>";
+    return xml + "</channel></rss>\n";
+}
+
+std::string Gzip(const std::string& text)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    std::string out(deflateBound(&z, text.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+void Redirect(httplib::Server& s, const char* from, int status, const char* to)
+{
+    s.Get(from, [status, to](const httplib::Request&, httplib::Response& res) {
+        res.status = status;
+        res.set_header("Location", to);
+    });
+}
+
+// The routes of every case.
+void Script(TLocalHttpServer& server)
+{
+    httplib::Server& s = server.Routes();
+    s.Get("/feed", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "public, max-age=300");
+        res.set_content(Feed("Plain"), RssType);
+    });
+    Redirect(s, "/moved", 301, "/moved-again");
+    Redirect(s, "/moved-again", 308, "/feed");
+    Redirect(s, "/found", 301, "/found-again");
+    Redirect(s, "/found-again", 302, "/feed");
+    Redirect(s, "/loop", 302, "/loop");
+    Redirect(s, "/to-file", 302, "file:///etc/passwd");
+    s.Get("/conditional", [](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value("If-None-Match") == ETagV1 ||
+            req.get_header_value("If-Modified-Since") == ModifiedV1) {
+            res.status = 304;
+            return;
+        }
+        res.set_header("ETag", ETagV1);
+        res.set_header("Last-Modified", ModifiedV1);
+        res.set_content(Feed("Conditional"), RssType);
+    });
+    s.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(Gzip(Feed("Compressed", 200)), RssType);
+    });
+    s.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(Feed("Large", 100), RssType);
+    });
+    // No length announced: the cap must hold while the bytes arrive.
+    s.Get("/large-chunked", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(RssType, [](std::size_t, httplib::DataSink& sink) {
+            const std::string text = Feed("Large", 100);
+            sink.write(text.data(), text.size());
+            sink.done();
+            return true;
+        });
+    });
+    // A gzip bomb in small: little on the wire, much after decoding.
+    s.Get("/large-gzip", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(Gzip(Feed("Large", 2000)), RssType);
+    });
+    s.Get("/stall", [&server](const httplib::Request&, httplib::Response& res) {
+        server.Stall();
+        res.set_content(Feed("Late"), RssType);
+    });
+    s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(4096, RssType, [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset > 0) return false; // closes the connection
+            const std::string start = Feed("Cut").substr(0, 100);
+            sink.write(start.data(), start.size());
+            return true;
+        });
+    });
+    s.Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<rss version=\"2.0\"><channel><title>Caf\xE9</title><link>http://example.org/</link>"
+                        "<description>d</description></channel></rss>",
+                        "application/rss+xml; charset=ISO-8859-1");
+    });
+    s.Get("/error", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_header("Retry-After", "120");
+        res.set_content(Feed("Never read"), RssType);
+    });
+}
+
+struct TCase {
+    const char* Name;
+    const char* Path;
+    std::string ETag = {};
+    std::string LastModified = {};
+    std::chrono::milliseconds Timeout = 30s;
+    std::size_t MaxBytes = std::size_t{16} << 20;
+    // The expected answer: Error (the reason) or the rest.
+    const char* Error = nullptr;
+    long Status = 200;
+    bool NotModified = false;
+    const char* Title = nullptr;
+    long Redirects = 0;
+    bool Permanent = false;
+    const char* NewETag = "";
+    std::optional<std::chrono::seconds> MaxAge = {};
+    std::optional<std::chrono::seconds> RetryAfter = {};
+};
+
+} // namespace
+
+TEST(Fetch, EveryAnswerOfTheServer)
+{
+    TLocalHttpServer server;
+    Script(server);
+    server.Start();
+
+    const TCase cases[] = {
+        {.Name = "200", .Path = "/feed", .Title = "Plain", .MaxAge = 300s},
+        {.Name = "301 and 308", .Path = "/moved", .Title = "Plain", .Redirects = 2, .Permanent = true,
+         .MaxAge = 300s},
+        {.Name = "301 and 302", .Path = "/found", .Title = "Plain", .Redirects = 2, .MaxAge = 300s},
+        {.Name = "redirect loop", .Path = "/loop", .Error = "more than 5 redirects", .Status = 302},
+        {.Name = "redirect to file:", .Path = "/to-file", .Error = "redirected to a file: URL", .Status = 302},
+        {.Name = "no validators", .Path = "/conditional", .Title = "Conditional", .NewETag = ETagV1},
+        {.Name = "matching ETag", .Path = "/conditional", .ETag = ETagV1, .Status = 304, .NotModified = true},
+        {.Name = "matching Last-Modified", .Path = "/conditional", .LastModified = ModifiedV1, .Status = 304,
+         .NotModified = true},
+        {.Name = "other ETag", .Path = "/conditional", .ETag = "\"v0\"", .Title = "Conditional", .NewETag = ETagV1},
+        {.Name = "gzip", .Path = "/gzip", .Title = "Compressed"},
+        {.Name = "over the cap", .Path = "/large", .MaxBytes = 1024, .Error = "larger than 1 KiB"},
+        {.Name = "over the cap, chunked", .Path = "/large-chunked", .MaxBytes = 1024, .Error = "larger than 1 KiB"},
+        {.Name = "over the cap, decoded", .Path = "/large-gzip", .MaxBytes = 65536, .Error = "larger than 64 KiB"},
+        {.Name = "stalled", .Path = "/stall", .Timeout = 1s, .Error = "timed out after 1 s", .Status = 0},
+        {.Name = "closed mid-body", .Path = "/cut", .Error = "transfer closed with 3996 bytes remaining to read"},
+        {.Name = "charset", .Path = "/latin1", .Title = "Caf\xE9"},
+        {.Name = "404", .Path = "/missing", .Error = "HTTP 404 Not Found", .Status = 404},
+        {.Name = "500", .Path = "/error", .Error = "HTTP 500 Internal Server Error", .Status = 500,
+         .RetryAfter = 120s},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFetchOptions options;
+        options.ETag = c.ETag;
+        options.LastModified = c.LastModified;
+        options.Timeout = c.Timeout;
+        options.MaxBytes = c.MaxBytes;
+        const std::string url = server.URL(c.Path);
+        try {
+            const http::THttpResponse response = http::HttpGet(url, options);
+            ASSERT_EQ(c.Error, nullptr) << "fetched, yet expected: " << c.Error;
+            const TFetchResult& r = response.Result;
+            EXPECT_EQ(r.Status, c.Status);
+            EXPECT_EQ(r.NotModified, c.NotModified);
+            EXPECT_EQ(r.Redirects, c.Redirects);
+            EXPECT_EQ(r.PermanentRedirect, c.Permanent);
+            EXPECT_EQ(r.URL, c.Redirects > 0 ? server.URL("/feed") : url);
+            EXPECT_EQ(r.Bytes, response.Body.size());
+            EXPECT_EQ(r.ETag, c.NewETag);
+            EXPECT_EQ(r.LastModified, *c.NewETag ? ModifiedV1 : "");
+            EXPECT_EQ(r.MaxAge, c.MaxAge);
+            if (c.Title) {
+                EXPECT_NE(response.Body.find(c.Title), std::string::npos) << response.Body;
+            }
+            if (c.NotModified) {
+                EXPECT_TRUE(response.Body.empty());
+            }
+        } catch (const EFetchError& e) {
+            ASSERT_NE(c.Error, nullptr) << e.what();
+            EXPECT_EQ(e.Reason(), c.Error);
+            EXPECT_EQ(e.Message(), "Cannot fetch " + url + ": " + c.Error);
+            EXPECT_EQ(e.URL(), url);
+            EXPECT_EQ(e.RetryAfter(), c.RetryAfter);
+            if (c.Status != 200) {
+                EXPECT_EQ(e.Status(), c.Status);
+            }
+        }
+    }
+}
+
+TEST(Fetch, CharsetOfAnXmlContentType)
+{
+    const std::pair<const char*, const char*> types[] = {
+        {"application/rss+xml; charset=ISO-8859-1", "ISO-8859-1"},
+        {"Text/XML;Charset=\"windows-1252\"", "windows-1252"},
+        {"application/xml; q=1; charset=koi8-r ", "koi8-r"},
+        {"text/html; charset=ISO-8859-1", ""},
+        {"application/rss+xml", ""},
+        {"application/xml; charset=\"x//IGNORE\"", ""},
+    };
+    for (const auto& [type, charset] : types) EXPECT_EQ(http::XmlCharset(type), charset) << type;
+}
+
+TEST(Fetch, CharsetGoesIntoTheDeclaration)
+{
+    const std::tuple<const char*, std::string, std::string> cases[] = {
+        {"ISO-8859-1", "<rss/>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss/>"},
+        {"ISO-8859-1", "<?xml version='1.0'?>\n<rss/>", "<?xml version='1.0' encoding=\"ISO-8859-1\"?>\n<rss/>"},
+        {"ISO-8859-1", "<?xml version=\"1.0\" standalone=\"yes\"?><rss/>",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?><rss/>"},
+        {"ISO-8859-1", "<?xml-stylesheet href=\"s\"?><rss/>",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><?xml-stylesheet href=\"s\"?><rss/>"},
+        // What the document says or its first bytes tell is never overruled.
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss/>", ""},
+        {"ISO-8859-1", "\xEF\xBB\xBF<rss/>", ""},
+        {"ISO-8859-1", std::string("<\0r\0", 4), ""},
+        {"ISO-8859-1", "<?xml version=\"1.0\"", ""},
+        {"UTF-8", "<rss/>", ""},
+        {"UTF-16", "<rss/>", ""},
+        {"", "<rss/>", ""},
+    };
+    for (const auto& [charset, body, declared] : cases) {
+        std::string text = body;
+        http::DeclareCharset(text, charset);
+        EXPECT_EQ(text, declared.empty() ? body : declared) << charset << " " << body;
+    }
+}
