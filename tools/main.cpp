@@ -1,5 +1,6 @@
 // The corvane command: converts and checks RSS 2.0 files with the component.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -9,6 +10,9 @@
 
 #include "component/Corvane.h"
 #include "component/CorvaneVersion.h"
+#include "tools/Output.h"
+
+using corvane::tool::Escaped;
 
 namespace {
 
@@ -31,8 +35,7 @@ void Report(const char* className, const std::string& message)
 {
     std::string_view text = message;
     const std::size_t lineEnd = text.find_first_of("\r\n");
-    std::fprintf(stderr, "corvane: %s: %.*s\n", className, static_cast<int>(std::min(lineEnd, text.size())),
-                 text.data());
+    std::fprintf(stderr, "corvane: %s: %s\n", className, Escaped(text.substr(0, lineEnd)).c_str());
     if (lineEnd == std::string_view::npos) return;
     std::string rest(text.substr(lineEnd));
     std::string cleaned;
@@ -41,19 +44,27 @@ void Report(const char* className, const std::string& message)
         cleaned += rest[i];
     }
     while (!cleaned.empty() && cleaned.front() == '\n') cleaned.erase(0, 1);
-    if (!cleaned.empty()) std::fprintf(stderr, "%s\n", cleaned.c_str());
+    // The lines stay lines; what is in them (an excerpt of the file) is escaped.
+    std::string shown;
+    for (std::size_t start = 0; start < cleaned.size();) {
+        const std::size_t end = std::min(cleaned.find('\n', start), cleaned.size());
+        if (!shown.empty()) shown += '\n';
+        shown += Escaped(std::string_view(cleaned).substr(start, end - start));
+        start = end + 1;
+    }
+    if (!shown.empty()) std::fprintf(stderr, "%s\n", shown.c_str());
 }
 
 void PrintSummary(const corvane::TCorvane& feed)
 {
     const auto& channel = feed.Channel();
     const auto& opt = channel.Optional();
-    std::printf("title:    %s\n", channel.Required().Title().c_str());
-    std::printf("link:     %s\n", channel.Required().Link().c_str());
-    std::printf("language: %s\n", corvane::LanguageToCode(opt.Language(), opt.XLang()).c_str());
+    std::printf("title:    %s\n", Escaped(channel.Required().Title()).c_str());
+    std::printf("link:     %s\n", Escaped(channel.Required().Link()).c_str());
+    std::printf("language: %s\n", Escaped(corvane::LanguageToCode(opt.Language(), opt.XLang())).c_str());
     std::printf("items:    %d\n", feed.Items().Count());
     const int shown = std::min(feed.Items().Count(), SummaryItemTitles);
-    for (int i = 0; i < shown; ++i) std::printf("  - %s\n", feed.Items().Items(i).Title().c_str());
+    for (int i = 0; i < shown; ++i) std::printf("  - %s\n", Escaped(feed.Items().Items(i).Title()).c_str());
     if (feed.Items().Count() > shown) std::printf("  ... and %d more\n", feed.Items().Count() - shown);
 }
 
@@ -96,13 +107,18 @@ int Run(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    // A file size limit then fails the save with "File too large", which
+    // removes its temporary file, instead of ending the process mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
+    int code = 1;
     try {
-        return Run(args);
+        code = Run(args);
     } catch (const corvane::Exception& e) {
         Report(e.ClassName(), e.Message());
     } catch (const std::exception& e) {
         Report("Exception", e.what());
     }
-    return 1;
+    if (!corvane::tool::FlushStandardOutput()) return 1;
+    return code;
 }
