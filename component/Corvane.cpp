@@ -124,4 +124,37 @@ void TCorvane::LoadFromFile(const std::string& fileName)
     ImportFromDocument();
 }
 
+void TCorvane::LoadFromString(std::string_view bytes)
+{
+    ResetDocument();
+    Document_->LoadFromBytes(bytes);
+    ImportFromDocument();
+}
+
+void TCorvane::LoadFromBuffer(const void* data, std::size_t size)
+{
+    ResetDocument();
+    Document_->LoadFromBuffer(data, size);
+    ImportFromDocument();
+}
+
+void TCorvane::LoadFromStream(std::istream& in)
+{
+    ResetDocument();
+    Document_->LoadFromStream(in);
+    ImportFromDocument();
+}
+
+std::string TCorvane::SaveToString()
+{
+    ExportToDocument();
+    return Document_->SaveToString();
+}
+
+void TCorvane::SaveToStream(std::ostream& out)
+{
+    ExportToDocument();
+    Document_->SaveToStream(out);
+}
+
 } // namespace corvane

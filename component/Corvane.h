@@ -1,5 +1,5 @@
 // TCorvane: one RSS 2.0 feed held as a tree of objects, written to and read
-// from RSS 2.0 files.
+// from RSS 2.0 files, strings and streams.
 //
 //   corvane::TCorvane feed;
 //   feed.Channel().Required().SetTitle("Example");
@@ -7,10 +7,16 @@
 //   item.SetTitle("Hello");
 //   feed.SaveToFile("feed.xml");
 //   feed.LoadFromFile("feed.xml");   // replaces Channel() and Items()
+//   std::string rss = feed.SaveToString();
+//   feed.LoadFromString(rss);        // the same, in memory
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "model/CorvaneTypes.h"
 #include "platform/Component.h"
@@ -101,6 +107,31 @@ public:
     // (a date), EXMLDocError (an element holding elements where text belongs).
     void LoadFromFile(const std::string& fileName);
 
+    // The same load from the bytes of a document in memory: the bytes are the
+    // document itself, never a file name or an address, and their encoding is
+    // found as in a file (byte order mark, XML declaration). The same checks,
+    // messages and change flags; a document that does not parse leaves the
+    // model as it was. The bytes are copied once (the parser works in place on
+    // text of its own), so the caller may free them as soon as this returns.
+    // LoadFromBuffer raises EXMLDocError "Buffer cannot be null" for a null
+    // `data` with a size.
+    void LoadFromString(std::string_view bytes);
+    void LoadFromBuffer(const void* data, std::size_t size);
+    // Reads the stream to its end (leaving eofbit and failbit set) and loads
+    // what it held. A stream that is already failed or fails while being read
+    // raises EXMLDocError "Cannot read the document from the stream: <why>",
+    // leaving the model as it was.
+    void LoadFromStream(std::istream& in);
+
+    // The bytes SaveToFile writes, as a string.
+    std::string SaveToString();
+    // The same bytes written into the stream, which is flushed at the end. A
+    // stream cannot be replaced atomically as a file is: a failure part way
+    // leaves what was written so far. A stream that is already failed or fails
+    // raises EXMLDocError "Cannot write the document to the stream: <why>";
+    // the other failures are those of SaveToFile.
+    void SaveToStream(std::ostream& out);
+
     // Frees the document and makes a new, empty one with the current options;
     // EDOMException when the vendor is not registered.
     void ResetDocument();
@@ -108,7 +139,7 @@ public:
     // XMLFileOptions, Channel, Items and Version, in this order.
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
-    // The steps of SaveToFile and LoadFromFile on the component's own document:
+    // The steps of every save and load on the component's own document:
     // model to document (after ResetDocument), document to model.
     void ExportToDocument();
     void ImportFromDocument();

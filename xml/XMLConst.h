@@ -20,6 +20,9 @@ inline constexpr const char* MsgInvalidXmlText =
     "Text of \"%s\" cannot be written as XML 1.0: %s at byte %d";
 inline constexpr const char* MsgCannotWrite = "Cannot write file \"%s\": %s";
 inline constexpr const char* MsgCannotRead = "Cannot open file \"%s\": %s";
+inline constexpr const char* MsgCannotReadStream = "Cannot read the document from the stream: %s";
+inline constexpr const char* MsgCannotWriteStream = "Cannot write the document to the stream: %s";
+inline constexpr const char* MsgNullBuffer = "Buffer cannot be null";
 inline constexpr const char* MsgUnsupportedEncoding = "Unsupported encoding \"%s\"";
 inline constexpr const char* DefaultDomVendorName = "pugixml";
 
@@ -51,6 +54,11 @@ inline constexpr const char* NoValueToSet = "Node \"%s\" has no value that can b
 inline constexpr const char* CannotAddNode = "Node \"%s\" cannot be added to \"%s\"";
 inline constexpr const char* SecondDocumentElement = "The document already has a document element";
 inline constexpr const char* UnsupportedNodeType = "Nodes of type %d cannot be created";
+
+// ---- What went wrong with a stream (the %s of MsgCannotReadStream and MsgCannotWriteStream)
+inline constexpr const char* StreamAlreadyFailed = "the stream is in a failed state";
+inline constexpr const char* StreamReadFailed = "reading failed";
+inline constexpr const char* StreamWriteFailed = "writing failed";
 
 // ---- Reasons of a failed load (the first %s of Const::MsgParseError) --------
 inline constexpr const char* NotARegularFile = "Not a regular file";

@@ -10,6 +10,7 @@
 #include "xml/XMLVendorRegistry.h"
 #include "xml/XMLLoad.h"
 #include "xml/XMLSave.h"
+#include "xml/XMLStream.h"
 #include "xml/XMLText.h"
 #include "xml/XMLConst.h"
 #include "platform/PlatformConst.h"
@@ -94,7 +95,36 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
     FileName_ = fileName;
     if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
     CheckVendor();
-    xml::TLoadedDocument loaded = xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace));
+    Adopt(xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace)));
+}
+
+void TXMLDocument::LoadFromBytes(std::string_view bytes)
+{
+    SetActive(false);
+    FileName_.clear();
+    CheckVendor();
+    Adopt(xml::LoadDocumentFromBytes(bytes, ParseOptions_.Contains(poPreserveWhiteSpace)));
+}
+
+void TXMLDocument::LoadFromBuffer(const void* data, std::size_t size)
+{
+    if (!data && size > 0) throw EXMLDocError(XmlMsg::MsgNullBuffer);
+    LoadFromBytes(size == 0 ? std::string_view() : std::string_view(static_cast<const char*>(data), size));
+}
+
+void TXMLDocument::LoadFromStream(std::istream& in)
+{
+    SetActive(false);
+    FileName_.clear();
+    CheckVendor();
+    // The bytes read are kept apart from the text that the parser changes,
+    // so that a failed parse can show the line as it was.
+    const xml::TTextBuffer bytes = xml::ReadWholeStream(in);
+    Adopt(xml::LoadDocumentFromBytes(bytes.View(), ParseOptions_.Contains(poPreserveWhiteSpace)));
+}
+
+void TXMLDocument::Adopt(xml::TLoadedDocument loaded)
+{
     Source_ = std::move(loaded.Text);
     Doc_ = std::move(loaded.Document);
     HasNamespaces_ = loaded.HasNamespaces;
@@ -119,6 +149,23 @@ void TXMLDocument::SaveToFile(const std::string& fileName)
     if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
     xml::SaveDocument(*Doc_, Holder_, fileName, Options_.Contains(doNodeAutoIndent));
     if (fileName == FileName_) Modified_ = false;
+}
+
+std::string TXMLDocument::SaveToString()
+{
+    CheckActive();
+    std::string text;
+    xml::TStringWriter out(text);
+    xml::WriteDocument(*Doc_, Holder_, out, Options_.Contains(doNodeAutoIndent));
+    return text;
+}
+
+void TXMLDocument::SaveToStream(std::ostream& stream)
+{
+    CheckActive();
+    xml::TStreamWriter out(stream);
+    xml::WriteDocument(*Doc_, Holder_, out, Options_.Contains(doNodeAutoIndent));
+    out.Finish();
 }
 
 IXMLNode TXMLDocument::Node()

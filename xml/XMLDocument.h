@@ -9,9 +9,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +24,7 @@
 
 #include "xml/XMLVendor.h"
 #include "xml/XMLBuffer.h"
+#include "xml/XMLLoad.h"
 #include "xml/XMLDocOptions.h"
 #include "platform/Variant.h"
 
@@ -218,10 +222,23 @@ public:
     // cannot be blank"; a missing, unreadable or malformed file raises
     // EDOMParseError and leaves the document inactive.
     void LoadFromFile(const std::string& fileName);
+    // The same for a document's bytes in memory or read whole from a stream;
+    // the document then has no file name. A null `data` with a size raises
+    // EXMLDocError "Buffer cannot be null"; a stream that fails raises
+    // EXMLDocError naming that.
+    void LoadFromBytes(std::string_view bytes);
+    void LoadFromBuffer(const void* data, std::size_t size);
+    void LoadFromStream(std::istream& in);
     // Writes the whole tree as UTF-8 with the declaration <?xml version="1.0"?>;
     // the target is replaced only when the whole file was written. An inactive
     // document raises EXMLDocError "No active document".
     void SaveToFile(const std::string& fileName);
+    // The same bytes as SaveToFile writes, as a string or into a stream. A
+    // stream is written as the text is made, so it cannot be replaced
+    // atomically: a failure part way leaves what was written so far, and
+    // raises EXMLDocError naming it.
+    std::string SaveToString();
+    void SaveToStream(std::ostream& out);
     const std::string& FileName() const noexcept { return FileName_; }
     // Frees the tree, and the text of the file it was parsed from, without
     // the write-back of doAutoSave: afterwards the document is active and
@@ -248,6 +265,7 @@ private:
     friend class IXMLNodeList;
 
     void CheckActive() const;
+    void Adopt(xml::TLoadedDocument loaded);
     void CheckVendor() const;
     void DropTree() noexcept;
     pugi::xml_node Detached(); // holder of nodes made by CreateNode and not yet added

@@ -1,5 +1,6 @@
 #include "xml/XMLLoad.h"
 
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -14,15 +15,51 @@ namespace corvane::xml {
 
 namespace {
 
+// Where the bytes of the document come from, once for the parse and once more
+// should the parse fail.
+class TSource {
+public:
+    virtual TTextBuffer Bytes() const = 0;
+
+protected:
+    ~TSource() = default;
+};
+
+class TFileSource final : public TSource {
+public:
+    explicit TFileSource(const std::string& path) : Path_(path) {}
+    TTextBuffer Bytes() const override { return xml::ReadWholeFile(Path_); }
+
+private:
+    const std::string& Path_;
+};
+
+class TMemorySource final : public TSource {
+public:
+    explicit TMemorySource(std::string_view bytes) : Bytes_(bytes) {}
+    TTextBuffer Bytes() const override
+    {
+        // Room for the NUL that the parse puts behind the text, so that it
+        // needs no second buffer.
+        TTextBuffer copy(Bytes_.size() + 1, TTextBuffer::TFill::Whole);
+        if (!Bytes_.empty()) std::memcpy(copy.Data(), Bytes_.data(), Bytes_.size());
+        copy.SetSize(Bytes_.size());
+        return copy;
+    }
+
+private:
+    std::string_view Bytes_;
+};
+
 // The parser has written into the text it worked on (ends of names, decoded
-// references), so the line and the excerpt of its fault come from the file
+// references), so the line and the excerpt of its fault come from the bytes
 // read and decoded once more. Should that fail, the changed text still gives
 // the line roughly.
-[[noreturn]] void ThrowFromFreshText(const std::string& path, const TTextBuffer& parsed, const TSourceFault& fault)
+[[noreturn]] void ThrowFromFreshText(const TSource& source, const TTextBuffer& parsed, const TSourceFault& fault)
 {
     std::optional<TTextBuffer> fresh;
     try {
-        TTextBuffer text = xml::ReadWholeFile(path);
+        TTextBuffer text = source.Bytes();
         if (!DecodeToUtf8(text)) fresh = std::move(text);
     } catch (const Exception&) {
         // The file went away or became unreadable in between: the parse fault is still the one to report.
@@ -31,11 +68,9 @@ namespace {
     ThrowParseError(fresh ? fresh->View() : parsed.View(), fault);
 }
 
-} // namespace
-
-TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace)
+TLoadedDocument Load(const TSource& source, bool keepWhitespace)
 {
-    TTextBuffer text = xml::ReadWholeFile(path);
+    TTextBuffer text = source.Bytes();
     if (auto fault = DecodeToUtf8(text)) ThrowParseError(text.View(), *fault);
     const TMarkupCheck check = CheckSource(text.View());
     if (check.Fault) ThrowParseError(text.View(), *check.Fault);
@@ -48,9 +83,21 @@ TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace)
     text.Data()[text.Size()] = '\0';
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result = document->load_buffer_inplace(text.Data(), text.Size() + 1, flags, pugi::encoding_utf8);
-    if (!result) ThrowFromFreshText(path, text, TSourceFault{static_cast<std::size_t>(result.offset), result.description()});
-    if (check.LostAt) ThrowFromFreshText(path, text, TSourceFault{*check.LostAt, XmlMsg::MalformedMarkup});
+    if (!result) ThrowFromFreshText(source, text, TSourceFault{static_cast<std::size_t>(result.offset), result.description()});
+    if (check.LostAt) ThrowFromFreshText(source, text, TSourceFault{*check.LostAt, XmlMsg::MalformedMarkup});
     return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth};
+}
+
+} // namespace
+
+TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace)
+{
+    return Load(TFileSource(path), keepWhitespace);
+}
+
+TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace)
+{
+    return Load(TMemorySource(bytes), keepWhitespace);
 }
 
 } // namespace corvane::xml

@@ -1,13 +1,15 @@
-// Loading a file into a pugixml tree: read whole, decoded to UTF-8, checked
-// for what XML 1.0 cannot carry, then parsed in place. Nothing but the named
-// file is ever read (but for building the message of a failed parse, which
-// reads it once more): DTDs are not fetched, external entities are not
-// resolved, and entities of an internal subset are not expanded (a reference
-// to one fails the load).
+// Loading a document into a pugixml tree: its bytes (a file read whole, or a
+// copy of the caller's) decoded to UTF-8, checked for what XML 1.0 cannot
+// carry, then parsed in place. Files and memory take the one path below.
+// Nothing but the named file or the given bytes is ever read (but for
+// building the message of a failed parse, which reads them once more): DTDs
+// are not fetched, external entities are not resolved, and entities of an
+// internal subset are not expanded (a reference to one fails the load).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -28,5 +30,8 @@ struct TLoadedDocument {
 // of that line) for a file that cannot be read or is not well-formed XML 1.0.
 // Whitespace-only text is dropped unless `keepWhitespace`.
 TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace);
+// The same for the bytes of a document in memory, which are copied once (the
+// parser works in place on text it owns) and never taken for a file name.
+TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace);
 
 } // namespace corvane::xml

@@ -79,7 +79,7 @@ std::size_t FindEscape(const unsigned char* p, std::size_t from, std::size_t n, 
 // so that no depth of nesting can exhaust the stack.
 class TSerializer {
 public:
-    TSerializer(xml::TAtomicFileWriter& out, bool indent)
+    TSerializer(pugi::xml_writer& out, bool indent)
         : Out_(out), Buffer_(std::make_unique_for_overwrite<char[]>(BufferSize)), Indent_(indent)
     {
     }
@@ -242,7 +242,7 @@ private:
 
     static constexpr std::size_t BufferSize = 256 * 1024;
 
-    xml::TAtomicFileWriter& Out_;
+    pugi::xml_writer& Out_;
     std::unique_ptr<char[]> Buffer_;
     std::size_t Used_ = 0;
     bool Indent_;
@@ -251,10 +251,9 @@ private:
 
 } // namespace
 
-void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent)
+void WriteDocument(const pugi::xml_document& document, pugi::xml_node hidden, pugi::xml_writer& sink, bool indent)
 {
-    xml::TAtomicFileWriter file(path);
-    TSerializer out(file, indent);
+    TSerializer out(sink, indent);
     out.Put(Declaration);
     if (indent) out.Put("\n");
     for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling()) {
@@ -262,6 +261,12 @@ void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, con
         out.Tree(child);
     }
     out.Flush();
+}
+
+void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent)
+{
+    xml::TAtomicFileWriter file(path);
+    WriteDocument(document, hidden, file, indent);
     file.Commit();
 }
 

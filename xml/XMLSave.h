@@ -17,5 +17,8 @@ namespace corvane::xml {
 // written without added whitespace. The target is replaced
 // only once the whole file is on disk; failures raise EXMLDocError.
 void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent);
+// The same bytes, handed to `out` in large blocks; a file, a string and a
+// stream all get them from here.
+void WriteDocument(const pugi::xml_document& document, pugi::xml_node hidden, pugi::xml_writer& out, bool indent);
 
 } // namespace corvane::xml

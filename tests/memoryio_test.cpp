@@ -1,0 +1,257 @@
+// Loading and saving in memory and in streams: every document gives the same
+// outcome through a file, a string, a buffer and a stream, every model the
+// same bytes; streams that fail say so.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "FeedModels.h"
+#include "TestSupport.h"
+#include "component/Corvane.h"
+#include "platform/FormText.h"
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+const char* const Required = "<title>T</title><link>L</link><description>D</description>";
+
+std::string Feed(const std::string& channelChildren)
+{
+    return "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel>" + channelChildren + "</channel></rss>";
+}
+
+// What a load leaves: the exception (class and message, empty on success),
+// then the model as stored and as saved again.
+struct TOutcome {
+    std::string Error;
+    std::string Model;
+    std::string Saved;
+    bool operator==(const TOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TOutcome& o)
+{
+    return out << "error: " << o.Error << "\nmodel:\n" << o.Model << "saved: " << o.Saved;
+}
+
+using TLoad = std::function<void(TCorvane&, const std::string& bytes)>;
+
+struct TForm {
+    const char* Name;
+    TLoad Load;
+};
+
+const std::vector<TForm>& Forms()
+{
+    static const std::vector<TForm> forms = {
+        {"file", [](TCorvane& feed, const std::string& bytes) {
+             TempDir dir;
+             WriteFile(dir.File("in.xml"), bytes);
+             feed.LoadFromFile(dir.File("in.xml"));
+         }},
+        {"string", [](TCorvane& feed, const std::string& bytes) { feed.LoadFromString(bytes); }},
+        {"buffer", [](TCorvane& feed, const std::string& bytes) {
+             // A copy of its own, so that nothing can rely on a NUL behind the bytes.
+             std::vector<char> copy(bytes.begin(), bytes.end());
+             feed.LoadFromBuffer(copy.data(), copy.size());
+         }},
+        {"stream", [](TCorvane& feed, const std::string& bytes) {
+             std::istringstream in(bytes);
+             feed.LoadFromStream(in);
+         }},
+    };
+    return forms;
+}
+
+// Loads into a model that already holds a feed, so that a load failing before
+// the model is replaced shows as that feed.
+TOutcome LoadThrough(const TLoad& load, const std::string& bytes)
+{
+    TCorvane feed;
+    feed.Channel().Required().SetTitle("Before the load");
+    feed.Items().Add().SetTitle("Old item");
+    TOutcome outcome;
+    try {
+        load(feed, bytes);
+    } catch (const Exception& e) {
+        outcome.Error = std::string(e.ClassName()) + ": " + e.Message();
+    }
+    // A date that was not read is the time its object was made; the saved
+    // bytes carry every date that was.
+    std::istringstream model(WriteObjectText({"Corvane", "TCorvane", &feed, {}}));
+    for (std::string line; std::getline(model, line);)
+        if (line.find("DateTime = ") == std::string::npos) outcome.Model += line + "\n";
+    try {
+        outcome.Saved = feed.SaveToString();
+    } catch (const Exception& e) {
+        outcome.Saved = std::string("cannot save: ") + e.ClassName();
+    }
+    return outcome;
+}
+
+} // namespace
+
+TEST(MemoryIO, EveryDocumentLoadsAlikeThroughEveryForm)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::vector<std::pair<std::string, std::string>> documents = {
+        {"full feed", ReadFile(Fixture("writer-full.xml"))},
+        {"extensions", ReadFile(Fixture("real-extensions.xml"))},
+        {"latin-1", ReadFile(Fixture("real-latin1.xml"))},
+        {"utf-16", ReadFile(Fixture("real-utf16.xml"))},
+        {"windows-1252", ReadFile(Fixture("real-windows1252.xml"))},
+        {"byte order mark", bom + Feed(Required)},
+        {"crlf lines", "<?xml version=\"1.0\"?>\r\n<rss version=\"2.0\">\r\n<channel>\r\n" + std::string(Required) +
+                           "\r\n</channel>\r\n</rss>\r\n"},
+        {"empty", ""},
+        {"only a byte order mark", bom},
+        {"not closed", "<rss version=\"2.0\">\n<channel>\n<title>T</title>"},
+        {"bad encoding", ReadFile(Fixture("bad-encoding.xml"))},
+        {"unknown encoding", ReadFile(Fixture("xml-unknown-encoding.xml"))},
+        {"bad character reference", ReadFile(Fixture("bad-charref.xml"))},
+        {"entity expansion", ReadFile(Fixture("hostile-billion-laughs.xml"))},
+        {"NUL inside", Feed(std::string(Required) + "<ttl>1\0" "2</ttl>")},
+        {"missing title", Feed("<link>L</link><description>D</description>")},
+        {"missing item title", Feed(std::string(Required) + "<item><title>a</title></item><item><link>x</link></item>")},
+        {"bad ttl", Feed(std::string(Required) + "<ttl>soon</ttl>")},
+        {"bad date", Feed(std::string(Required) + "<item><title>t</title><pubDate>yesterday</pubDate></item>")},
+        {"elements in text", Feed("<title><b>T</b></title><link>L</link><description>D</description>")},
+        {"a file name", Fixture("writer-full.xml")},
+    };
+    for (const auto& [name, bytes] : documents) {
+        const TOutcome expected = LoadThrough(Forms().front().Load, bytes);
+        for (const TForm& form : Forms()) EXPECT_EQ(LoadThrough(form.Load, bytes), expected) << name << " by " << form.Name;
+    }
+}
+
+TEST(MemoryIO, TheBytesAreTheDocumentNeverAName)
+{
+    TCorvane feed;
+    const std::string path = Fixture("writer-full.xml");
+    EXPECT_THROW(feed.LoadFromString(path), EDOMParseError);
+    EXPECT_THROW(feed.LoadFromString(""), EDOMParseError); // an empty document, not a blank file name
+    EXPECT_EQ(MessageOf<EXMLDocError>([&] { feed.LoadFromBuffer(nullptr, 3); }), "Buffer cannot be null");
+    EXPECT_THROW(feed.LoadFromBuffer(nullptr, 0), EDOMParseError);
+}
+
+TEST(MemoryIO, EveryFormSavesTheSameBytes)
+{
+    const auto fill = [](TCorvane& feed, bool indent) {
+        FillEveryElement(feed);
+        if (indent) feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doNodeAutoIndent));
+    };
+    for (bool full : {false, true}) {
+        for (bool indent : {false, true}) {
+            TCorvane feed;
+            if (full) fill(feed, indent);
+            else if (indent) feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doNodeAutoIndent));
+            TempDir dir;
+            feed.SaveToFile(dir.File("out.xml"));
+            const std::string file = ReadFile(dir.File("out.xml"));
+            EXPECT_EQ(feed.SaveToString(), file) << full << indent;
+            std::ostringstream out;
+            out << "kept:";
+            feed.SaveToStream(out);
+            EXPECT_EQ(out.str(), "kept:" + file) << full << indent;
+
+            TCorvane again;
+            again.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options());
+            again.LoadFromString(file);
+            EXPECT_EQ(again.SaveToString(), feed.SaveToString());
+        }
+    }
+}
+
+namespace {
+
+// A stream buffer that hands out or takes `limit` bytes, then fails: by
+// raising (as a socket's buffer may) or by refusing.
+class TFailingBuffer : public std::streambuf {
+public:
+    TFailingBuffer(std::string text, std::size_t limit, bool raise) : Text_(std::move(text)), Limit_(limit), Raise_(raise) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (Given_ >= Limit_ || Given_ >= Text_.size()) return Fail();
+        Char_ = Text_[Given_++];
+        setg(&Char_, &Char_, &Char_ + 1);
+        return traits_type::to_int_type(Char_);
+    }
+    int_type overflow(int_type c) override
+    {
+        if (Given_ >= Limit_) return Fail();
+        ++Given_;
+        return traits_type::not_eof(c);
+    }
+
+private:
+    int_type Fail()
+    {
+        if (Raise_) throw std::runtime_error("connection reset");
+        return traits_type::eof();
+    }
+
+    std::string Text_;
+    std::size_t Limit_;
+    bool Raise_;
+    std::size_t Given_ = 0;
+    char Char_ = 0;
+};
+
+std::string KeptTitleAfter(const std::function<void(TCorvane&)>& load, std::string& error)
+{
+    TCorvane feed;
+    feed.Channel().Required().SetTitle("Kept");
+    error = MessageOf<EXMLDocError>([&] { load(feed); });
+    return feed.Channel().Required().Title();
+}
+
+} // namespace
+
+TEST(MemoryIO, StreamsThatFailSaySoAndKeepTheModel)
+{
+    const std::string read = "Cannot read the document from the stream: ";
+    const std::string feedText = Feed(Required);
+    std::string error;
+
+    std::istringstream failed(feedText);
+    failed.setstate(std::ios::failbit);
+    EXPECT_EQ(KeptTitleAfter([&](TCorvane& f) { f.LoadFromStream(failed); }, error), "Kept");
+    EXPECT_EQ(error, read + "the stream is in a failed state");
+
+    TFailingBuffer raising(feedText, 20, true);
+    std::istream broken(&raising);
+    EXPECT_EQ(KeptTitleAfter([&](TCorvane& f) { f.LoadFromStream(broken); }, error), "Kept");
+    EXPECT_EQ(error, read + "reading failed");
+
+    // A buffer that ends early is a short document, not a failed stream.
+    TFailingBuffer ending(feedText, 20, false);
+    std::istream shortened(&ending);
+    TCorvane feed;
+    EXPECT_THROW(feed.LoadFromStream(shortened), EDOMParseError);
+
+    // A stream told to raise on failbit still loads: reaching the end is no failure.
+    std::istringstream raisingAtEnd(feedText);
+    raisingAtEnd.exceptions(std::ios::failbit | std::ios::badbit);
+    EXPECT_NO_THROW(feed.LoadFromStream(raisingAtEnd));
+    EXPECT_EQ(feed.Channel().Required().Title(), "T");
+    EXPECT_TRUE(raisingAtEnd.eof());
+
+    const std::string write = "Cannot write the document to the stream: ";
+    for (bool raise : {false, true}) {
+        TFailingBuffer full("", 10, raise);
+        std::ostream out(&full);
+        if (raise) out.exceptions(std::ios::badbit);
+        EXPECT_EQ(MessageOf<EXMLDocError>([&] { feed.SaveToStream(out); }), write + "writing failed") << raise;
+    }
+    std::ostringstream closed;
+    closed.setstate(std::ios::badbit);
+    EXPECT_EQ(MessageOf<EXMLDocError>([&] { feed.SaveToStream(closed); }), write + "the stream is in a failed state");
+}
