@@ -7,7 +7,10 @@ UTF-8, so loading exercises entity decoding and multi-byte text. The same N
 always gives the same bytes: the variation comes from a small linear
 congruential generator seeded per item, never from the clock or `random`.
 
-Usage: gen_feed.py N OUTPUT
+Usage: gen_feed.py [--small] N OUTPUT
+
+--small writes the other shape: items of a title, a guid and a date,
+about 130 bytes each, so that a feed of the same size holds ten times as many.
 """
 
 import datetime
@@ -148,18 +151,30 @@ def item(i):
     )
 
 
+def small_item(i):
+    moment = BASE_DATE - datetime.timedelta(seconds=97 * i)
+    return (
+        "<item><title>Item %d</title><guid>https://example.com/items/%d</guid>"
+        "<pubDate>%s</pubDate></item>\n" % (i, i, rfc822(moment))
+    )
+
+
 def main(argv):
+    small = len(argv) > 1 and argv[1] == "--small"
+    if small:
+        argv = argv[:1] + argv[2:]
     if len(argv) != 3 or not argv[1].isdigit():
-        sys.stderr.write("usage: gen_feed.py N OUTPUT\n")
+        sys.stderr.write("usage: gen_feed.py [--small] N OUTPUT\n")
         return 2
     n = int(argv[1])
     output = argv[2]
+    make_item = small_item if small else item
     partial = output + ".part"
     with open(partial, "w", encoding="utf-8", newline="\n") as out:
         out.write(channel_head(n))
         chunk = []
         for i in range(n):
-            chunk.append(item(i))
+            chunk.append(make_item(i))
             if len(chunk) == 1000:
                 out.write("".join(chunk))
                 chunk.clear()

@@ -29,6 +29,7 @@ std::span<const TPublishedProperty> TXMLFileOptions::PublishedProperties() const
         SetProperty("ParseOptions", ParseOptionNames,
                     [](const TXMLFileOptions& o) { return o.ParseOptions().Mask(); },
                     [](TXMLFileOptions& o, std::uint32_t m) { o.SetParseOptions(TParseOptions::FromMask(m)); }),
+        Publish::Boolean<&TXMLFileOptions::SkipSync, &TXMLFileOptions::SetSkipSync>("SkipSync", true),
     };
     return properties;
 }
@@ -57,6 +58,7 @@ TCorvane::TCorvane(TComponent* owner)
     Document_->SetDOMVendor(Options_->DOMVendor());
     Document_->SetOptions(Options_->Options());
     Document_->SetParseOptions(Options_->ParseOptions());
+    Document_->SetSyncOnSave(!Options_->SkipSync());
     Document_->SetActive(true);
     Version_ = Const::DefaultVersion;
 }
@@ -95,6 +97,7 @@ void TCorvane::ResetDocument()
     Document_->SetDOMVendor(Options_->DOMVendor());
     Document_->SetOptions(Options_->Options());
     Document_->SetParseOptions(Options_->ParseOptions());
+    Document_->SetSyncOnSave(!Options_->SkipSync());
     Document_->SetActive(true);
 }
 

@@ -31,7 +31,7 @@ class TXMLDocument;
 // New values take effect at the next save or load, which each start with a new
 // document. A bare instance has no vendor and two empty sets; the component's
 // constructor fills in the defaults. Options and ParseOptions are always stored
-// with a form; the setters only store.
+// with a form, SkipSync only while true; the setters only store.
 class TXMLFileOptions : public TPersistent {
 public:
     // Default: the first registered vendor (DefaultDOMVendor()); not owned and
@@ -44,6 +44,14 @@ public:
     // Default [], which drops whitespace-only text.
     TParseOptions ParseOptions() const noexcept { return ParseOptions_; }
     void SetParseOptions(TParseOptions options) noexcept { ParseOptions_ = options; }
+    // Default false. True: SaveToFile does not wait for the file and its
+    // folder to reach the disk (the two fsyncs take most of a small save).
+    // The replacement stays atomic: a reader sees the old file or the new one,
+    // whole, never a mix; but after a power loss or a crash of the system the
+    // previous content, or an empty file, may be what is found. For caches and
+    // files that can be made again, never for the only copy.
+    bool SkipSync() const noexcept { return SkipSync_; }
+    void SetSkipSync(bool skip) noexcept { SkipSync_ = skip; }
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
@@ -51,6 +59,7 @@ private:
     const TDOMVendor* DOMVendor_ = nullptr;
     TXMLDocOptions Options_;
     TParseOptions ParseOptions_;
+    bool SkipSync_ = false;
 };
 
 // The feed component: one RSS 2.0 document (<rss version> with one <channel>

@@ -648,4 +648,20 @@ TEST(StoredModel, ComponentRestoredFromItsStoredFormStoresTheSameText)
     EXPECT_TRUE(item.GUID().IsPermaLink());
 }
 
+// Skipping the syncs is stored only when chosen, so forms stored before the
+// option existed read back as they were.
+TEST(StoredModel, SkipSyncIsStoredOnlyWhenOn)
+{
+    TCorvane plain;
+    EXPECT_EQ(WriteObjectText({"Corvane", "TCorvane", &plain, {}}).find("SkipSync"), std::string::npos);
+
+    TCorvane skipping;
+    skipping.XMLFileOptions().SetSkipSync(true);
+    const std::string text = WriteObjectText({"Corvane", "TCorvane", &skipping, {}});
+    EXPECT_NE(text.find("  XMLFileOptions.SkipSync = True\n"), std::string::npos) << text;
+    TCorvane restored;
+    ReadObjectText(text, restored);
+    EXPECT_TRUE(restored.XMLFileOptions().SkipSync());
+}
+
 } // namespace

@@ -199,3 +199,34 @@ TEST(SafeSave, AFailedSyncOfTheFolderIsReported)
     EXPECT_EQ(ReadFile(dir.File("feed.xml")), SavedAs("synced"));
     EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"feed.xml"});
 }
+
+// Without the syncs a save needs no fsync at all, and still replaces the file
+// whole; by default a failing fsync fails the save.
+TEST(SafeSave, SkipSyncSavesWithoutAnyFsync)
+{
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip);
+        TempDir dir;
+        WriteFile(dir.File("feed.xml"), "old");
+        const TChildResult result = RunInChild(
+            [&](std::string& text) {
+                if (!InjectFaults({{SYS_fsync, -1, 0, 0, EIO}, {SYS_fdatasync, -1, 0, 0, EIO}})) return 3;
+                TCorvane feed;
+                feed.XMLFileOptions().SetSkipSync(skip);
+                Fill(feed, "unsynced");
+                text = SaveOutcome(feed, dir.File("feed.xml"));
+                return 0;
+            },
+            30);
+        ASSERT_TRUE(result.Exited) << result.Signal;
+        if (result.Code == 3) GTEST_SKIP() << "no seccomp filters here";
+        if (skip) {
+            EXPECT_EQ(result.Output, "");
+            EXPECT_EQ(ReadFile(dir.File("feed.xml")), SavedAs("unsynced"));
+        } else {
+            EXPECT_EQ(result.Output, "EXMLDocError: Cannot write file \"" + dir.File("feed.xml") + "\": Input/output error");
+            EXPECT_EQ(ReadFile(dir.File("feed.xml")), "old");
+        }
+        EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"feed.xml"});
+    }
+}

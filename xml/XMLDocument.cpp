@@ -147,7 +147,7 @@ void TXMLDocument::SaveToFile(const std::string& fileName)
 {
     CheckActive();
     if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
-    xml::SaveDocument(*Doc_, Holder_, fileName, Options_.Contains(doNodeAutoIndent));
+    xml::SaveDocument(*Doc_, Holder_, fileName, Options_.Contains(doNodeAutoIndent), SyncOnSave_);
     if (fileName == FileName_) Modified_ = false;
 }
 

@@ -212,6 +212,11 @@ public:
     TXMLDocOptions Options() const noexcept { return Options_; }
     void SetParseOptions(TParseOptions options) noexcept { ParseOptions_ = options; }
     TParseOptions ParseOptions() const noexcept { return ParseOptions_; }
+    // false: SaveToFile leaves out both syncs to disk (of the file and of its
+    // folder); the replacement stays atomic, only its durability after a power
+    // loss is given up. Default true.
+    void SetSyncOnSave(bool sync) noexcept { SyncOnSave_ = sync; }
+    bool SyncOnSave() const noexcept { return SyncOnSave_; }
 
     // true: a new, empty document (EDOMException when no vendor is set);
     // false: drops the tree (after writing it back under doAutoSave).
@@ -295,6 +300,7 @@ private:
     const TDOMVendor* Vendor_ = nullptr;
     TXMLDocOptions Options_;
     TParseOptions ParseOptions_;
+    bool SyncOnSave_ = true;
     std::string FileName_;
     bool Active_ = false;
     bool Modified_ = false;

@@ -172,7 +172,8 @@ xml::TTextBuffer ReadWholeFile(const std::string& path)
     return content;
 }
 
-TAtomicFileWriter::TAtomicFileWriter(std::string target) : Target_(std::move(target))
+TAtomicFileWriter::TAtomicFileWriter(std::string target, bool syncToDisk)
+    : Target_(std::move(target)), SyncFile_(syncToDisk), SyncFolder_(syncToDisk)
 {
     if (Target_.empty()) Fail(ENOENT);
     if (Target_.find('\0') != std::string::npos) Fail(EINVAL); // would name another file
@@ -315,7 +316,7 @@ void TAtomicFileWriter::Commit()
     Used_ = 0;
     if (Error_ != 0) Fail(Error_);
     // EINVAL: a file system that cannot sync this kind of file; nothing to wait for.
-    if (::fsync(Fd_) != 0 && errno != EINVAL) Fail(errno);
+    if (SyncFile_ && ::fsync(Fd_) != 0 && errno != EINVAL) Fail(errno);
     // A name only now, and replacing the target right after: the moment in
     // which a kill leaves the temporary name behind is kept short.
     if (TempName_.empty()) NameTemporary();

@@ -35,11 +35,14 @@ xml::TTextBuffer ReadWholeFile(const std::string& path);
 // the folder's owner fails the save, naming the link. The folder is synced
 // after the rename; a failure there is reported although the file has been
 // replaced. Failures raise EXMLDocError XmlMsg::MsgCannotWrite naming the
-// target. A file size limit (RLIMIT_FSIZE) fails the write with "File too
+// target. With `syncToDisk` false neither the file nor the folder is synced:
+// the replacement stays atomic (a reader sees the old file or the new one,
+// whole), but after a power loss or a crash of the system the old content,
+// or an empty file, may come back. A file size limit (RLIMIT_FSIZE) fails the write with "File too
 // large" only in a process that ignores SIGXFSZ; otherwise the signal ends it.
 class TAtomicFileWriter final : public pugi::xml_writer {
 public:
-    explicit TAtomicFileWriter(std::string target);
+    explicit TAtomicFileWriter(std::string target, bool syncToDisk = true);
     ~TAtomicFileWriter() override;
     TAtomicFileWriter(const TAtomicFileWriter&) = delete;
     TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
@@ -62,6 +65,7 @@ private:
     std::string Name_;     // of the file replaced, in Folder_
     std::string TempName_; // "" while the file has no name
     int Folder_ = -1;
+    bool SyncFile_ = true;
     bool SyncFolder_ = true;
     int Fd_ = -1;
     int Error_ = 0;

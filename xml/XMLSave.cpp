@@ -263,9 +263,10 @@ void WriteDocument(const pugi::xml_document& document, pugi::xml_node hidden, pu
     out.Flush();
 }
 
-void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent)
+void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent,
+                  bool syncToDisk)
 {
-    xml::TAtomicFileWriter file(path);
+    xml::TAtomicFileWriter file(path, syncToDisk);
     WriteDocument(document, hidden, file, indent);
     file.Commit();
 }

@@ -15,8 +15,10 @@ namespace corvane::xml {
 // declaration may name the encoding the file had). With `indent` the tree is
 // indented (an element that holds text keeps its content as it is), else
 // written without added whitespace. The target is replaced
-// only once the whole file is on disk; failures raise EXMLDocError.
-void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent);
+// only once the whole file is written (and, with `syncToDisk`, on disk);
+// failures raise EXMLDocError.
+void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, const std::string& path, bool indent,
+                  bool syncToDisk = true);
 // The same bytes, handed to `out` in large blocks; a file, a string and a
 // stream all get them from here.
 void WriteDocument(const pugi::xml_document& document, pugi::xml_node hidden, pugi::xml_writer& out, bool indent);
