@@ -60,6 +60,9 @@ void PrintFeedTable(const TFeedResult& feed)
                 "peak MB", "peak/file", "peak/floor");
     PrintRow("load floor (pugixml)", feed.LoadFloor, &feed.LoadFloor, feed, &feed.LoadFloor);
     PrintRow("LoadFromFile", feed.Load, &feed.LoadFloor, feed, &feed.LoadFloor);
+    PrintRow("LoadFromFile, batched", feed.LoadBatched, &feed.LoadFloor, feed, nullptr);
+    PrintRow("LoadFromString, batched", feed.LoadString, &feed.LoadBatched, feed, nullptr);
+    if (feed.LoadBatch > 1) std::printf("  (batched: %d loads per run, figures per load)\n", feed.LoadBatch);
     PrintRow("save floor (pugixml)", feed.SaveFloor, &feed.SaveFloor, feed, nullptr);
     PrintRow("save floor + fsync", feed.SaveFloorSynced, &feed.SaveFloor, feed, nullptr);
     PrintRow("SaveToFile", feed.Save, &feed.SaveFloor, feed, nullptr);
@@ -71,12 +74,13 @@ void PrintFeedTable(const TFeedResult& feed)
 int PrintTargets(const std::vector<TFeedResult>& feeds)
 {
     if (feeds.empty()) return 0;
-    const TFeedResult* smallest = &feeds.front();
+    const TFeedResult* smallest = nullptr;
     const TFeedResult* largest = &feeds.front();
     for (const auto& f : feeds) {
-        if (f.N < smallest->N) smallest = &f;
+        if (f.N >= LinearityFromItems && (!smallest || f.N < smallest->N)) smallest = &f;
         if (f.N > largest->N) largest = &f;
     }
+    if (!smallest) smallest = largest;
     int misses = 0;
     char what[160];
     auto verdict = [&](double value, double ceiling) {
@@ -113,6 +117,13 @@ int PrintTargets(const std::vector<TFeedResult>& feeds)
             else
                 unmeasured();
         }
+    }
+    for (const auto& f : feeds) {
+        std::snprintf(what, sizeof what, "LoadFromString / LoadFromFile, N = %zu", f.N);
+        if (Usable(f.LoadString) && Usable(f.LoadBatched))
+            verdict(f.LoadString.Timing.MedianSeconds / f.LoadBatched.Timing.MedianSeconds, StringLoadRatioTarget);
+        else
+            unmeasured();
     }
     for (const auto& f : feeds) {
         std::snprintf(what, sizeof what, "LoadFromFile peak memory / pugixml load peak, N = %zu", f.N);

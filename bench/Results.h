@@ -24,6 +24,9 @@ struct TFeedResult {
     long long BaselinePeakBytes = -1; // this program before it loads anything
     TCaseResult LoadFloor;
     TCaseResult Load;
+    int LoadBatch = 1;        // loads per timed run of the two cases below; their figures are per load
+    TCaseResult LoadBatched;  // LoadFromFile, in batches
+    TCaseResult LoadString;   // LoadFromString of the file's bytes, in batches
     TCaseResult SaveFloor;
     TCaseResult SaveFloorSynced; // for reading SaveToFile's figure: it syncs, the floor does not
     TCaseResult Save;
@@ -35,6 +38,10 @@ inline constexpr double LoadRatioTarget = 1.5;
 inline constexpr double SaveRatioTarget = 1.5;
 inline constexpr double LinearityTarget = 1.2;
 inline constexpr double PeakRatioTarget = 1.5;
+inline constexpr double StringLoadRatioTarget = 1.05;
+// Linearity is judged from this many items up: below, a load's fixed costs
+// (the component, the document, opening the file) outweigh its items.
+inline constexpr std::size_t LinearityFromItems = 1000;
 
 void PrintFeedTable(const TFeedResult& feed);
 // PASS/MISS per target; the time targets at the largest N, linearity between

@@ -1,5 +1,6 @@
 // Corvane's load and save against the floor of a DOM design, pugixml itself,
-// on generated feeds of N items.
+// on generated feeds of N items; and a load from memory against the load of
+// the same bytes from their file.
 //
 //   corvane_bench [--reps R] [--out DIR] N=FEED ...
 //       times every case on each feed and prints the table with PASS/MISS per
@@ -9,6 +10,7 @@
 //       timing run starts itself this way once per case and feed.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,8 @@ constexpr int DefaultRepetitions = 5;
 constexpr const char* PeakBaseline = "baseline";
 constexpr const char* PeakLoadFloor = "load-floor";
 constexpr const char* PeakLoadCorvane = "load-corvane";
+// Items loaded per timed run of the batched loads (one feed at least).
+constexpr std::size_t BatchedItems = 20000;
 
 struct TOptions {
     int Repetitions = DefaultRepetitions;
@@ -55,6 +59,13 @@ long long FileBytes(const std::string& path)
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     return error ? 0 : static_cast<long long>(size);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string CompareOutputs(const std::string& floorPath, const std::string& corvanePath)
@@ -108,6 +119,28 @@ TFeedResult MeasureFeed(std::size_t n, const std::string& path, const TOptions& 
     };
     TimeInRotation(reps, {{loadFloor, &feed.LoadFloor}, {load, &feed.Load}});
     feed.LoadFloor.Bytes = feed.Load.Bytes = feed.FileBytes;
+
+    // The file and its bytes in memory, in rotation, in batches that make a
+    // run of a small feed last long enough to be timed.
+    std::fprintf(stderr, "N = %zu: loads from memory\n", n);
+    feed.LoadBatch = static_cast<int>(std::max<std::size_t>(1, BatchedItems / n));
+    std::string bytes;
+    CaptureFailure(feed.LoadString, [&] { bytes = ReadBytes(path); });
+    const auto batched = [&](TCaseResult& result, const char* what, auto timeLoads) {
+        return TTimedCase{[&feed, n, what, timeLoads] {
+                              std::size_t items = 0;
+                              const double seconds = timeLoads(feed.LoadBatch, items);
+                              CheckItems(items, n, what);
+                              return seconds / feed.LoadBatch;
+                          },
+                          &result};
+    };
+    TimeInRotation(reps, {batched(feed.LoadBatched, "LoadFromFile",
+                                  [&path](int batch, std::size_t& items) { return TimeLoadsFromFile(path, batch, items); }),
+                          batched(feed.LoadString, "LoadFromString", [&bytes](int batch, std::size_t& items) {
+                              return TimeLoadsFromString(bytes, batch, items);
+                          })});
+    feed.LoadBatched.Bytes = feed.LoadString.Bytes = feed.FileBytes;
 
     std::fprintf(stderr, "N = %zu: saves\n", n);
     {

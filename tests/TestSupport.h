@@ -108,12 +108,23 @@ inline std::string DumpTree(const pugi::xml_document& doc)
     return out.str();
 }
 
+constexpr unsigned DumpParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments;
+
 // The tree of an XML file, parsed without whitespace-only text.
 inline std::string DumpFile(const std::string& path)
 {
     pugi::xml_document doc;
-    pugi::xml_parse_result result = doc.load_file(path.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments);
+    pugi::xml_parse_result result = doc.load_file(path.c_str(), DumpParseFlags);
     EXPECT_TRUE(result) << path << ": " << result.description();
+    return DumpTree(doc);
+}
+
+// The same for a document in memory.
+inline std::string DumpText(const std::string& text)
+{
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), DumpParseFlags);
+    EXPECT_TRUE(result) << result.description();
     return DumpTree(doc);
 }
 

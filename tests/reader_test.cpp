@@ -21,13 +21,11 @@ std::string Item(const std::string& children)
     return std::string(Required) + "<item>" + children + "</item>";
 }
 
-// Loads the text as a file; returns "" on success, else "Class: message".
+// Loads the text; returns "" on success, else "Class: message".
 std::string Load(TCorvane& feed, const std::string& xml)
 {
-    TempDir dir;
-    WriteFile(dir.File("in.xml"), xml);
     try {
-        feed.LoadFromFile(dir.File("in.xml"));
+        feed.LoadFromString(xml);
         return "";
     } catch (const Exception& e) {
         return std::string(e.ClassName()) + ": " + e.Message();
@@ -93,13 +91,12 @@ TEST(Reader, RequiredElementsAndTheirMessages)
 
 TEST(Reader, WrittenFeedLoadsBackIntoEveryProperty)
 {
-    TempDir dir;
     TCorvane source;
     FillEveryElement(source);
-    source.SaveToFile(dir.File("a.xml"));
+    const std::string saved = source.SaveToString();
 
     TCorvane feed;
-    feed.LoadFromFile(dir.File("a.xml"));
+    feed.LoadFromString(saved);
     const TRSSChannelOpt& opt = feed.Channel().Optional();
     EXPECT_EQ(feed.Channel().Required().Title(), "Example & <Feed>");
     EXPECT_EQ(opt.Language(), langEN_ZA);
@@ -126,8 +123,7 @@ TEST(Reader, WrittenFeedLoadsBackIntoEveryProperty)
     EXPECT_EQ(first.Categories().Items(1).Domain(), "d");
     EXPECT_FALSE(feed.Items().Items(1).TitleChanged());
 
-    feed.SaveToFile(dir.File("b.xml"));
-    EXPECT_EQ(ReadFile(dir.File("a.xml")), ReadFile(dir.File("b.xml")));
+    EXPECT_EQ(feed.SaveToString(), saved);
 }
 
 // Any written feed loads back and saves to the same tree, empty texts included.
@@ -186,18 +182,14 @@ TEST(Reader, RoundTripOverModels)
             i.PubDate().SetTimeZone("+0200");
         },
     };
-    TempDir dir;
     int n = 0;
     for (Setup setup : models) {
         TCorvane source;
         setup(source);
-        const std::string first = dir.File("first" + std::to_string(n) + ".xml");
-        const std::string second = dir.File("second" + std::to_string(n) + ".xml");
-        source.SaveToFile(first);
+        const std::string first = source.SaveToString();
         TCorvane feed;
-        ASSERT_NO_THROW(feed.LoadFromFile(first)) << "model " << n << "\n" << ReadFile(first);
-        feed.SaveToFile(second);
-        EXPECT_EQ(DumpFile(first), DumpFile(second)) << "model " << n;
+        ASSERT_NO_THROW(feed.LoadFromString(first)) << "model " << n << "\n" << first;
+        EXPECT_EQ(DumpText(first), DumpText(feed.SaveToString())) << "model " << n;
         ++n;
     }
 }
@@ -239,8 +231,7 @@ TEST(Reader, FailedParseKeepsTheModelAndALaterFailureKeepsTheNewOne)
         EXPECT_STREQ(e.what(), "FileName cannot be blank");
     }
     EXPECT_EQ(feed.Items().Count(), 1);
-    TempDir dir;
-    EXPECT_NO_THROW(feed.SaveToFile(dir.File("after.xml")));
+    EXPECT_NO_THROW(feed.SaveToString());
 
     // Past the parse, the model is new and keeps what was read before the failure.
     EXPECT_EQ(Load(feed, Feed(std::string(Required) + "<item><title>a</title><link>l</link><author>x</author>"

@@ -25,29 +25,26 @@ const char* const FreshTree =
     "    <language>\n      text:en\n"
     "    <docs>\n      text:https://www.rssboard.org/rss-specification\n";
 
-std::string SaveAndDump(TCorvane& feed, const TempDir& dir, const std::string& name = "feed.xml")
+std::string SaveAndDump(TCorvane& feed)
 {
-    feed.SaveToFile(dir.File(name));
-    return DumpFile(dir.File(name));
+    return DumpText(feed.SaveToString());
 }
 
 } // namespace
 
 TEST(Writer, FreshComponentWritesPlaceholdersAndDefaults)
 {
-    TempDir dir;
     TCorvane feed;
-    EXPECT_EQ(SaveAndDump(feed, dir), FreshTree);
-    const std::string bytes = ReadFile(dir.File("feed.xml"));
+    EXPECT_EQ(SaveAndDump(feed), FreshTree);
+    const std::string bytes = feed.SaveToString();
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\"?>", 0), 0u) << bytes.substr(0, 40);
 }
 
 TEST(Writer, EveryElementInLayoutOrder)
 {
-    TempDir dir;
     TCorvane feed;
     FillEveryElement(feed);
-    EXPECT_EQ(SaveAndDump(feed, dir), DumpFile(Fixture("writer-full.xml")));
+    EXPECT_EQ(SaveAndDump(feed), DumpFile(Fixture("writer-full.xml")));
 }
 
 TEST(Writer, RepeatedSavesWriteTheSameFile)
@@ -63,7 +60,6 @@ TEST(Writer, RepeatedSavesWriteTheSameFile)
 
 TEST(Writer, ValuesSetBackOrToTheirDefaultsDecideWhatIsWritten)
 {
-    TempDir dir;
     TCorvane feed;
     TRSSChannelOpt& opt = feed.Channel().Optional();
     opt.SetTTL(60);           // the default: no ttl
@@ -76,7 +72,7 @@ TEST(Writer, ValuesSetBackOrToTheirDefaultsDecideWhatIsWritten)
     TRSSItem& item = feed.Items().Add();
     item.SetDescription("d");
     item.GUID().SetInclude(true);
-    const std::string tree = SaveAndDump(feed, dir);
+    const std::string tree = SaveAndDump(feed);
     EXPECT_EQ(tree.find("<ttl>"), std::string::npos);
     EXPECT_EQ(tree.find("<copyright>"), std::string::npos);
     EXPECT_NE(tree.find("    <language>\n    <docs>"), std::string::npos) << tree;
@@ -89,10 +85,9 @@ TEST(Writer, ValuesSetBackOrToTheirDefaultsDecideWhatIsWritten)
 
 TEST(Writer, SkipHoursRunFromOneToTwentyThreeThenZero)
 {
-    TempDir dir;
     TCorvane feed;
     for (int h = 0; h < 24; ++h) feed.Channel().Optional().SkipHours().SetHour(h, true);
-    const std::string tree = SaveAndDump(feed, dir);
+    const std::string tree = SaveAndDump(feed);
     std::string expected = "<skipHours>\n";
     for (int i = 1; i <= 24; ++i) expected += "      <hour>\n        text:" + std::to_string(i % 24) + "\n";
     EXPECT_NE(tree.find(expected), std::string::npos) << tree;
@@ -100,14 +95,13 @@ TEST(Writer, SkipHoursRunFromOneToTwentyThreeThenZero)
 
 TEST(Writer, LanguageCodes)
 {
-    TempDir dir;
     struct Case { TLanguages language; const char* xlang; const char* code; };
     for (auto c : {Case{langSQ, "", "sq"}, Case{langEU, "zz", "eu"}, Case{langZH_TW, "", "zh-tw"},
                    Case{langX, "x-custom", "x-custom"}}) {
         TCorvane feed;
         feed.Channel().Optional().SetLanguage(c.language);
         feed.Channel().Optional().SetXLang(c.xlang);
-        EXPECT_NE(SaveAndDump(feed, dir).find(std::string("<language>\n      text:") + c.code + "\n"), std::string::npos)
+        EXPECT_NE(SaveAndDump(feed).find(std::string("<language>\n      text:") + c.code + "\n"), std::string::npos)
             << c.code;
     }
 }
@@ -131,15 +125,13 @@ TEST(Writer, WithoutAutoCreateNothingIsWritten)
 
 TEST(Writer, IndentOptionIndentsTheFile)
 {
-    TempDir dir;
     TCorvane feed;
-    feed.SaveToFile(dir.File("flat.xml"));
+    const std::string flat = feed.SaveToString();
     feed.XMLFileOptions().SetOptions(TXMLDocOptions{doNodeAutoCreate, doNodeAutoIndent, doAttrNull});
-    feed.SaveToFile(dir.File("indented.xml"));
-    const std::string flat = ReadFile(dir.File("flat.xml"));
+    const std::string indented = feed.SaveToString();
     EXPECT_LE(std::count(flat.begin(), flat.end(), '\n'), 1);
-    EXPECT_NE(ReadFile(dir.File("indented.xml")).find("\n  <channel>"), std::string::npos);
-    EXPECT_EQ(DumpFile(dir.File("flat.xml")), DumpFile(dir.File("indented.xml")));
+    EXPECT_NE(indented.find("\n  <channel>"), std::string::npos);
+    EXPECT_EQ(DumpText(flat), DumpText(indented));
 }
 
 TEST(Writer, TextThatXmlCannotCarryFailsTheSaveAndKeepsTheOldFile)
