@@ -1,7 +1,8 @@
 # Debian packages, one per install component (built by scripts/package):
 #   libcorvane-dev  Development: static library, headers, CMake package, pkg-config file
 #   libcorvane      Runtime: the shared library (only when BUILD_SHARED_LIBS is on)
-#   corvane         Tool: the command, its manual page, and the fetch library when built shared
+#   corvane         Tool: the command, its manual page, and the shared fetch library
+#                   when built shared (its static archive is in libcorvane-dev)
 # The shared libraries' Depends are computed by dpkg-shlibdeps; what a linker
 # or an installed CMake package needs besides is stated below.
 set(CPACK_GENERATOR DEB)
@@ -60,6 +61,11 @@ if(BUILD_SHARED_LIBS)
   set(CORVANE_RUNTIME_DEPENDS "libcorvane (= ${PROJECT_VERSION})")
   string(APPEND CORVANE_DEV_DEPENDS ", ${CORVANE_RUNTIME_DEPENDS}")
   set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "${CORVANE_RUNTIME_DEPENDS}")
+  # The CMake package names every library it exports, the shared fetch
+  # library in the corvane package too.
+  if(TARGET corvane_fetch)
+    string(APPEND CORVANE_DEV_DEPENDS ", corvane (= ${PROJECT_VERSION})")
+  endif()
 endif()
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${CORVANE_DEV_DEPENDS}")
 
