@@ -1,6 +1,7 @@
 #include "component/Corvane.h"
 
 #include "xml/XMLDocument.h"
+#include "platform/Exceptions.h"
 #include "platform/Published.h"
 #include "reader/FeedReader.h"
 #include "writer/FeedWriter.h"
@@ -8,6 +9,9 @@
 namespace corvane {
 
 namespace {
+
+constexpr const char* MsgNothingToImport =
+    "No feed in the document to import: a load releases the document once it has read it";
 
 TPublishedProperty SetProperty(std::string_view name, std::span<const std::string_view> names,
                                std::uint32_t (*get)(const TXMLFileOptions&), void (*set)(TXMLFileOptions&, std::uint32_t))
@@ -115,6 +119,7 @@ void TCorvane::SaveToFile(const std::string& fileName)
 
 void TCorvane::ImportFromDocument()
 {
+    if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
     SetChannel(std::make_unique<TRSSChannel>());
     SetItems(std::make_unique<TRSSItems>(this));
     ImportFeed(*Document_, {*Channel_, *Items_, Version_});

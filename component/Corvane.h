@@ -149,7 +149,13 @@ public:
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
     // The steps of every save and load on the component's own document:
-    // model to document (after ResetDocument), document to model.
+    // model to document (after ResetDocument), document to model. A load
+    // frees the document's nodes as it reads them (the model grows into that
+    // memory) and leaves the document empty, unless doAutoSave keeps the tree
+    // for its write-back. So a further ImportFromDocument after a load fails,
+    // before the model is touched, with EXMLDocError "No feed in the document
+    // to import: a load releases the document once it has read it" (as it
+    // does on a fresh component); under doAutoSave it reads the tree again.
     void ExportToDocument();
     void ImportFromDocument();
 

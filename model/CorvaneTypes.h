@@ -126,8 +126,9 @@ public:
     // does not raise the flag; the day-of-week word is optional (a text whose
     // first word is a number has none) and skipped unread; a time without
     // seconds has zero seconds; month
-    // names are short or long English in any case; years of one or two digits
-    // fall in 1950..2049. A text that cannot be read fails with EConvertError
+    // names are short or long English in any case; two-digit years fall in
+    // 1950..2049 and three-digit ones gain 1900; a one-digit year is taken as
+    // written (so "0" fails). A text that cannot be read fails with EConvertError
     // ("'%s' is not a valid time", "... integer value" for the year or day,
     // "... month name", "Invalid argument to date encode"), leaving the new
     // zone and the old date-time and flag.
@@ -635,7 +636,9 @@ public:
     const std::string& GUID() const noexcept { return GUID_; }
     void SetGUID(std::string value) { GUID_ = std::move(value); }
     // The isPermaLink attribute, always written as "true" or "false"; default
-    // false, not stored while false. A load sets it only for exactly "true".
+    // false (so a guid made here says what it is set to), not stored while
+    // false. A load sets it for exactly "true", and for a guid without the
+    // attribute, which RSS 2.0 makes a permanent link.
     bool IsPermaLink() const noexcept { return IsPermaLink_; }
     void SetIsPermaLink(bool value) noexcept { IsPermaLink_ = value; }
     // Whether <guid> is written; default false, not stored while false.

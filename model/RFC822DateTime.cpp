@@ -37,15 +37,15 @@ int MonthFromName(std::string_view word)
     throw EConvertError(Format(Const::MsgInvalidMonth, std::string(word)));
 }
 
-// Years written with one or two digits fall in 1950..2049 and three-digit ones
-// gain 1900, as RFC 2822 reads the years of older mail; four digits or more
-// are taken as written.
+// Years written with two digits fall in 1950..2049 and three-digit ones gain
+// 1900, as RFC 2822 reads the obsolete years of older mail (which have at
+// least two digits); one digit, or four or more, are taken as written.
 int ExpandYear(std::string_view word, std::int32_t year) noexcept
 {
     if (year < 0) return year;
     std::size_t digits = word.size();
     if (!word.empty() && (word[0] == '+' || word[0] == '-')) --digits;
-    if (digits <= 2) return year < 50 ? year + 2000 : year + 1900;
+    if (digits == 2) return year < 50 ? year + 2000 : year + 1900;
     if (digits == 3) return year + 1900;
     return year;
 }

@@ -41,8 +41,9 @@ void ReadGuid(const IXMLNode& node, TRSSItemGUID& guid)
 {
     guid.SetInclude(true);
     guid.SetGUID(TextOf(node));
-    if (IXMLNode permaLink = node.AttributeNodes().FindNode(Const::AtIsPermaLink))
-        guid.SetIsPermaLink(permaLink.Text() == Const::TextTrue); // an empty value (Null) equals no text
+    // Without the attribute a guid is a permanent link: RSS 2.0 makes true its default.
+    const IXMLNode permaLink = node.AttributeNodes().FindNode(Const::AtIsPermaLink);
+    guid.SetIsPermaLink(!permaLink || permaLink.Text() == Const::TextTrue); // an empty value (Null) equals no text
 }
 
 void ReadSource(const IXMLNode& node, TRSSItemSource& source)
@@ -114,6 +115,11 @@ void VisitChannel(const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& 
     TItemNodes itemNodes;
     for (IXMLNode child = channelNode.FirstChild(); child;) {
         const IXMLNode next = child.NextSibling();
+        // Only elements count: a processing instruction carries its target as its name.
+        if (child.NodeType() != ntElement) {
+            child = next;
+            continue;
+        }
         const std::string_view name = child.NodeName();
         if (name == Const::ElItem) {
             ReadItem(child, items, itemNodes);

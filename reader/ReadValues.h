@@ -46,10 +46,16 @@ inline std::int32_t NumberOf(const IXMLNode& node)
     return node.NodeValue().ToInteger();
 }
 
-// Parses an element's RFC 822 text into the date that holds the value.
+// Parses an element's RFC 822 text into the date that holds the value. A
+// present date raises its flag as texts and numbers do, even when it equals
+// the value held already (a fresh date holds the instant it was made).
 inline void ReadDate(const IXMLNode& node, TRFC822DateTime& date)
 {
     date.SetRFC822Text(node.Text());
+    if (date.Modified()) return;
+    const TDateTime value = date.DateTime();
+    date.SetDateTime(value + 1);
+    date.SetDateTime(value);
 }
 
 [[noreturn]] inline void ThrowMissing(std::string_view path)

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+
 #include "FeedModels.h"
 #include "TestSupport.h"
 #include "component/Corvane.h"
+#include "platform/DateTime.h"
+#include "reader/ReadValues.h"
+#include "xml/XMLDocument.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -319,13 +326,100 @@ TEST(Reader, OptionalChannelElements)
 TEST(Reader, GuidPermaLink)
 {
     struct Case { const char* attribute; bool permaLink; };
+    // Without the attribute a guid is a permanent link (its RSS 2.0 default),
+    // and a convert says so explicitly rather than turning it into "false".
     for (auto c : {Case{" isPermaLink=\"true\"", true}, Case{" isPermaLink=\"True\"", false},
-                   Case{" isPermaLink=\"false\"", false}, Case{"", false}}) {
+                   Case{" isPermaLink=\"false\"", false}, Case{" isPermaLink=\"\"", false}, Case{"", true}}) {
+        SCOPED_TRACE(c.attribute);
         TCorvane feed;
         ASSERT_EQ(Load(feed, Feed(Item(std::string("<title>t</title><guid") + c.attribute + ">g</guid>"))), "");
-        EXPECT_EQ(feed.Items().Items(0).GUID().IsPermaLink(), c.permaLink) << c.attribute;
+        EXPECT_EQ(feed.Items().Items(0).GUID().IsPermaLink(), c.permaLink);
         EXPECT_TRUE(feed.Items().Items(0).GUID().Include());
+        TempDir dir;
+        feed.SaveToFile(dir.File("out.xml"));
+        const std::string written = std::string("<guid isPermaLink=\"") + (c.permaLink ? "true" : "false") + "\">g</guid>";
+        EXPECT_NE(ReadFile(dir.File("out.xml")).find(written), std::string::npos);
     }
+    EXPECT_FALSE(TRSSItemGUID().IsPermaLink()); // a guid made through the model says what it is set to
+}
+
+TEST(Reader, ProcessingInstructionsAreNotElements)
+{
+    struct Case { const char* children; std::function<void(const TCorvane&)> check; };
+    const Case cases[] = {
+        {"<?title x?><?link y?><?description z?>", [](const TCorvane& f) {
+             EXPECT_EQ(f.Channel().Required().Title(), "T");
+             EXPECT_EQ(f.Channel().Required().Link(), "L");
+             EXPECT_EQ(f.Channel().Required().Desc(), "D");
+         }},
+        {"<?item?>", [](const TCorvane& f) { EXPECT_EQ(f.Items().Count(), 0); }},
+        {"<?category c?>", [](const TCorvane& f) { EXPECT_EQ(f.Channel().Optional().Categories().Count(), 0); }},
+        {"<?ttl 5?><?copyright c?>", [](const TCorvane& f) {
+             EXPECT_FALSE(f.Channel().Optional().TTLChanged());
+             EXPECT_FALSE(f.Channel().Optional().CopyrightChanged());
+         }},
+        {"<item><title>t</title><?category c?><?link l?></item>", [](const TCorvane& f) {
+             ASSERT_EQ(f.Items().Count(), 1);
+             EXPECT_EQ(f.Items().Items(0).Categories().Count(), 0);
+             EXPECT_FALSE(f.Items().Items(0).LinkChanged());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.children);
+        TCorvane feed;
+        ASSERT_EQ(Load(feed, Feed(std::string(Required) + c.children)), "");
+        c.check(feed);
+    }
+    // Nor do they stand for a required element.
+    TCorvane feed;
+    EXPECT_EQ(Load(feed, Feed("<?title T?><link>L</link><description>D</description>")), Missing("title"));
+}
+
+// A fresh date holds the instant it was made; a file's date equal to it to the
+// millisecond is still a present element, flagged so that a save writes it.
+TEST(Reader, APresentDateIsFlaggedEvenWhenItEqualsTheValueHeld)
+{
+    // Only a date made in the first millisecond of a second has a text that gives it back.
+    std::unique_ptr<TRFC822DateTime> date;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int year = 0, month = 0, day = 0, hour = 0, min = 0, sec = 0, msec = 1; msec != 0;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        date = std::make_unique<TRFC822DateTime>();
+        DecodeDateTime(date->DateTime(), year, month, day, hour, min, sec, msec);
+    }
+    TXMLDocument doc;
+    doc.SetActive(true);
+    IXMLNode element = doc.AddChild("pubDate");
+    element.SetNodeValue(date->RFC822Text());
+    const TDateTime held = date->DateTime();
+    reader::ReadDate(element, *date);
+    EXPECT_EQ(date->DateTime(), held);
+    EXPECT_TRUE(date->Modified());
+}
+
+TEST(Reader, ASecondImportFailsBeforeTouchingTheModel)
+{
+    const std::string feedText = Feed(Item("<title>first</title>"));
+    for (bool autoSave : {false, true}) {
+        SCOPED_TRACE(autoSave);
+        TCorvane feed;
+        if (autoSave) feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doAutoSave));
+        ASSERT_EQ(Load(feed, feedText), "");
+        if (autoSave) {
+            // The tree is kept for the write-back: it is read again.
+            EXPECT_NO_THROW(feed.ImportFromDocument());
+        } else {
+            EXPECT_EQ(MessageOf<EXMLDocError>([&] { feed.ImportFromDocument(); }),
+                      "No feed in the document to import: a load releases the document once it has read it");
+        }
+        EXPECT_EQ(feed.Channel().Required().Title(), "T");
+        ASSERT_EQ(feed.Items().Count(), 1);
+        EXPECT_EQ(feed.Items().Items(0).Title(), "first");
+    }
+    TCorvane fresh;
+    fresh.Channel().Required().SetTitle("kept");
+    EXPECT_THROW(fresh.ImportFromDocument(), EXMLDocError);
+    EXPECT_EQ(fresh.Channel().Required().Title(), "kept");
 }
 
 TEST(Reader, WithoutAttrNullAMissingVersionIsEmpty)

@@ -115,7 +115,8 @@ TEST(RFC822DateTime, ParseAcceptedTexts)
         {"Wed, 31 december 2003 00:00:00 GMT", At(2003, 12, 31), "GMT"},
         // Short years.
         {"Mon, 07 Apr 03 19:46:03 GMT", At(2003, 4, 7, 19, 46, 3), "GMT"},
-        {"Mon, 07 Apr 3 19:46:03 GMT", At(2003, 4, 7, 19, 46, 3), "GMT"},
+        {"Mon, 07 Apr 3 19:46:03 GMT", At(3, 4, 7, 19, 46, 3), "GMT"}, // one digit: as written
+        {"Mon, 07 Apr 9 00:00 GMT", At(9, 4, 7), "GMT"},
         {"Mon, 07 Apr 00 00:00 GMT", At(2000, 4, 7), "GMT"},
         {"Mon, 07 Apr 49 00:00 GMT", At(2049, 4, 7), "GMT"},
         {"Mon, 07 Apr 50 00:00 GMT", At(1950, 4, 7), "GMT"},
@@ -179,6 +180,7 @@ TEST(RFC822DateTime, ParseFailuresInTheirOrder)
         {"Mon, 29 Feb 2100 10:00:00 GMT", "Invalid argument to date encode", "GMT"},
         {"Mon, 07 Apr 12003 10:00:00 GMT", "Invalid argument to date encode", "GMT"},
         {"Mon, 07 Apr -5 10:00:00 GMT", "Invalid argument to date encode", "GMT"},
+        {"Mon, 07 Apr 0 10:00:00 GMT", "Invalid argument to date encode", "GMT"},
         {"Mon, 00 Apr 2003 10:00:00 GMT", "Invalid argument to date encode", "GMT"},
         // Several faults: time, then year, then day, then month, then the date.
         {"Mon, YY Foo XX 25:00 Z", "'25:00' is not a valid time", "Z"},

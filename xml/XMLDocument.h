@@ -155,7 +155,7 @@ public:
     IXMLNode FindNode(std::string_view name) const;
     // FindNode of each of `names` into the same place of `found` (which is as
     // long), from one walk over the list. With `all`, the same walk appends
-    // to it, in order, every node whose LocalName is `every`.
+    // to it, in order, every element whose LocalName is `every`.
     void FindNodes(std::span<const std::string_view> names, std::span<IXMLNode> found, std::string_view every = {},
                    std::vector<IXMLNode>* all = nullptr) const;
     // Nodes(name) for a name that the list is known not to hold, as when a

@@ -288,12 +288,7 @@ void IXMLNodeList::FindNodes(std::span<const std::string_view> names, std::span<
     for (pugi::xml_node c = Owner_.first_child(); c && (missing != 0 || all); c = c.next_sibling()) {
         if (Doc_->IsHidden(c)) continue;
         const auto node = [&] { return IXMLNode(Doc_, c, IXMLNode::TPresent{}); };
-        if (c.type() != pugi::node_element) {
-            // Only a walk for `every` looks at these: a processing instruction
-            // is named after its target.
-            if (all && node().LocalName() == every) all->push_back(node());
-            continue;
-        }
+        if (c.type() != pugi::node_element) continue; // a processing instruction is named after its target
         const char* name = c.name();
         if (!ownerNamespace.empty() && Doc_->NamespaceOf(c, PrefixOf(View(name))) != ownerNamespace) {
             // Out of the owner's namespace: no name lookup takes it.
