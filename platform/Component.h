@@ -5,12 +5,13 @@
 
 namespace corvane {
 
-// The owner is only recorded: it does not free the component, whose lifetime
-// is its holder's (a form's member, a local variable, a std::unique_ptr).
+/// The owner is only recorded: it does not free the component, whose lifetime
+/// is its holder's (a form's member, a local variable, a std::unique_ptr).
 class TComponent : public TPersistent {
 public:
+    /// A component that records owner (may be null) without being freed by it.
     explicit TComponent(TComponent* owner = nullptr) noexcept : Owner_(owner) {}
-    // The component given at construction, or null.
+    /// The component given at construction, or null.
     TComponent* Owner() const noexcept { return Owner_; }
 
 private:

@@ -8,16 +8,19 @@
 
 namespace corvane {
 
-// Base of every exception the library raises: a message text and its class name,
-// so that a caller can report "Class: message" without RTTI tricks. Nothing in
-// the library catches one: each reaches the caller of the public operation.
+/// Base of every exception the library raises: a message text and its class name,
+/// so that a caller can report "Class: message" without RTTI tricks. Nothing in
+/// the library catches one: each reaches the caller of the public operation.
 class Exception : public std::exception {
 public:
+    /// An exception with the message text.
     explicit Exception(std::string message) : Message_(std::move(message)) {}
-    // The message as given; what() returns the same text.
+    ///@{
+    /// The message as given; what() returns the same text.
     const char* what() const noexcept override { return Message_.c_str(); }
     const std::string& Message() const noexcept { return Message_; }
-    // The class name as declared ("EConvertError", "TCorvaneException", ...).
+    ///@}
+    /// The class name as declared ("EConvertError", "TCorvaneException", ...).
     virtual const char* ClassName() const noexcept { return "Exception"; }
 
 private:
@@ -33,27 +36,27 @@ private:
         const char* ClassName() const noexcept override { return #Name; } \
     }
 
-// A text that cannot be read as a number, a time or a date: "'%s' is not a
-// valid time", "'%s' is not a valid integer value", "'%s' is not a valid month
-// name", "Invalid argument to date encode" (RFC 822 dates, stored forms).
+/// A text that cannot be read as a number, a time or a date: "'%s' is not a
+/// valid time", "'%s' is not a valid integer value", "'%s' is not a valid month
+/// name", "Invalid argument to date encode" (RFC 822 dates, stored forms).
 CORVANE_DECLARE_EXCEPTION(EConvertError, Exception);
-// A variant that cannot be converted to the type asked for: "Could not convert
-// variant of type (Null) into type (Integer)", (String) into (Integer) for a
-// text that is no number, (Null) into (String) for a missing version attribute.
+/// A variant that cannot be converted to the type asked for: "Could not convert
+/// variant of type (Null) into type (Integer)", (String) into (Integer) for a
+/// text that is no number, (Null) into (String) for a missing version attribute.
 CORVANE_DECLARE_EXCEPTION(EVariantTypeCastError, Exception);
-// A collection index outside 0 .. Count-1: "List index out of bounds (%d)"
-// with the index; also an hour outside 0..23 or a day outside 0..6.
+/// A collection index outside 0 .. Count-1: "List index out of bounds (%d)"
+/// with the index; also an hour outside 0..23 or a day outside 0..6.
 CORVANE_DECLARE_EXCEPTION(EListError, Exception);
-// A stored form text that cannot be read: "Line N: ..." with the reason.
+/// A stored form text that cannot be read: "Line N: ..." with the reason.
 CORVANE_DECLARE_EXCEPTION(EReadError, Exception);
-// Failures of the XML document facility: "FileName cannot be blank", "No active
-// document", "Node \"%s\" not found", "Element does not contain a single text
-// node", a text XML 1.0 cannot carry, a file that cannot be written.
+/// Failures of the XML document facility: "FileName cannot be blank", "No active
+/// document", "Node \"%s\" not found", "Element does not contain a single text
+/// node", a text XML 1.0 cannot carry, a file that cannot be written.
 CORVANE_DECLARE_EXCEPTION(EXMLDocError, Exception);
-// A file that is missing, unreadable or not well-formed XML: the parser's
-// reason, then "Line: N" and the start of the offending line.
+/// A file that is missing, unreadable or not well-formed XML: the parser's
+/// reason, then "Line: N" and the start of the offending line.
 CORVANE_DECLARE_EXCEPTION(EDOMParseError, Exception);
-// No DOM implementation is available: "No matching DOM Vendor: \"%s\"".
+/// No DOM implementation is available: "No matching DOM Vendor: \"%s\"".
 CORVANE_DECLARE_EXCEPTION(EDOMException, Exception);
 
 } // namespace corvane

@@ -16,9 +16,9 @@ namespace corvane {
 struct TPublishedProperty;
 class TCollection;
 
-// An object whose published properties can be enumerated, stored and restored.
-// Model objects are neither copied nor assigned: a holder creates its
-// sub-objects once and callers change their values through references.
+/// An object whose published properties can be enumerated, stored and restored.
+/// Model objects are neither copied nor assigned: a holder creates its
+/// sub-objects once and callers change their values through references.
 class TPersistent {
 public:
     TPersistent() = default;
@@ -26,86 +26,94 @@ public:
     TPersistent& operator=(const TPersistent&) = delete;
     virtual ~TPersistent() = default;
 
-    // The published properties in published order; empty for a class without any.
+    /// The published properties in published order; empty for a class without any.
     virtual std::span<const TPublishedProperty> PublishedProperties() const { return {}; }
 };
 
-// An item of a collection; it knows the collection it joined. Only the
-// collection creates items (Add), and it owns and frees them.
+/// An item of a collection; it knows the collection it joined. Only the
+/// collection creates items (Add), and it owns and frees them.
 class TCollectionItem : public TPersistent {
 public:
+    /// An item of collection, which creates it and appends it.
     explicit TCollectionItem(TCollection& collection) : Collection_(&collection) {}
-    // The collection that holds this item.
+    /// The collection that holds this item.
     TCollection& Collection() const noexcept { return *Collection_; }
 
 private:
     TCollection* Collection_;
 };
 
-// A list of items that it owns and frees; an added item is the last one.
+/// A list of items that it owns and frees; an added item is the last one.
 class TCollection : public TPersistent {
 public:
-    // The number of items; items are numbered 0 .. Count-1 in order of addition.
+    /// The number of items; items are numbered 0 .. Count-1 in order of addition.
     int Count() const noexcept { return static_cast<int>(Items_.size()); }
+    /// True when Count() is 0.
     bool Empty() const noexcept { return Items_.empty(); }
 
-    // Untyped access, used by the stored form. EListError "List index out of
-    // bounds (%d)" for an index outside 0 .. Count-1.
+    /// Untyped access, used by the stored form. EListError "List index out of
+    /// bounds (%d)" for an index outside 0 .. Count-1.
     TCollectionItem& ItemAt(int index) const
     {
         CheckIndex(index);
         return *Items_[static_cast<std::size_t>(index)];
     }
-    // Appends a new item of the collection's item class and returns it.
+    /// Appends a new item of the collection's item class and returns it.
     virtual TCollectionItem& AddItem() = 0;
 
-    // Frees every item; references to them become invalid.
+    /// Frees every item; references to them become invalid.
     void Clear() noexcept { Items_.clear(); }
-    // Room for n items, so that a known number of Add calls does not reallocate.
+    /// Room for n items, so that a known number of Add calls does not reallocate.
     void Reserve(std::size_t n) { Items_.reserve(n); }
 
 protected:
+    /// Fails with EListError "List index out of bounds (%d)" for an index
+    /// outside 0 .. Count-1.
     void CheckIndex(int index) const
     {
         if (index < 0 || index >= Count()) throw EListError(Format(PlatformConst::MsgListIndex, index));
     }
+    /// Takes item as the last one and returns it.
     TCollectionItem& Append(std::unique_ptr<TCollectionItem> item)
     {
         Items_.push_back(std::move(item));
         return *Items_.back();
     }
+    /// The item at an index already checked.
     TCollectionItem& Raw(int index) const noexcept { return *Items_[static_cast<std::size_t>(index)]; }
 
 private:
     std::vector<std::unique_ptr<TCollectionItem>> Items_;
 };
 
-// A collection with an owner object, as the model's collections are.
+/// A collection with an owner object, as the model's collections are.
 class TOwnedCollection : public TCollection {
 public:
+    /// An empty collection created by owner (may be null).
     explicit TOwnedCollection(TPersistent* owner) : Owner_(owner) {}
-    // The object that created the collection (not owned by it); may be null.
+    /// The object that created the collection (not owned by it); may be null.
     TPersistent* Owner() const noexcept { return Owner_; }
 
 private:
     TPersistent* Owner_;
 };
 
-// A typed owned collection: Add() creates an item of class Item through its
-// constructor (which takes the collection), Items(i) returns it with its type.
+/// A typed owned collection: Add() creates an item of class Item through its
+/// constructor (which takes the collection), Items(i) returns it with its type.
 template <class Item> class TTypedCollection : public TOwnedCollection {
 public:
     using TOwnedCollection::TOwnedCollection;
 
-    // A new item in its initial state, appended as the last one.
+    /// A new item in its initial state, appended as the last one.
     Item& Add() { return static_cast<Item&>(Append(std::make_unique<Item>(*this))); }
-    // The item at the zero-based index; EListError "List index out of bounds
-    // (%d)" outside 0 .. Count-1.
+    /// The item at the zero-based index; EListError "List index out of bounds
+    /// (%d)" outside 0 .. Count-1.
     Item& Items(int index) const
     {
         CheckIndex(index);
         return static_cast<Item&>(Raw(index));
     }
+    /// Add(), for the stored form.
     TCollectionItem& AddItem() override { return Add(); }
 };
 

@@ -44,7 +44,7 @@ inline constexpr const char* MsgIntegerRange = "integer %s out of range";
 inline constexpr const char* MsgNumberRange = "number %s out of range";
 inline constexpr const char* MsgTooDeep = "nesting deeper than %d levels";
 
-// What a read error says was expected, and what it found instead.
+/// What a read error says was expected, and what it found instead.
 inline constexpr const char* WantObject = "'object'";
 inline constexpr const char* WantEquals = "'='";
 inline constexpr const char* WantColon = "':'";

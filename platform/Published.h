@@ -14,41 +14,41 @@
 
 namespace corvane {
 
-// What a property holds, and so which accessors of TPublishedProperty it sets.
+/// What a property holds, and so which accessors of TPublishedProperty it sets.
 enum class TPropertyKind {
-    Text,        // std::string
-    Integer,     // std::int32_t
-    Boolean,     // bool
-    Float,       // double (TDateTime)
-    Enumeration, // ordinal into ValueNames
-    Set,         // bit mask over ValueNames (bit i = ValueNames[i])
-    Object,      // a sub-object, stored by dotted path
-    Collection,  // a collection, stored as a list of items
-    Identifier,  // std::string holding a bare name, stored unquoted (a colour clBtnFace, a handler FormShow)
+    Text,        ///< std::string
+    Integer,     ///< std::int32_t
+    Boolean,     ///< bool
+    Float,       ///< double (TDateTime)
+    Enumeration, ///< ordinal into ValueNames
+    Set,         ///< bit mask over ValueNames (bit i = ValueNames[i])
+    Object,      ///< a sub-object, stored by dotted path
+    Collection,  ///< a collection, stored as a list of items
+    Identifier,  ///< std::string holding a bare name, stored unquoted (a colour clBtnFace, a handler FormShow)
 };
 
-// One published property: its stored name, its kind and type-erased access
-// through the class's own getter and setter, so that a restored value passes
-// the setter's clamps and raises its change flag as a caller's would.
+/// One published property: its stored name, its kind and type-erased access
+/// through the class's own getter and setter, so that a restored value passes
+/// the setter's clamps and raises its change flag as a caller's would.
 struct TPublishedProperty {
-    std::string_view Name; // as stored: "Title", "TTL", "h01"
-    TPropertyKind Kind = TPropertyKind::Text;
-    bool DefaultFalse = false;               // Boolean only: not stored while false
-    std::span<const std::string_view> ValueNames; // Enumeration and Set
+    std::string_view Name; ///< as stored: "Title", "TTL", "h01"
+    TPropertyKind Kind = TPropertyKind::Text; ///< which accessors are set
+    bool DefaultFalse = false;               ///< Boolean only: not stored while false
+    std::span<const std::string_view> ValueNames; ///< Enumeration and Set
 
-    // Accessors; only those of the property's kind are set.
+    /// Accessors; only those of the property's kind are set.
     std::function<std::string(const TPersistent&)> GetText;
-    std::function<void(TPersistent&, const std::string&)> SetText;
-    std::function<std::int64_t(const TPersistent&)> GetOrdinal; // Integer, Boolean, Enumeration, Set
-    std::function<void(TPersistent&, std::int64_t)> SetOrdinal;
-    std::function<double(const TPersistent&)> GetFloat;
-    std::function<void(TPersistent&, double)> SetFloat;
-    std::function<TPersistent&(TPersistent&)> Object;     // Object
-    std::function<TCollection&(TPersistent&)> Items;      // Collection
+    std::function<void(TPersistent&, const std::string&)> SetText; ///< Text and Identifier
+    std::function<std::int64_t(const TPersistent&)> GetOrdinal; ///< Integer, Boolean, Enumeration, Set
+    std::function<void(TPersistent&, std::int64_t)> SetOrdinal; ///< Integer, Boolean, Enumeration, Set
+    std::function<double(const TPersistent&)> GetFloat;          ///< Float
+    std::function<void(TPersistent&, double)> SetFloat;          ///< Float
+    std::function<TPersistent&(TPersistent&)> Object;     ///< Object
+    std::function<TCollection&(TPersistent&)> Items;      ///< Collection
 };
 
-// Builders. Each takes the owning class and member functions of it, for example
-//   Publish::Text<&TRSSItem::Title, &TRSSItem::SetTitle>("Title")
+/// Builders. Each takes the owning class and member functions of it, for example
+///   Publish::Text<&TRSSItem::Title, &TRSSItem::SetTitle>("Title")
 namespace Publish {
 
 namespace detail {
@@ -71,7 +71,7 @@ inline TPublishedProperty Make(std::string_view name, TPropertyKind kind, bool d
 }
 } // namespace detail
 
-// A text property; the getter may return a copy (a placeholder) or a reference.
+/// A text property; the getter may return a copy (a placeholder) or a reference.
 template <auto Getter, auto Setter> TPublishedProperty Text(std::string_view name)
 {
     using C = detail::ClassOf<Getter>;
@@ -81,7 +81,7 @@ template <auto Getter, auto Setter> TPublishedProperty Text(std::string_view nam
     return p;
 }
 
-// A 32-bit integer property; always stored.
+/// A 32-bit integer property; always stored.
 template <auto Getter, auto Setter> TPublishedProperty Integer(std::string_view name)
 {
     using C = detail::ClassOf<Getter>;
@@ -91,7 +91,7 @@ template <auto Getter, auto Setter> TPublishedProperty Integer(std::string_view 
     return p;
 }
 
-// A Boolean; with defaultFalse it is not stored while false.
+/// A Boolean; with defaultFalse it is not stored while false.
 template <auto Getter, auto Setter> TPublishedProperty Boolean(std::string_view name, bool defaultFalse)
 {
     using C = detail::ClassOf<Getter>;
@@ -101,7 +101,7 @@ template <auto Getter, auto Setter> TPublishedProperty Boolean(std::string_view 
     return p;
 }
 
-// A double, such as the DateTime of an RFC 822 date.
+/// A double, such as the DateTime of an RFC 822 date.
 template <auto Getter, auto Setter> TPublishedProperty Float(std::string_view name)
 {
     using C = detail::ClassOf<Getter>;
@@ -111,8 +111,8 @@ template <auto Getter, auto Setter> TPublishedProperty Float(std::string_view na
     return p;
 }
 
-// A bare name such as a colour constant or an event handler; it goes through
-// GetText/SetText like a text but is stored without quotes.
+/// A bare name such as a colour constant or an event handler; it goes through
+/// GetText/SetText like a text but is stored without quotes.
 template <auto Getter, auto Setter> TPublishedProperty Identifier(std::string_view name)
 {
     TPublishedProperty p = Text<Getter, Setter>(name);
@@ -120,7 +120,7 @@ template <auto Getter, auto Setter> TPublishedProperty Identifier(std::string_vi
     return p;
 }
 
-// An enumeration whose ordinals index names.
+/// An enumeration whose ordinals index names.
 template <auto Getter, auto Setter> TPublishedProperty Enumeration(std::string_view name, std::span<const std::string_view> names)
 {
     using C = detail::ClassOf<Getter>;
@@ -131,8 +131,8 @@ template <auto Getter, auto Setter> TPublishedProperty Enumeration(std::string_v
     return p;
 }
 
-// A set held as a bit mask type (an integer or a type constructible from one
-// with a ToMask()/FromMask pair): Get returns the mask, Set takes it.
+/// A set held as a bit mask type (an integer or a type constructible from one
+/// with a ToMask()/FromMask pair): Get returns the mask, Set takes it.
 template <auto Getter, auto Setter> TPublishedProperty Set(std::string_view name, std::span<const std::string_view> names)
 {
     using C = detail::ClassOf<Getter>;
@@ -142,9 +142,9 @@ template <auto Getter, auto Setter> TPublishedProperty Set(std::string_view name
     return p;
 }
 
-// Sub-objects and collections take a plain function, since their getters come
-// in const and non-const overloads:
-//   Publish::Object<TRSSChannel>("Optional", [](TRSSChannel& c) -> TPersistent& { return c.Optional(); })
+/// Sub-objects and collections take a plain function, since their getters come
+/// in const and non-const overloads:
+///   Publish::Object<TRSSChannel>("Optional", [](TRSSChannel& c) -> TPersistent& { return c.Optional(); })
 template <class C> TPublishedProperty Object(std::string_view name, TPersistent& (*get)(C&))
 {
     TPublishedProperty p = detail::Make(name, TPropertyKind::Object);
@@ -152,6 +152,7 @@ template <class C> TPublishedProperty Object(std::string_view name, TPersistent&
     return p;
 }
 
+/// The same for a collection, stored as the list of its items.
 template <class C> TPublishedProperty Collection(std::string_view name, TCollection& (*get)(C&))
 {
     TPublishedProperty p = detail::Make(name, TPropertyKind::Collection);

@@ -6,23 +6,29 @@
 
 namespace corvane {
 
-// A small set over an enumeration with at most 32 values, held as a bit mask
-// (bit i = the value of ordinal i).
+/// A small set over an enumeration with at most 32 values, held as a bit mask
+/// (bit i = the value of ordinal i).
 template <class E> class TSet {
 public:
-    constexpr TSet() = default; // empty
+    constexpr TSet() = default; ///< empty
+    /// The set of the values listed.
     constexpr TSet(std::initializer_list<E> values)
     {
         for (E v : values) Mask_ |= Bit(v);
     }
-    // The set whose bits are mask, as the stored form restores it.
+    /// The set whose bits are mask, as the stored form restores it.
     static constexpr TSet FromMask(std::uint32_t mask) { TSet s; s.Mask_ = mask; return s; }
 
+    /// True when v is in the set.
     constexpr bool Contains(E v) const noexcept { return (Mask_ & Bit(v)) != 0; }
-    // Add or remove one value; both return the set for chaining.
+    ///@{
+    /// Add or remove one value; both return the set for chaining.
     constexpr TSet& Include(E v) noexcept { Mask_ |= Bit(v); return *this; }
     constexpr TSet& Exclude(E v) noexcept { Mask_ &= ~Bit(v); return *this; }
+    ///@}
+    /// The bit mask, as the stored form writes it.
     constexpr std::uint32_t Mask() const noexcept { return Mask_; }
+    /// True when no value is in the set.
     constexpr bool Empty() const noexcept { return Mask_ == 0; }
     friend constexpr bool operator==(TSet, TSet) = default;
 
