@@ -1,8 +1,6 @@
 #include "component/Corvane.h"
 
-#include "xml/XMLConst.h"
 #include "xml/XMLDocument.h"
-#include "xml/XMLStream.h"
 #include "platform/Exceptions.h"
 #include "platform/Published.h"
 #include "reader/FeedReader.h"
@@ -47,6 +45,7 @@ std::span<const TPublishedProperty> TCorvane::PublishedProperties() const
         Publish::Object<TCorvane>("Channel", [](TCorvane& c) -> TPersistent& { return c.Channel(); }),
         Publish::Collection<TCorvane>("Items", [](TCorvane& c) -> TCollection& { return c.Items(); }),
         Publish::Text<&TCorvane::Version, &TCorvane::SetVersion>("Version"),
+        Publish::Boolean<&TCorvane::KeepExtensions, &TCorvane::SetKeepExtensions>("KeepExtensions", true),
     };
     return properties;
 }
@@ -104,6 +103,8 @@ void TCorvane::ResetDocument()
     Document_->SetOptions(Options_->Options());
     Document_->SetParseOptions(Options_->ParseOptions());
     Document_->SetSyncOnSave(!Options_->SkipSync());
+    // Kept extensions remember their lines, for reports about them.
+    Document_->SetTrackLines(KeepExtensions_);
     Document_->SetActive(true);
 }
 
@@ -124,7 +125,7 @@ void TCorvane::ImportFromDocument()
     if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
     SetChannel(std::make_unique<TRSSChannel>());
     SetItems(std::make_unique<TRSSItems>(this));
-    ImportFeed(*Document_, {*Channel_, *Items_, Version_});
+    ImportFeed(*Document_, {*Channel_, *Items_, Version_, {KeepExtensions_}});
 }
 
 void TCorvane::LoadFromFile(const std::string& fileName)
@@ -138,27 +139,21 @@ void TCorvane::LoadFromString(std::string_view bytes)
 {
     ResetDocument();
     Document_->LoadFromBytes(bytes);
-    // The lines of a failed import are found in the caller's bytes, which
-    // live only as long as this call.
-    struct TForget {
-        TXMLDocument& Document;
-        ~TForget() { Document.ForgetOrigin(); }
-    } forget{*Document_};
     ImportFromDocument();
 }
 
 void TCorvane::LoadFromBuffer(const void* data, std::size_t size)
 {
-    if (!data && size > 0) throw EXMLDocError(XmlMsg::MsgNullBuffer);
-    LoadFromString(size == 0 ? std::string_view() : std::string_view(static_cast<const char*>(data), size));
+    ResetDocument();
+    Document_->LoadFromBuffer(data, size);
+    ImportFromDocument();
 }
 
 void TCorvane::LoadFromStream(std::istream& in)
 {
-    // Read apart from the text that the parser changes, so that a failure
-    // can still show the lines as they were.
-    const xml::TTextBuffer bytes = xml::ReadWholeStream(in);
-    LoadFromString(bytes.View());
+    ResetDocument();
+    Document_->LoadFromStream(in);
+    ImportFromDocument();
 }
 
 std::string TCorvane::SaveToString()

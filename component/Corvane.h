@@ -95,6 +95,17 @@ public:
     const std::string& Version() const noexcept { return Version_; }
     void SetVersion(std::string version) { Version_ = std::move(version); }
 
+    // Whether a load keeps the extensions of the channel and the items: every
+    // child in a namespace, or of a name RSS 2.0 does not have, goes with its
+    // whole subtree into the Extensions() of its channel or item (in order,
+    // with the line it starts on), and an element in a namespace is never
+    // taken for one of RSS 2.0 (media:category is no category). Off by
+    // default: such children are skipped as they always were. Saving writes
+    // whatever extensions the model holds either way. Stored with a form only
+    // while true.
+    bool KeepExtensions() const noexcept { return KeepExtensions_; }
+    void SetKeepExtensions(bool keep) noexcept { KeepExtensions_ = keep; }
+
     // Writes the feed as an RSS 2.0 file, built afresh from the model, which is
     // not changed. The file is replaced only when it was written whole; on any
     // failure the previous file stays. Raises EXMLDocError (a text XML cannot
@@ -145,7 +156,7 @@ public:
     // EDOMException when the vendor is not registered.
     void ResetDocument();
 
-    // XMLFileOptions, Channel, Items and Version, in this order.
+    // XMLFileOptions, Channel, Items, Version and KeepExtensions, in this order.
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
     // The steps of every save and load on the component's own document:
@@ -163,6 +174,7 @@ private:
     std::unique_ptr<TRSSChannel> Channel_;
     std::unique_ptr<TRSSItems> Items_;
     std::string Version_;
+    bool KeepExtensions_ = false;
     std::unique_ptr<TXMLFileOptions> Options_;
     std::unique_ptr<TXMLDocument> Document_;
 };

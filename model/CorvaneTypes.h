@@ -17,12 +17,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "model/CorvaneConst.h"
+#include "model/Extension.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Persistent.h"
@@ -556,12 +558,17 @@ public:
     const TRSSChannelReq& Required() const noexcept { return Required_; }
     TRSSChannelOpt& Optional() noexcept { return Optional_; }
     const TRSSChannelOpt& Optional() const noexcept { return Optional_; }
+    // Namespaced and unknown children, written after the channel's own
+    // elements and before the items.
+    TExtensionElements& Extensions() noexcept { return Extensions_; }
+    const TExtensionElements& Extensions() const noexcept { return Extensions_; }
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
 private:
     TRSSChannelOpt Optional_;
     TRSSChannelReq Required_;
+    TExtensionElements Extensions_;
 };
 
 // ---- Items -----------------------------------------------------------------
@@ -713,6 +720,10 @@ public:
     const TRFC822DateTime& PubDate() const noexcept { return PubDate_; }
     TRSSItemSource& Source() noexcept { return Source_; }
     const TRSSItemSource& Source() const noexcept { return Source_; }
+    // Namespaced and unknown children, written after the item's own elements.
+    // Made on first use: most items of most feeds have none.
+    TExtensionElements& Extensions();
+    const TExtensionElements& Extensions() const noexcept;
 
     // Raised by a setter given another text (byte for byte), or by a load where
     // the element is present, even empty; never lowered.
@@ -731,6 +742,7 @@ private:
     TRSSItemEnclosure Enclosure_;
     TRSSItemGUID GUID_;
     TRSSItemSource Source_;
+    std::unique_ptr<TExtensionElements> Extensions_;
     std::string Comments_;
     std::string Author_;
     std::string Link_;

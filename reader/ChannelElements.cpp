@@ -34,7 +34,7 @@ void ReadCloud(const IXMLNode& node, TRSSCloud& cloud)
     cloud.SetInclude(attributes.Count() > 0);
     if (!cloud.Include()) return;
     cloud.SetDomain(TextOf(CloudAttribute(attributes, Const::AtDomain)));
-    cloud.SetPort(ChildNumber(CloudAttribute(attributes, Const::AtPort)));
+    cloud.SetPort(NumberOf(CloudAttribute(attributes, Const::AtPort)));
     cloud.SetPath(TextOf(CloudAttribute(attributes, Const::AtPath)));
     cloud.SetRegisterProcedure(TextOf(CloudAttribute(attributes, Const::AtRegisterProcedure)));
     cloud.SetProtocol(TextOf(CloudAttribute(attributes, Const::AtProtocol)));
@@ -47,13 +47,13 @@ void ReadImage(const IXMLNode& node, TRSSImage& image)
     IXMLNode title = RequireChild(children, Const::ElImage, Const::ElTitle);
     IXMLNode link = RequireChild(children, Const::ElImage, Const::ElLink);
     image.SetInclude(true);
-    image.Required().SetURL(ChildText(url));
-    image.Required().SetTitle(ChildText(title));
-    image.Required().SetLink(ChildText(link));
+    image.Required().SetURL(TextOf(url));
+    image.Required().SetTitle(TextOf(title));
+    image.Required().SetLink(TextOf(link));
     TRSSImageOpt& opt = image.Optional();
-    if (IXMLNode description = children.FindNode(Const::ElDescription)) SetPresentText(opt, &TRSSImageOpt::SetDescription, ChildText(description));
-    if (IXMLNode width = children.FindNode(Const::ElWidth)) SetPresentNumber(opt, &TRSSImageOpt::Width, &TRSSImageOpt::SetWidth, ChildNumber(width));
-    if (IXMLNode height = children.FindNode(Const::ElHeight)) SetPresentNumber(opt, &TRSSImageOpt::Height, &TRSSImageOpt::SetHeight, ChildNumber(height));
+    if (IXMLNode description = children.FindNode(Const::ElDescription)) SetPresentText(opt, &TRSSImageOpt::SetDescription, TextOf(description));
+    if (IXMLNode width = children.FindNode(Const::ElWidth)) SetPresentNumber(opt, &TRSSImageOpt::Width, &TRSSImageOpt::SetWidth, NumberOf(width));
+    if (IXMLNode height = children.FindNode(Const::ElHeight)) SetPresentNumber(opt, &TRSSImageOpt::Height, &TRSSImageOpt::SetHeight, NumberOf(height));
 }
 
 void ReadTextInput(const IXMLNode& node, TRSSTextInput& input)
@@ -64,10 +64,10 @@ void ReadTextInput(const IXMLNode& node, TRSSTextInput& input)
     IXMLNode name = RequireChild(children, Const::ElTextInput, Const::ElName);
     IXMLNode link = RequireChild(children, Const::ElTextInput, Const::ElLink);
     input.SetInclude(true);
-    input.SetTitle(ChildText(title));
-    input.SetDescription(ChildText(description));
-    input.SetLink(ChildText(link));
-    input.SetTextInputName(ChildText(name));
+    input.SetTitle(TextOf(title));
+    input.SetDescription(TextOf(description));
+    input.SetLink(TextOf(link));
+    input.SetTextInputName(TextOf(name));
 }
 
 // Children are matched by value, whatever their names: mark(i) for each
@@ -77,8 +77,7 @@ template <class Texts, class Mark> void MarkChildValues(const IXMLNode& node, co
     IXMLNodeList children = node.ChildNodes();
     const int count = children.Count();
     for (int i = 0; i < count; ++i) {
-        const IXMLNode child = children.Nodes(i);
-        const TVariant value = Within(child, [&] { return child.NodeValue(); });
+        const TVariant value = children.Nodes(i).NodeValue();
         for (std::size_t t = 0; t < texts.size(); ++t)
             if (value.Equals(texts[t])) mark(t);
     }
@@ -115,6 +114,18 @@ void ReadChannelElement(const IXMLNode& child, std::string_view name, TRSSChanne
     else if (name == Const::ElTextInput) ReadTextInput(child, opt.TextInput());
     else if (name == Const::ElSkipHours) ReadSkipHours(child, opt.SkipHours());
     else if (name == Const::ElSkipDays) ReadSkipDays(child, opt.SkipDays());
+}
+
+bool IsChannelElementName(std::string_view name) noexcept
+{
+    static constexpr std::string_view Names[] = {
+        Const::ElItem, Const::ElTitle, Const::ElLink, Const::ElDescription, Const::ElCategory, Const::ElLanguage,
+        Const::ElCopyright, Const::ElManagingEditor, Const::ElWebMaster, Const::ElPubDate, Const::ElLastBuildDate,
+        Const::ElGenerator, Const::ElDocs, Const::ElCloud, Const::ElTtl, Const::ElImage, Const::ElRating,
+        Const::ElTextInput, Const::ElSkipHours, Const::ElSkipDays};
+    for (const std::string_view known : Names)
+        if (known == name) return true;
+    return false;
 }
 
 } // namespace corvane

@@ -12,4 +12,7 @@ class TRSSChannelOpt;
 // children of any other name are skipped.
 void ReadChannelElement(const IXMLNode& child, std::string_view name, TRSSChannelOpt& optional);
 
+// Whether `name` is that of an RSS 2.0 child of the channel, items included.
+bool IsChannelElementName(std::string_view name) noexcept;
+
 } // namespace corvane

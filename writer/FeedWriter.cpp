@@ -4,6 +4,8 @@
 // sub-trees built before they join the tree are made detached and added.
 #include "writer/FeedWriter.h"
 
+#include "writer/ExtensionWriter.h"
+
 #include "xml/XMLDocument.h"
 #include "model/CorvaneConst.h"
 
@@ -136,7 +138,7 @@ void WriteChannelElements(TXMLDocument& doc, IXMLNodeList& channel, const TRSSCh
     if (opt.RatingChanged()) SetChild(channel, Const::ElRating, opt.Rating());
 }
 
-void WriteItem(TXMLDocument& doc, IXMLNodeList& channel, const TRSSItem& item)
+void WriteItem(TXMLDocument& doc, IXMLNodeList& channel, const TRSSItem& item, const TExtensionWriter& extensions)
 {
     IXMLNode node = doc.CreateNode(Const::ElItem);
     IXMLNodeList children = node.ChildNodes();
@@ -176,6 +178,7 @@ void WriteItem(TXMLDocument& doc, IXMLNodeList& channel, const TRSSItem& item)
         SetAttr(attributes, Const::AtUrl, source.URL());
         children.Add(s);
     }
+    if (item.Extensions().Count() > 0) extensions.Write(node, item.Extensions());
     channel.Add(node);
 }
 
@@ -186,6 +189,8 @@ void ExportFeed(TXMLDocument& doc, const TFeedView& feed)
     doc.ChildNodes().Add(doc.CreateNode(Const::XmlTarget, ntProcessingInstr, Const::XmlDeclData));
     IXMLNode rss = doc.AddChild(Const::ElRss);
     rss.SetAttribute(Const::AtVersion, TVariant(feed.Version));
+    const TExtensionWriter extensions(feed);
+    extensions.Declare(rss);
 
     IXMLNodeList rssChildren = rss.ChildNodes();
     rssChildren.Add(doc.CreateNode(Const::CommentGenerator, ntComment));
@@ -195,12 +200,13 @@ void ExportFeed(TXMLDocument& doc, const TFeedView& feed)
     IXMLNode channel = doc.CreateNode(Const::ElChannel);
     IXMLNodeList channelChildren = channel.ChildNodes();
     WriteChannelElements(doc, channelChildren, feed.Channel);
+    extensions.Write(channel, feed.Channel.Extensions());
     rssChildren.Add(channel);
 
     const TRSSItems& items = feed.Items;
     for (int i = 0; i < items.Count(); ++i) {
         const TRSSItem& item = items.Items(i);
-        if (item.TitleChanged() || item.DescriptionChanged()) WriteItem(doc, channelChildren, item);
+        if (item.TitleChanged() || item.DescriptionChanged()) WriteItem(doc, channelChildren, item, extensions);
     }
 }
 

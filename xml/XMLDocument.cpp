@@ -52,7 +52,8 @@ void TXMLDocument::DropTree() noexcept
 {
     Doc_.reset();
     Source_ = xml::TTextBuffer();
-    Origin_ = {};
+    LineBreaks_.clear();
+    LineBreaks_.shrink_to_fit();
     Holder_ = pugi::xml_node();
     HolderMade_ = false;
     Active_ = false;
@@ -94,10 +95,9 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
 {
     SetActive(false);
     FileName_ = fileName;
-    Origin_ = {};
     if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
     CheckVendor();
-    Adopt(xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace)));
+    Adopt(xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_));
 }
 
 void TXMLDocument::LoadFromBytes(std::string_view bytes)
@@ -105,21 +105,30 @@ void TXMLDocument::LoadFromBytes(std::string_view bytes)
     SetActive(false);
     FileName_.clear();
     CheckVendor();
-    Adopt(xml::LoadDocumentFromBytes(bytes, ParseOptions_.Contains(poPreserveWhiteSpace)));
-    Origin_ = bytes;
+    Adopt(xml::LoadDocumentFromBytes(bytes, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_));
 }
 
-int TXMLDocument::LineAtOffset(std::size_t offset) const
+void TXMLDocument::LoadFromBuffer(const void* data, std::size_t size)
 {
-    if (!Active_) return 0;
-    if (Origin_.data()) return xml::LineInBytes(Origin_, offset);
-    if (!FileName_.empty()) return xml::LineInFile(FileName_, offset);
-    return 0;
+    if (!data && size > 0) throw EXMLDocError(XmlMsg::MsgNullBuffer);
+    LoadFromBytes(size == 0 ? std::string_view() : std::string_view(static_cast<const char*>(data), size));
+}
+
+void TXMLDocument::LoadFromStream(std::istream& in)
+{
+    SetActive(false);
+    FileName_.clear();
+    CheckVendor();
+    // The bytes read are kept apart from the text that the parser changes,
+    // so that a failed parse can show the line as it was.
+    const xml::TTextBuffer bytes = xml::ReadWholeStream(in);
+    Adopt(xml::LoadDocumentFromBytes(bytes.View(), ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_));
 }
 
 void TXMLDocument::Adopt(xml::TLoadedDocument loaded)
 {
     Source_ = std::move(loaded.Text);
+    LineBreaks_ = std::move(loaded.LineBreaks);
     Doc_ = std::move(loaded.Document);
     HasNamespaces_ = loaded.HasNamespaces;
     ShallowTree_ = loaded.MaxDepth <= ShallowLoadDepth;
@@ -256,6 +265,14 @@ IXMLNode TXMLDocument::DocumentElement()
     for (pugi::xml_node n = Doc_->last_child(); n; n = n.previous_sibling())
         if (n.type() == pugi::node_element && !IsHidden(n)) return IXMLNode(this, n);
     return IXMLNode();
+}
+
+std::size_t TXMLDocument::SourceOffset(const IXMLNode& element) const noexcept
+{
+    const char* name = element.Raw().name();
+    const char* start = Source_.Data();
+    if (!start || name < start || name >= start + Source_.Size()) return std::string_view::npos;
+    return static_cast<std::size_t>(name - start);
 }
 
 void TXMLDocument::NoteName(std::string_view name) noexcept

@@ -75,6 +75,8 @@ public:
     std::string_view LocalName() const noexcept;
     // Namespace URI of an element or attribute ("" when it has none).
     std::string NamespaceURI() const;
+    // The same without a copy; it lives as long as the declaration's attribute.
+    std::string_view NamespaceView() const noexcept;
 
     // Element: the text of its single text or CDATA child (an element without
     // children first receives an empty text child); an empty text reads as Null.
@@ -95,18 +97,6 @@ public:
     void SetNodeValue(const char* text) { SetNodeValue(std::string_view(text)); }
     void SetNodeValue(const std::string& text) { SetNodeValue(std::string_view(text)); }
 
-    // This node's step in a path from the root, as XPath writes it: the
-    // element's name, with its position among siblings of that name (from 1)
-    // where there are several ("item[3]"); "@name" for an attribute.
-    // `position` gives the position when earlier siblings are no longer in
-    // the tree. Made only for a message: it walks the siblings.
-    std::string Step(int position = 0) const;
-    // The 1-based line where the element (an attribute: its element) starts
-    // in the text it was loaded from; 0 for a node made since, or when that
-    // text cannot be read again. Made only for a message: it reads the text
-    // once more.
-    int Line() const;
-
     IXMLNodeList ChildNodes() const;
     IXMLNodeList AttributeNodes() const;
     // The first node of the child list, and the node after this one in its
@@ -114,6 +104,18 @@ public:
     // walk over a list without positions.
     IXMLNode FirstChild() const noexcept;
     IXMLNode NextSibling() const noexcept;
+    // The first attribute of an element, or none; NextSibling walks on.
+    IXMLNode FirstAttribute() const noexcept;
+    // Appends a text child to an element, as CDATA sections with `cdata` (a
+    // "]]>" in the text splits it into two). Text that XML 1.0 cannot carry
+    // raises EXMLDocError naming the element.
+    void AppendText(std::string_view text, bool cdata = false);
+    // Appends a new child element to an element, and returns it; a name that
+    // is not an XML name raises EXMLDocError.
+    IXMLNode AppendElement(std::string_view qualifiedName);
+    // Appends an attribute that the element does not have yet (the caller
+    // knows); the checks of SetAttribute.
+    void AppendAttribute(std::string_view name, std::string_view value);
 
     // Attributes[Name]: the first attribute whose qualified or local name is
     // `name`; a missing attribute reads Null under doAttrNull, else "".
@@ -229,6 +231,15 @@ public:
     // loss is given up. Default true.
     void SetSyncOnSave(bool sync) noexcept { SyncOnSave_ = sync; }
     bool SyncOnSave() const noexcept { return SyncOnSave_; }
+    // Whether a load notes where the lines of the file start, for
+    // TXMLLineCounter; off by default, since it costs memory per line.
+    void SetTrackLines(bool track) noexcept { TrackLines_ = track; }
+    bool TrackLines() const noexcept { return TrackLines_; }
+    // The offsets of the line feeds of the loaded file (empty unless tracked).
+    std::span<const std::size_t> LineBreaks() const noexcept { return LineBreaks_; }
+    // Where a loaded element's name starts in the file's text (its line's
+    // place), or npos for a node made after the load.
+    std::size_t SourceOffset(const IXMLNode& element) const noexcept;
 
     // true: a new, empty document (EDOMException when no vendor is set);
     // false: drops the tree (after writing it back under doAutoSave).
@@ -239,15 +250,13 @@ public:
     // cannot be blank"; a missing, unreadable or malformed file raises
     // EDOMParseError and leaves the document inactive.
     void LoadFromFile(const std::string& fileName);
-    // The same for a document's bytes in memory; the document then has no
-    // file name. IXMLNode::Line reads the bytes again: they must stay as they
-    // are until ForgetOrigin, the next load or the end of the tree.
+    // The same for a document's bytes in memory or read whole from a stream;
+    // the document then has no file name. A null `data` with a size raises
+    // EXMLDocError "Buffer cannot be null"; a stream that fails raises
+    // EXMLDocError naming that.
     void LoadFromBytes(std::string_view bytes);
-    // Lines are no longer looked up in the bytes of LoadFromBytes.
-    void ForgetOrigin() noexcept { Origin_ = {}; }
-    // The 1-based line of a byte offset into the text the tree was parsed
-    // from; 0 when unknown.
-    int LineAtOffset(std::size_t offset) const;
+    void LoadFromBuffer(const void* data, std::size_t size);
+    void LoadFromStream(std::istream& in);
     // Writes the whole tree as UTF-8 with the declaration <?xml version="1.0"?>;
     // the target is replaced only when the whole file was written. An inactive
     // document raises EXMLDocError "No active document".
@@ -277,6 +286,8 @@ public:
     // holds a hidden element (the last child of the document node) that keeps
     // the nodes not yet added.
     pugi::xml_document& Raw() noexcept { return *Doc_; }
+    // Whether any element of the tree may be in a namespace.
+    bool HasNamespaces() const noexcept { return HasNamespaces_; }
     void MarkModified() noexcept { Modified_ = true; }
 
 private:
@@ -316,7 +327,6 @@ private:
     TParseOptions ParseOptions_;
     bool SyncOnSave_ = true;
     std::string FileName_;
-    std::string_view Origin_; // the caller's bytes of LoadFromBytes, for LineAtOffset
     bool Active_ = false;
     bool Modified_ = false;
     // Hidden child of the document node that holds detached nodes: pugixml
@@ -324,6 +334,8 @@ private:
     pugi::xml_node Holder_;
     bool HolderMade_ = false; // Holder_ is set; a loaded tree has none, and its walks then need no comparison
     bool HasNamespaces_ = false; // false: no element is in a namespace, lookups need no resolution
+    bool TrackLines_ = false;
+    std::vector<std::size_t> LineBreaks_;
     // The tree is known to be shallow (as loaded, nothing added since), so
     // that pugixml's nested freeing of a subtree is safe without a look.
     bool ShallowTree_ = false;

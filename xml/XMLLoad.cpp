@@ -68,12 +68,24 @@ private:
     ThrowParseError(fresh ? fresh->View() : parsed.View(), fault);
 }
 
-TLoadedDocument Load(const TSource& source, bool keepWhitespace)
+std::vector<std::size_t> FindLineBreaks(std::string_view text)
+{
+    std::vector<std::size_t> breaks;
+    for (const char* p = text.data(), *end = text.data() + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
+        breaks.push_back(static_cast<std::size_t>(p - text.data()));
+    return breaks;
+}
+
+TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines)
 {
     TTextBuffer text = source.Bytes();
     if (auto fault = DecodeToUtf8(text)) ThrowParseError(text.View(), *fault);
     const TMarkupCheck check = CheckSource(text.View());
     if (check.Fault) ThrowParseError(text.View(), *check.Fault);
+
+    std::vector<std::size_t> lineBreaks;
+    if (trackLines) lineBreaks = FindLineBreaks(text.View());
 
     unsigned flags = pugi::parse_full;
     if (keepWhitespace) flags |= pugi::parse_ws_pcdata;
@@ -85,35 +97,19 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace)
     const pugi::xml_parse_result result = document->load_buffer_inplace(text.Data(), text.Size() + 1, flags, pugi::encoding_utf8);
     if (!result) ThrowFromFreshText(source, text, TSourceFault{static_cast<std::size_t>(result.offset), result.description()});
     if (check.LostAt) ThrowFromFreshText(source, text, TSourceFault{*check.LostAt, XmlMsg::MalformedMarkup});
-    return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth};
-}
-
-int LineIn(const TSource& source, std::size_t offset)
-{
-    try {
-        TTextBuffer text = source.Bytes();
-        if (DecodeToUtf8(text)) return 0;
-        return LineAt(text.View(), offset);
-    } catch (const Exception&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return 0;
+    return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth, std::move(lineBreaks)};
 }
 
 } // namespace
 
-TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace)
+TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines)
 {
-    return Load(TFileSource(path), keepWhitespace);
+    return Load(TFileSource(path), keepWhitespace, trackLines);
 }
 
-TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace)
+TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace, bool trackLines)
 {
-    return Load(TMemorySource(bytes), keepWhitespace);
+    return Load(TMemorySource(bytes), keepWhitespace, trackLines);
 }
-
-int LineInFile(const std::string& path, std::size_t offset) { return LineIn(TFileSource(path), offset); }
-
-int LineInBytes(std::string_view bytes, std::size_t offset) { return LineIn(TMemorySource(bytes), offset); }
 
 } // namespace corvane::xml

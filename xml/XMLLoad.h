@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -24,20 +25,18 @@ struct TLoadedDocument {
     std::unique_ptr<pugi::xml_document> Document;
     bool HasNamespaces = false; // some element declares a namespace
     long long MaxDepth = 0;     // of the elements' nesting
+    // Offsets of the line feeds of the text as read, when asked for: the
+    // parser changes the text in place, so lines are counted before.
+    std::vector<std::size_t> LineBreaks;
 };
 
 // Raises EDOMParseError (XmlMsg::MsgParseError with reason, line and the start
 // of that line) for a file that cannot be read or is not well-formed XML 1.0.
-// Whitespace-only text is dropped unless `keepWhitespace`.
-TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace);
+// Whitespace-only text is dropped unless `keepWhitespace`; the line feeds
+// are noted with `trackLines`.
+TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines = false);
 // The same for the bytes of a document in memory, which are copied once (the
 // parser works in place on text it owns) and never taken for a file name.
-TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace);
-
-// The 1-based line of a byte offset into the text that a load of this file or
-// these bytes parsed (decoded, without a byte order mark), from the bytes read
-// and decoded once more; 0 when they no longer decode.
-int LineInFile(const std::string& path, std::size_t offset);
-int LineInBytes(std::string_view bytes, std::size_t offset);
+TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace, bool trackLines = false);
 
 } // namespace corvane::xml

@@ -76,18 +76,20 @@ std::string_view IXMLNode::LocalName() const noexcept
     return NodeName();
 }
 
-std::string IXMLNode::NamespaceURI() const
+std::string IXMLNode::NamespaceURI() const { return std::string(NamespaceView()); }
+
+std::string_view IXMLNode::NamespaceView() const noexcept
 {
     if (!Doc_) return {};
     if (HasAttr_) {
         const std::string_view name = View(Attribute().name());
-        if (name == "xmlns") return std::string(XmlnsNamespaceUri);
+        if (name == "xmlns") return XmlnsNamespaceUri;
         const std::string_view prefix = PrefixOf(name);
         // The default namespace does not reach unprefixed attributes.
-        return prefix.empty() ? std::string() : std::string(Doc_->NamespaceOf(Node_, prefix));
+        return prefix.empty() ? std::string_view() : Doc_->NamespaceOf(Node_, prefix);
     }
     if (Node_.type() != pugi::node_element) return {};
-    return std::string(Doc_->NamespaceOf(Node_, PrefixOf(View(Node_.name()))));
+    return Doc_->NamespaceOf(Node_, PrefixOf(View(Node_.name())));
 }
 
 pugi::xml_node IXMLNode::SingleTextChild() const
@@ -173,42 +175,6 @@ IXMLNodeList IXMLNode::AttributeNodes() const
     return IXMLNodeList(Doc_, Node_, true);
 }
 
-std::string IXMLNode::Step(int position) const
-{
-    std::string step;
-    if (HasAttr_) {
-        step += '@';
-        step += NodeName();
-        return step;
-    }
-    if (!HasNode_) return {};
-    const std::string_view name = NodeName();
-    const auto sameName = [&](pugi::xml_node n) { return n.type() == pugi::node_element && View(n.name()) == name; };
-    bool several = position > 1;
-    if (position <= 0) {
-        position = 1;
-        for (pugi::xml_node n = Node_.previous_sibling(); n; n = n.previous_sibling())
-            if (sameName(n)) ++position;
-        several = position > 1;
-    }
-    for (pugi::xml_node n = Node_.next_sibling(); n && !several; n = n.next_sibling())
-        if (sameName(n)) several = true;
-    step = name;
-    if (several) {
-        step += '[';
-        step += std::to_string(position);
-        step += ']';
-    }
-    return step;
-}
-
-int IXMLNode::Line() const
-{
-    if (!Doc_ || !HasNode_) return 0;
-    const std::ptrdiff_t offset = Node_.offset_debug();
-    return offset < 0 ? 0 : Doc_->LineAtOffset(static_cast<std::size_t>(offset));
-}
-
 IXMLNode IXMLNode::FirstChild() const noexcept
 {
     if (HasAttr_) return IXMLNode();
@@ -226,6 +192,57 @@ IXMLNode IXMLNode::NextSibling() const noexcept
     pugi::xml_node next = Node_.next_sibling();
     if (next && Doc_ && Doc_->IsHidden(next)) next = next.next_sibling();
     return next ? IXMLNode(Doc_, next) : IXMLNode();
+}
+
+IXMLNode IXMLNode::FirstAttribute() const noexcept
+{
+    if (HasAttr_ || !HasNode_) return IXMLNode();
+    const pugi::xml_attribute first = Node_.first_attribute();
+    return first ? IXMLNode(Doc_, Node_, first) : IXMLNode();
+}
+
+void IXMLNode::AppendText(std::string_view text, bool cdata)
+{
+    CheckAssigned();
+    if (HasAttr_ || Node_.type() != pugi::node_element) ThrowNotAnElement(Node_);
+    if (auto fault = xml::FindCharFault(text)) ThrowInvalidText(View(Node_.name()), *fault);
+    if (!cdata) {
+        Node_.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    } else {
+        // A section ends at the first "]]>": it is split after its "]]".
+        for (;;) {
+            const std::size_t end = text.find("]]>");
+            const std::size_t cut = end == std::string_view::npos ? text.size() : end + 2;
+            Node_.append_child(pugi::node_cdata).set_value(text.data(), cut);
+            if (end == std::string_view::npos) break;
+            text.remove_prefix(cut);
+        }
+    }
+    Doc_->MarkModified();
+}
+
+IXMLNode IXMLNode::AppendElement(std::string_view qualifiedName)
+{
+    CheckAssigned();
+    if (HasAttr_ || Node_.type() != pugi::node_element) ThrowNotAnElement(Node_);
+    CheckName(qualifiedName);
+    pugi::xml_node element = Node_.append_child(pugi::node_element);
+    element.set_name(std::string(qualifiedName).c_str());
+    Doc_->ShallowTree_ = false;
+    Doc_->MarkModified();
+    return IXMLNode(Doc_, element, TPresent{});
+}
+
+void IXMLNode::AppendAttribute(std::string_view name, std::string_view value)
+{
+    CheckAssigned();
+    if (HasAttr_ || Node_.type() != pugi::node_element) ThrowNotAnElement(Node_);
+    CheckName(name);
+    CheckText(name, value);
+    pugi::xml_attribute attribute = Node_.append_attribute(std::string(name).c_str());
+    attribute.set_value(value.data(), value.size());
+    Doc_->NoteName(name);
+    Doc_->MarkModified();
 }
 
 TVariant IXMLNode::Attribute(std::string_view name) const

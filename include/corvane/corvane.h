@@ -6,3 +6,4 @@
 #include "component/Corvane.h"
 #include "component/CorvaneVersion.h"
 #include "model/CorvaneTypes.h"
+#include "model/ExtensionNamespaces.h"

@@ -1,0 +1,22 @@
+// The namespaces of the extension modules that feeds use most, with their
+// conventional prefixes. The URIs are the published ones, byte for byte: a
+// namespace is its URI, so a missing trailing slash is another namespace.
+#pragma once
+
+#include <string_view>
+
+namespace corvane::Namespaces {
+
+inline constexpr std::string_view Content = "http://purl.org/rss/1.0/modules/content/";
+inline constexpr std::string_view DublinCore = "http://purl.org/dc/elements/1.1/";
+inline constexpr std::string_view Atom = "http://www.w3.org/2005/Atom";
+inline constexpr std::string_view ITunes = "http://www.itunes.com/dtds/podcast-1.0.dtd";
+inline constexpr std::string_view MediaRSS = "http://search.yahoo.com/mrss/";
+inline constexpr std::string_view Podcast = "https://podcastindex.org/namespace/1.0";
+// Bound to the prefix xml by definition; never declared.
+inline constexpr std::string_view Xml = "http://www.w3.org/XML/1998/namespace";
+
+// The prefix feeds use for a known namespace, or "" for another.
+std::string_view ConventionalPrefix(std::string_view namespaceURI) noexcept;
+
+} // namespace corvane::Namespaces

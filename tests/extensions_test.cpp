@@ -1,0 +1,217 @@
+// Namespaced extensions: kept in order on a load with KeepExtensions, written
+// back with their namespaces, and never mistaken for RSS 2.0 elements.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Exceptions.h"
+#include "platform/FormText.h"
+
+#include "Infoset.h"
+#include "TestSupport.h"
+#include "component/Corvane.h"
+#include "model/ExtensionNamespaces.h"
+
+namespace corvane {
+namespace {
+
+using test::Fixture;
+using test::Infoset;
+using test::ReadFile;
+
+std::string RoundTrip(const std::string& text, TCorvane* kept = nullptr)
+{
+    TCorvane feed;
+    feed.SetKeepExtensions(true);
+    feed.LoadFromString(text);
+    const std::string saved = feed.SaveToString();
+    if (kept) {
+        kept->SetKeepExtensions(true);
+        kept->LoadFromString(text);
+    }
+    return saved;
+}
+
+TEST(Extensions, RealShapedFeedsKeepTheirInfosetAndSettle)
+{
+    for (const char* name : {"ext-podcast.xml", "ext-blog.xml", "ext-atom-self.xml", "ext-media-group.xml",
+                             "ext-xhtml.xml", "ext-prefix-clash.xml", "ext-default-ns.xml", "real-extensions.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string original = ReadFile(Fixture(name));
+        const std::string first = RoundTrip(original);
+        if (std::string(name) != "real-extensions.xml") {
+            EXPECT_EQ(Infoset(first), Infoset(original));
+        }
+        EXPECT_EQ(RoundTrip(first), first);
+    }
+}
+
+constexpr const char* FeedHead = "<rss version='2.0'><channel><title>t</title><link>l</link><description>d</description>";
+constexpr const char* FeedTail = "</channel></rss>";
+
+std::string Feed(const std::string& body) { return FeedHead + body + FeedTail; }
+
+// The key is the namespace, whatever prefix the file binds it to; a
+// namespaced element is never one of RSS 2.0's.
+TEST(Extensions, KeptByNamespaceNeverTakenForCoreElements)
+{
+    const std::string text = Feed(
+        "<it:author xmlns:it='http://www.itunes.com/dtds/podcast-1.0.dtd'>A</it:author>"
+        "<title xmlns='urn:other'>not the title</title>"
+        "<item><title>one</title><m:category xmlns:m='http://search.yahoo.com/mrss/'>film</m:category>"
+        "<category>core</category><m:title xmlns:m='http://search.yahoo.com/mrss/'>media title</m:title></item>");
+    TCorvane feed;
+    feed.SetKeepExtensions(true);
+    feed.LoadFromString(text);
+    EXPECT_EQ(feed.Channel().Required().Title(), "t");
+    const TExtensionElements& channel = feed.Channel().Extensions();
+    ASSERT_EQ(channel.Count(), 2);
+    const TExtensionElement* author = channel.Find(Namespaces::ITunes, "author");
+    ASSERT_NE(author, nullptr);
+    EXPECT_EQ(author->Prefix(), "it");
+    EXPECT_EQ(author->Text(), "A");
+    EXPECT_EQ(channel.Items(1).NamespaceURI(), "urn:other");
+    const TRSSItem& item = feed.Items().Items(0);
+    EXPECT_EQ(item.Title(), "one");
+    ASSERT_EQ(item.Categories().Count(), 1);
+    EXPECT_EQ(item.Categories().Items(0).Title(), "core");
+    ASSERT_EQ(item.Extensions().Count(), 2);
+    EXPECT_EQ(item.Extensions().Items(0).LocalName(), "category");
+    EXPECT_EQ(item.Extensions().Items(1).Text(), "media title");
+    EXPECT_NE(feed.SaveToString().find("xmlns:it=\"http://www.itunes.com/dtds/podcast-1.0.dtd\""), std::string::npos);
+
+    // Off, the same file reads as it always did.
+    TCorvane plain;
+    plain.LoadFromString(text);
+    EXPECT_EQ(plain.Items().Items(0).Categories().Count(), 2);
+    EXPECT_EQ(plain.Channel().Extensions().Count(), 0);
+    EXPECT_EQ(plain.Items().Items(0).Extensions().Count(), 0);
+    EXPECT_EQ(plain.SaveToString().find("xmlns"), std::string::npos);
+
+    // A channel whose only title is in a namespace lacks the title.
+    TCorvane strict;
+    strict.SetKeepExtensions(true);
+    EXPECT_EQ(test::MessageOf<TCorvaneException>([&] {
+                  strict.LoadFromString("<rss version='2.0'><channel><a:title xmlns:a='urn:a'>t</a:title>"
+                                        "<link>l</link><description>d</description></channel></rss>");
+              }),
+              "Required Field Missing. Field: title");
+}
+
+TEST(Extensions, GenericTreeOperations)
+{
+    TExtensionElements list;
+    TExtensionElement& a = list.Add("urn:a", "x", "a");
+    list.Add("urn:b", "x");
+    TExtensionElement& second = list.Add("urn:a", "x");
+    EXPECT_EQ(list.Find("urn:a", "x"), &a);
+    EXPECT_EQ(list.Find("urn:c", "x"), nullptr);
+    EXPECT_EQ(list.FindAll("urn:a", "x").size(), 2u);
+    EXPECT_THROW(list.Items(3), EListError);
+
+    a.AppendText("one ");
+    TExtensionElement& child = a.Children().Add("urn:a", "b");
+    child.SetText("inner");
+    a.AppendText("two", true);
+    EXPECT_EQ(a.Text(), "one two");
+    EXPECT_EQ(a.Texts(1).Before, 1u);
+    a.Children().Remove(child);
+    EXPECT_EQ(a.Texts(1).Before, 0u);
+
+    second.SetAttribute("href", "h");
+    second.SetAttribute("href", "h2");
+    second.SetAttribute("lang", "en", Namespaces::Xml, "xml");
+    EXPECT_EQ(second.AttributeCount(), 2);
+    EXPECT_EQ(second.Attribute("href"), "h2");
+    EXPECT_EQ(second.Attribute("lang"), "");
+    EXPECT_EQ(second.Attribute("lang", Namespaces::Xml), "en");
+    EXPECT_TRUE(second.RemoveAttribute("href"));
+    EXPECT_FALSE(second.HasAttribute("href"));
+
+    EXPECT_TRUE(list.Remove(second));
+    const TExtensionElement stranger("urn:a", "x");
+    EXPECT_FALSE(list.Remove(stranger));
+    EXPECT_EQ(list.RemoveAll("urn:b", "x"), 1);
+    EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(Extensions, KeptElementsRememberTheirLines)
+{
+    TCorvane feed;
+    feed.SetKeepExtensions(true);
+    feed.LoadFromString("<rss version='2.0' xmlns:a='urn:a'>\r\n<channel><title>t</title><link>l</link>\n"
+                        "<description>d\n\n</description><a:x>\n<a:y/></a:x>\n<item><title>i</title>\n\n<a:z/></item>"
+                        "</channel></rss>");
+    const TExtensionElement& x = feed.Channel().Extensions().Items(0);
+    EXPECT_EQ(x.Line(), 5);
+    EXPECT_EQ(x.Children().Items(0).Line(), 6);
+    EXPECT_EQ(feed.Items().Items(0).Extensions().Items(0).Line(), 9);
+}
+
+// The writer's own rules: text XML cannot carry fails naming the element,
+// CDATA survives a "]]>", no two attributes of one name.
+TEST(Extensions, WriterRefusesWhatXmlCannotCarry)
+{
+    TCorvane feed;
+    TExtensionElement& bad = feed.Channel().Extensions().Add("urn:a", "note", "a");
+    bad.SetText(std::string("bell \x07"));
+    EXPECT_NE(test::MessageOf<EXMLDocError>([&] { feed.SaveToString(); }).find("\"a:note\""), std::string::npos);
+
+    bad.SetText("a]]>b <c>", true);
+    feed.SetKeepExtensions(true);
+    const std::string saved = feed.SaveToString();
+    EXPECT_NE(saved.find("<a:note><![CDATA[a]]]]><![CDATA[>b <c>]]></a:note>"), std::string::npos) << saved;
+    TCorvane back;
+    back.SetKeepExtensions(true);
+    back.LoadFromString(saved);
+    EXPECT_EQ(back.Channel().Extensions().Items(0).Text(), "a]]>b <c>");
+
+    bad.AppendAttribute({"", "", "k", "1"});
+    bad.AppendAttribute({"", "", "k", "2"});
+    EXPECT_THROW(feed.SaveToString(), EXMLDocError);
+}
+
+TEST(Extensions, AMillionNestedElementsLoadSaveAndFree)
+{
+    constexpr int Depth = 1000000;
+    std::string text = "<rss version='2.0' xmlns:d='urn:deep'><channel><title>t</title><link>l</link><description>d</description>";
+    text.reserve(text.size() + Depth * 13 + 64);
+    for (int i = 0; i < Depth; ++i) text += "<d:e>";
+    text += "x";
+    for (int i = 0; i < Depth; ++i) text += "</d:e>";
+    text += "</channel></rss>";
+    std::string saved;
+    {
+        TCorvane feed;
+        feed.SetKeepExtensions(true);
+        feed.LoadFromString(text);
+        saved = feed.SaveToString();
+    }
+    TCorvane again;
+    again.SetKeepExtensions(true);
+    again.LoadFromString(saved);
+    const TExtensionElement* e = &again.Channel().Extensions().Items(0);
+    int depth = 1;
+    while (e->Children().Count() > 0) {
+        e = &e->Children().Items(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, Depth);
+    EXPECT_EQ(e->Text(), "x");
+}
+
+TEST(Extensions, KeepExtensionsIsStoredOnlyWhenOn)
+{
+    TCorvane feed;
+    const std::string plain = WriteObjectText({"Corvane1", "TCorvane", &feed, {}});
+    EXPECT_EQ(plain.find("KeepExtensions"), std::string::npos);
+    feed.SetKeepExtensions(true);
+    const std::string kept = WriteObjectText({"Corvane1", "TCorvane", &feed, {}});
+    EXPECT_NE(kept.find("KeepExtensions = True"), std::string::npos) << kept;
+    TCorvane restored;
+    ReadObjectText(kept, restored);
+    EXPECT_TRUE(restored.KeepExtensions());
+}
+
+} // namespace
+} // namespace corvane

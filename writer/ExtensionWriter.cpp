@@ -1,0 +1,165 @@
+#include "writer/ExtensionWriter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "writer/FeedWriter.h"
+#include "model/ExtensionNamespaces.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* MsgDuplicateAttribute = "Attribute \"%s\" appears twice in extension element \"%s\"";
+constexpr std::string_view GeneratedPrefix = "ns";
+
+// Each child list depth first, from a work list of its own.
+template <class Visit> void ForEachElement(const TExtensionElements& top, Visit&& visit)
+{
+    std::vector<const TExtensionElement*> pending;
+    for (int i = top.Count() - 1; i >= 0; --i) pending.push_back(&top.Items(i));
+    while (!pending.empty()) {
+        const TExtensionElement& element = *pending.back();
+        pending.pop_back();
+        visit(element);
+        const TExtensionElements& children = element.Children();
+        for (int i = children.Count() - 1; i >= 0; --i) pending.push_back(&children.Items(i));
+    }
+}
+
+bool Writable(const TRSSItem& item) noexcept { return item.TitleChanged() || item.DescriptionChanged(); }
+
+// Two attributes of one namespace and local name would make the file unreadable.
+void CheckUniqueAttributes(const TExtensionElement& element, const std::string& elementName)
+{
+    const int count = element.AttributeCount();
+    if (count < 2) return;
+    std::vector<const TExtensionAttribute*> sorted;
+    sorted.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) sorted.push_back(&element.Attributes(i));
+    const auto key = [](const TExtensionAttribute* a) { return std::tie(a->NamespaceURI, a->LocalName); };
+    std::sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        if (key(sorted[i]) == key(sorted[i - 1]))
+            throw EXMLDocError(Format(MsgDuplicateAttribute, sorted[i]->LocalName, elementName));
+}
+
+} // namespace
+
+TExtensionWriter::TExtensionWriter(const TFeedView& feed)
+{
+    NoteAll(feed.Channel.Extensions());
+    for (int i = 0; i < feed.Items.Count(); ++i)
+        if (const TRSSItem& item = feed.Items.Items(i); Writable(item)) NoteAll(item.Extensions());
+    AssignPrefixes();
+}
+
+void TExtensionWriter::Note(const std::string& uri, const std::string& prefix)
+{
+    if (uri.empty() || uri == Namespaces::Xml) return;
+    const auto known = Index_.find(uri);
+    if (known != Index_.end()) {
+        TNamespace& ns = Namespaces_[known->second];
+        if (ns.Wanted.empty()) ns.Wanted = prefix;
+        return;
+    }
+    Index_.emplace(uri, Namespaces_.size());
+    Namespaces_.push_back({uri, prefix, {}});
+}
+
+void TExtensionWriter::NoteAll(const TExtensionElements& extensions)
+{
+    ForEachElement(extensions, [this](const TExtensionElement& element) {
+        Note(element.NamespaceURI(), element.Prefix());
+        for (int i = 0; i < element.AttributeCount(); ++i) {
+            const TExtensionAttribute& a = element.Attributes(i);
+            Note(a.NamespaceURI, a.Prefix);
+        }
+    });
+}
+
+void TExtensionWriter::AssignPrefixes()
+{
+    std::unordered_map<std::string, bool> taken;
+    const auto usable = [&](const std::string& prefix) {
+        // "xml..." prefixes are reserved; "" would be the default namespace,
+        // which would take in the feed's own elements.
+        return !prefix.empty() && prefix.rfind("xml", 0) != 0 && !taken.count(prefix);
+    };
+    int generated = 0;
+    for (TNamespace& ns : Namespaces_) {
+        std::string prefix = ns.Wanted;
+        if (!usable(prefix)) prefix = std::string(Namespaces::ConventionalPrefix(ns.URI));
+        while (!usable(prefix)) prefix = std::string(GeneratedPrefix) + std::to_string(++generated);
+        taken.emplace(prefix, true);
+        ns.Prefix = std::move(prefix);
+    }
+}
+
+void TExtensionWriter::Declare(IXMLNode& rss) const
+{
+    for (const TNamespace& ns : Namespaces_) rss.AppendAttribute("xmlns:" + ns.Prefix, ns.URI);
+}
+
+std::string TExtensionWriter::QualifiedName(const std::string& uri, const std::string& local) const
+{
+    if (uri.empty()) return local;
+    if (uri == Namespaces::Xml) return "xml:" + local;
+    const TNamespace& ns = Namespaces_[Index_.at(uri)];
+    std::string name;
+    name.reserve(ns.Prefix.size() + 1 + local.size());
+    name += ns.Prefix;
+    name += ':';
+    name += local;
+    return name;
+}
+
+IXMLNode TExtensionWriter::Append(IXMLNode& parent, const TExtensionElement& element) const
+{
+    const std::string name = QualifiedName(element.NamespaceURI(), element.LocalName());
+    IXMLNode node = parent.AppendElement(name);
+    CheckUniqueAttributes(element, name);
+    for (int i = 0; i < element.AttributeCount(); ++i) {
+        const TExtensionAttribute& a = element.Attributes(i);
+        node.AppendAttribute(QualifiedName(a.NamespaceURI, a.LocalName), a.Value);
+    }
+    return node;
+}
+
+// Depth first from a stack of its own. Each element's content goes out in
+// document order: the text runs that come before each child, the child, and
+// at the end the runs after the last one.
+void TExtensionWriter::Write(IXMLNode& parent, const TExtensionElements& extensions) const
+{
+    struct TFrame {
+        const TExtensionElement* Element;
+        IXMLNode Node;
+        int Child = 0; // next child to write
+        int Text = 0;  // next run to write
+    };
+    std::vector<TFrame> stack;
+    for (int i = 0; i < extensions.Count(); ++i) {
+        const TExtensionElement& top = extensions.Items(i);
+        stack.push_back({&top, Append(parent, top)});
+        while (!stack.empty()) {
+            TFrame& frame = stack.back();
+            const TExtensionElement& element = *frame.Element;
+            while (frame.Text < element.TextCount() &&
+                   element.Texts(frame.Text).Before <= static_cast<std::size_t>(frame.Child)) {
+                const TExtensionText& run = element.Texts(frame.Text++);
+                frame.Node.AppendText(run.Text, run.CData);
+            }
+            if (frame.Child >= element.Children().Count()) {
+                stack.pop_back();
+                continue;
+            }
+            const TExtensionElement& child = element.Children().Items(frame.Child++);
+            IXMLNode node = Append(frame.Node, child);
+            stack.push_back({&child, node});
+        }
+    }
+}
+
+} // namespace corvane

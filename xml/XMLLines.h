@@ -1,0 +1,37 @@
+// Lines of a loaded document's elements, for a walk that asks in document
+// order: each answer moves on from the last, so a whole walk costs one pass
+// over the line table.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+
+#include "xml/XMLDocument.h"
+
+namespace corvane {
+
+class TXMLLineCounter {
+public:
+    explicit TXMLLineCounter(const TXMLDocument& document) : Doc_(document), Breaks_(document.LineBreaks()) {}
+
+    // The 1-based line of the element's start tag; 0 when lines were not
+    // tracked or the element was not loaded.
+    int LineOf(const IXMLNode& element)
+    {
+        const std::size_t offset = Doc_.SourceOffset(element);
+        if (offset == std::string_view::npos || (Breaks_.empty() && !Doc_.TrackLines())) return 0;
+        if (offset < Last_) Index_ = static_cast<std::size_t>(std::lower_bound(Breaks_.begin(), Breaks_.end(), offset) - Breaks_.begin());
+        while (Index_ < Breaks_.size() && Breaks_[Index_] < offset) ++Index_;
+        Last_ = offset;
+        return static_cast<int>(Index_ + 1);
+    }
+
+private:
+    const TXMLDocument& Doc_;
+    std::span<const std::size_t> Breaks_;
+    std::size_t Index_ = 0; // line feeds before Last_
+    std::size_t Last_ = 0;
+};
+
+} // namespace corvane

@@ -1,0 +1,60 @@
+#include "xml/XMLNamespaceScope.h"
+
+#include "xml/XMLDocument.h"
+#include "xml/XMLNodeSupport.h"
+
+namespace corvane {
+
+using namespace xml;
+
+void TXMLNamespaceScope::EnterWithAncestors(const IXMLNode& element)
+{
+    std::vector<pugi::xml_node> path;
+    for (pugi::xml_node n = element.Raw(); n && n.type() == pugi::node_element; n = n.parent()) path.push_back(n);
+    for (auto n = path.rbegin(); n != path.rend(); ++n) Enter(IXMLNode(element.Document(), *n));
+}
+
+void TXMLNamespaceScope::Enter(const IXMLNode& element)
+{
+    Marks_.push_back(Declared_.size());
+    for (pugi::xml_attribute a = element.Raw().first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = View(a.name());
+        if (!IsXmlnsName(name)) continue;
+        const std::string_view prefix = name.size() > 5 ? name.substr(6) : std::string_view();
+        Bound_[prefix].push_back(View(a.value()));
+        Declared_.push_back(prefix);
+    }
+}
+
+void TXMLNamespaceScope::Leave()
+{
+    if (Marks_.empty()) return;
+    for (std::size_t i = Declared_.size(); i > Marks_.back(); --i) {
+        const auto bound = Bound_.find(Declared_[i - 1]);
+        bound->second.pop_back();
+        if (bound->second.empty()) Bound_.erase(bound);
+    }
+    Declared_.resize(Marks_.back());
+    Marks_.pop_back();
+}
+
+std::string_view TXMLNamespaceScope::Resolve(std::string_view prefix) const noexcept
+{
+    if (prefix == "xml") return XmlNamespaceUri;
+    if (Bound_.empty()) return {};
+    const auto bound = Bound_.find(prefix);
+    return bound == Bound_.end() ? std::string_view() : bound->second.back();
+}
+
+std::string_view TXMLNamespaceScope::ElementNamespace(std::string_view qualifiedName) const noexcept
+{
+    return Resolve(PrefixOf(qualifiedName));
+}
+
+std::string_view TXMLNamespaceScope::AttributeNamespace(std::string_view qualifiedName) const noexcept
+{
+    const std::string_view prefix = PrefixOf(qualifiedName);
+    return prefix.empty() ? std::string_view() : Resolve(prefix);
+}
+
+} // namespace corvane
