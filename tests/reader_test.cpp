@@ -422,6 +422,28 @@ TEST(Reader, ASecondImportFailsBeforeTouchingTheModel)
     EXPECT_EQ(fresh.Channel().Required().Title(), "kept");
 }
 
+// A valid feed whose texts are split by CDATA sections and comments, with
+// processing instructions named like its elements: every text whole, nothing
+// taken for an element, and a convert that keeps what it says.
+TEST(Reader, SplitTextsAndInstructionsKeepTheirMeaning)
+{
+    TCorvane feed;
+    ASSERT_NO_THROW(feed.LoadFromFile(Fixture("xml-split-text.xml")));
+    const auto check = [](const TCorvane& f) {
+        EXPECT_EQ(f.Channel().Required().Title(), "News & Views");
+        EXPECT_EQ(f.Channel().Required().Desc(), "Where ]]> ends a section");
+        EXPECT_EQ(f.Channel().Optional().Categories().Count(), 0);
+        ASSERT_EQ(f.Items().Count(), 1);
+        EXPECT_EQ(f.Items().Items(0).Title(), "First, told <plainly>");
+        EXPECT_EQ(f.Items().Items(0).Categories().Count(), 0);
+        EXPECT_TRUE(f.Items().Items(0).GUID().IsPermaLink());
+    };
+    check(feed);
+    TCorvane back;
+    ASSERT_EQ(Load(back, feed.SaveToString()), "");
+    check(back);
+}
+
 TEST(Reader, WithoutAttrNullAMissingVersionIsEmpty)
 {
     TCorvane feed;

@@ -187,7 +187,7 @@ TEST_F(ActiveDocument, NamespacesAreComparedBelowAnElementInOne)
 TEST_F(ActiveDocument, NodeValueOfElementsAndAttributes)
 {
     LoadText(doc, "<r a='' b='v'><empty/><text>x</text><cdata><![CDATA[<c>]]></cdata>"
-                  "<nested><i/></nested><mixed>t<!--c--></mixed></r>");
+                  "<nested><i/></nested><mixed>t<!--c--><i/></mixed></r>");
     IXMLNodeList kids = doc.DocumentElement().ChildNodes();
 
     IXMLNode empty = kids.FindNode("empty");
@@ -219,6 +219,39 @@ TEST_F(ActiveDocument, NodeValueOfElementsAndAttributes)
     kids.FindNode("cdata").SetNodeValue("]]>");
     EXPECT_EQ(kids.FindNode("cdata").ChildNodes().Nodes(0).NodeType(), ntCData);
     EXPECT_EQ(kids.FindNode("cdata").Text(), "]]>");
+}
+
+// Text and CDATA sections side by side are one text, joined in document
+// order; comments and processing instructions among them hold none.
+TEST_F(ActiveDocument, TextAndCDataSideBySideAreOneText)
+{
+    struct Case { const char* content; const char* text; };
+    const Case cases[] = {
+        {"a <![CDATA[b]]>", "a b"},
+        {"<![CDATA[a]]]]><![CDATA[>b]]>", "a]]>b"}, // the only way to carry "]]>" in CDATA
+        {"<![CDATA[<x>]]>&amp;<![CDATA[]]>y", "<x>&y"},
+        {"a<!--c-->b<?p d?>c", "abc"},
+        {"<!--nothing else-->", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        doc.LoadFromBytes(std::string("<r><t>") + c.content + "</t></r>");
+        IXMLNode t = doc.DocumentElement().ChildNodes().FindNode("t");
+        EXPECT_EQ(t.Text(), c.text);
+        EXPECT_EQ(t.Text(), c.text); // the same when read again
+        // Written back, the one text stands for them all.
+        t.SetNodeValue("new");
+        EXPECT_EQ(t.Text(), "new");
+        EXPECT_EQ(doc.SaveToString().find("a"), std::string::npos);
+    }
+    // Positions of the children stay right after the join.
+    doc.LoadFromBytes("<r><t>a<![CDATA[b]]><!--c-->d</t></r>");
+    IXMLNode t = doc.DocumentElement().ChildNodes().Nodes(0);
+    IXMLNodeList kids = t.ChildNodes();
+    EXPECT_EQ(kids.Count(), 4);
+    EXPECT_EQ(t.Text(), "abd");
+    EXPECT_EQ(kids.Count(), 2);
+    EXPECT_EQ(kids.Nodes(1).NodeType(), ntComment);
 }
 
 TEST(XMLDocumentAttributes, MissingAttributeIsNullOnlyUnderAttrNull)

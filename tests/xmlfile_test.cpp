@@ -174,9 +174,18 @@ TEST(XMLFileLoad, WhatXmlCannotCarryFailsTheLoad)
         {"<a>AT&T</a>", "Malformed entity or character reference", 1},
         {"<a>&#x41</a>", "Malformed entity or character reference", 1},
         {"<a>&nbsp;</a>", "Reference to undefined entity \"nbsp\"", 1},
-        {"<!DOCTYPE a [<!ENTITY e 'x'>]>\n<a b='&e;'/>", "Reference to undefined entity \"e\"", 2},
+        // Declared, but never expanded: the message says so.
+        {"<!DOCTYPE a [<!ENTITY e 'x'>]>\n<a b='&e;'/>",
+         "Reference to entity \"e\", which the document type declares, but entity expansion is disabled", 2},
+        {"<!DOCTYPE a [<!ENTITY % p 'x'><!ENTITY\te 'y'>]>\n<a>&p;&e;</a>", "Reference to undefined entity \"p\"", 2},
+        {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'>]>\n<a>\n&e;</a>",
+         "Reference to entity \"e\", which the document type declares, but entity expansion is disabled", 3},
         {"<!DOCTYPE a SYSTEM 'none.dtd'>\n<a>&ext;</a>", "Reference to undefined entity \"ext\"", 2},
         {"<a><!-- a -- b --></a>", "\"--\" inside a comment", 1},
+        // "]]>" ends a CDATA section and nothing else.
+        {"<a>x]]>y</a>", "\"]]>\" in character data outside a CDATA section", 1},
+        {"<a><b/>&amp;\n]]></a>", "\"]]>\" in character data outside a CDATA section", 2},
+        {"<a><![CDATA[x]]>]]></a>", "\"]]>\" in character data outside a CDATA section", 1},
         {"<a/><b/>", "More than one document element", 1},
         {"<a/>\ntext", "Text outside the document element", 2},
         {"&amp;<a/>", "Text outside the document element", 1},
@@ -232,7 +241,8 @@ TEST(XMLFileLoad, EntityBombIsNeverExpanded)
     TXMLDocument doc;
     doc.SetParseOptions({poResolveExternals, poValidateOnParse});
     EXPECT_EQ(MessageOf<EDOMParseError>([&] { doc.LoadFromFile(Fixture("xml-billion-laughs.xml").string()); }),
-              ParseMessage("Reference to undefined entity \"lol9\"", 14, "<lolz>&lol9;</lolz>"));
+              ParseMessage("Reference to entity \"lol9\", which the document type declares, but entity expansion is disabled",
+                           14, "<lolz>&lol9;</lolz>"));
     // An external DTD is neither fetched nor read, whatever the options say.
     EXPECT_EQ(LoadFailure("<!DOCTYPE a SYSTEM 'file:///nowhere/at/all.dtd'><a/>", {poResolveExternals, poValidateOnParse}), "");
 }

@@ -70,6 +70,9 @@ inline constexpr const char* InvalidEncodedText = "Invalid byte sequence for enc
 inline constexpr const char* BadCharReference = "Character reference \"%s\" names a character that XML 1.0 does not allow";
 inline constexpr const char* MalformedReference = "Malformed entity or character reference";
 inline constexpr const char* UndefinedEntity = "Reference to undefined entity \"%s\"";
+inline constexpr const char* EntityNotExpanded =
+    "Reference to entity \"%s\", which the document type declares, but entity expansion is disabled";
+inline constexpr const char* CDataEndInText = "\"]]>\" in character data outside a CDATA section";
 inline constexpr const char* TextOutsideRoot = "Text outside the document element";
 inline constexpr const char* SecondRoot = "More than one document element";
 inline constexpr const char* DuplicateAttribute = "Duplicate attribute \"%s\"";

@@ -78,10 +78,12 @@ public:
     // The same without a copy; it lives as long as the declaration's attribute.
     std::string_view NamespaceView() const noexcept;
 
-    // Element: the text of its single text or CDATA child (an element without
-    // children first receives an empty text child); an empty text reads as Null.
-    // More than one child, or a child that is not text, raises EXMLDocError
-    // "Element does not contain a single text node". Attribute: its value, Null when empty.
+    // Element: its text, from the text and CDATA children joined in document
+    // order into the first of them (comments and processing instructions among
+    // them are skipped; an element without text first receives an empty text
+    // child); an empty text reads as Null. An element that holds an element
+    // raises EXMLDocError "Element does not contain a single text node".
+    // Attribute: its value, Null when empty.
     TVariant NodeValue() const;
     // The same text without the Null rule and without a copy; the view lives
     // until the node is changed.
@@ -136,8 +138,9 @@ private:
     pugi::xml_attribute Attribute() const noexcept { return pugi::xml_attribute(Attr_); }
     void CheckAssigned() const;
     // The element's one text or CDATA child; an element without children gets
-    // an empty text child first.
+    // an empty text child first, one with several gets them joined.
     pugi::xml_node SingleTextChild() const;
+    pugi::xml_node JoinedTextChild() const;
 
     TXMLDocument* Doc_ = nullptr;
     pugi::xml_node Node_; // the element, or the owner of the attribute

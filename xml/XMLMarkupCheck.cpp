@@ -120,7 +120,9 @@ private:
     bool Content(std::size_t until)
     {
         while (P_ < until) {
+            const std::size_t text = P_;
             P_ = xml::FindEither(U_, P_, N_, '<', '&');
+            if (!CheckText(text, std::min(P_, N_))) return false;
             if (P_ >= N_) return true;
             const std::size_t left = N_ - P_;
             if (U_[P_] == '&') {
@@ -151,6 +153,14 @@ private:
             if (Depth_ == 0) return true;
         }
         return true;
+    }
+
+    // Character data between `from` and `to`, which holds neither "<" nor
+    // "&": "]]>" may end a CDATA section only.
+    bool CheckText(std::size_t from, std::size_t to)
+    {
+        const std::size_t at = T_.substr(from, to - from).find("]]>");
+        return at == std::string_view::npos || Fail(from + at, XmlMsg::CDataEndInText);
     }
 
     // The length of "&lt;", "&gt;", "&amp;", "&quot;" or "&apos;" at `at`
@@ -401,7 +411,10 @@ private:
         q = SkipName(q);
         if (q >= N_ || T_[q] != ';') return Fail(from, XmlMsg::MalformedReference);
         const std::string_view name = T_.substr(from + 1, q - from - 1);
-        if (!IsPredefinedEntity(name)) return Fail(from, Format(XmlMsg::UndefinedEntity, std::string(name)));
+        if (!IsPredefinedEntity(name)) {
+            const bool declared = std::find(Entities_.begin(), Entities_.end(), name) != Entities_.end();
+            return Fail(from, Format(declared ? XmlMsg::EntityNotExpanded : XmlMsg::UndefinedEntity, std::string(name)));
+        }
         next = q + 1;
         return true;
     }
@@ -470,6 +483,11 @@ private:
     // quoted literals, and no markup nested inside.
     bool ScanDeclaration(std::size_t from, std::size_t& next)
     {
+        // A general entity's name, for the message of a reference to it.
+        if (At(from, "<!ENTITY") && from + 8 < N_ && IsSpace(T_[from + 8])) {
+            const std::size_t name = SkipSpace(from + 8);
+            if (name < N_ && IsNameStart(T_[name])) Entities_.push_back(T_.substr(name, SkipName(name) - name));
+        }
         std::size_t k = from + 2;
         while (k < N_) {
             const char ch = T_[k];
@@ -498,6 +516,7 @@ private:
     bool RootSeen_ = false;
     bool DoctypeSeen_ = false;
     std::vector<std::string_view> Attributes_;
+    std::vector<std::string_view> Entities_; // declared in the internal subset, never expanded
     struct TScope {
         long long Depth; // of the element that declared
         std::size_t First; // its first declaration in Declared_

@@ -6,7 +6,7 @@
 // markup fault comes earlier). References: only the
 // five predefined entities and character references to XML characters (DTD
 // entities are never expanded, so any other name would silently become text);
-// no "--" inside a comment; one document element and no text beside it; at
+// no "--" inside a comment, no "]]>" in character data; one document element and no text beside it; at
 // most one DOCTYPE, before the root, without nested markup in its internal
 // subset; no attribute twice in an element. Namespaces: every element and
 // attribute prefix bound by a declaration in scope, no prefix declared with an

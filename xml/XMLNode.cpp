@@ -23,6 +23,15 @@ namespace corvane {
 
 using namespace xml;
 
+namespace {
+
+bool IsTextNode(pugi::xml_node node) noexcept
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+} // namespace
+
 // ---- IXMLNode --------------------------------------------------------------------
 
 void IXMLNode::CheckAssigned() const
@@ -97,8 +106,40 @@ pugi::xml_node IXMLNode::SingleTextChild() const
     pugi::xml_node first = Node_.first_child();
     pugi::xml_node element = Node_; // a handle; the tree itself is not const
     if (!first) return element.append_child(pugi::node_pcdata);
-    if (first.next_sibling() || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
-        throw EXMLDocError(XmlMsg::MsgNotSingleTextNode);
+    if (!first.next_sibling() && IsTextNode(first)) return first;
+    return JoinedTextChild();
+}
+
+// Text and CDATA sections side by side are one text in XML (the split CDATA
+// section is the only way to carry "]]>" in one): they are joined into the
+// first of them, in document order. Comments and processing instructions
+// among them hold no text and stay.
+pugi::xml_node IXMLNode::JoinedTextChild() const
+{
+    pugi::xml_node first;
+    std::size_t size = 0;
+    int texts = 0;
+    for (pugi::xml_node c = Node_.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element) throw EXMLDocError(XmlMsg::MsgNotSingleTextNode);
+        if (!IsTextNode(c)) continue;
+        if (!first) first = c;
+        size += std::strlen(c.value());
+        ++texts;
+    }
+    pugi::xml_node element = Node_;
+    if (!first) return element.append_child(pugi::node_pcdata);
+    if (texts == 1) return first;
+    std::string joined;
+    joined.reserve(size);
+    for (pugi::xml_node c = first; c; c = c.next_sibling())
+        if (IsTextNode(c)) joined += c.value();
+    for (pugi::xml_node c = first.next_sibling(); c;) {
+        const pugi::xml_node next = c.next_sibling();
+        if (IsTextNode(c)) element.remove_child(c);
+        c = next;
+    }
+    first.set_value(joined.data(), joined.size());
+    if (Doc_) Doc_->TreeChanged();
     return first;
 }
 
