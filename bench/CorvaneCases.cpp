@@ -1,9 +1,11 @@
 #include "CorvaneCases.h"
 
 #include <chrono>
+#include <stdexcept>
 
 #include "Timing.h"
 #include "component/Corvane.h"
+#include "xml/XMLMarkupCheck.h"
 
 namespace corvane::bench {
 
@@ -12,16 +14,6 @@ std::unique_ptr<TCorvane> LoadedFeed(const std::string& path)
     auto feed = std::make_unique<TCorvane>();
     feed->LoadFromFile(path);
     return feed;
-}
-
-double TimeOneLoad(const std::string& path, std::size_t& items)
-{
-    auto feed = std::make_unique<TCorvane>();
-    const auto start = std::chrono::steady_clock::now();
-    feed->LoadFromFile(path);
-    const double seconds = SecondsSince(start);
-    items = static_cast<std::size_t>(feed->Items().Count());
-    return seconds;
 }
 
 namespace {
@@ -51,11 +43,39 @@ double TimeLoadsFromString(std::string_view bytes, int batch, std::size_t& items
     return TimeLoads(batch, items, [&](TCorvane& feed) { feed.LoadFromString(bytes); });
 }
 
-double TimeOneSave(TCorvane& feed, const std::string& path)
+double TimeSaves(TCorvane& feed, const std::string& path, int batch, bool skipSync)
 {
+    feed.XMLFileOptions().SetSkipSync(skipSync);
     const auto start = std::chrono::steady_clock::now();
-    feed.SaveToFile(path);
+    for (int i = 0; i < batch; ++i) feed.SaveToFile(path);
     return SecondsSince(start);
+}
+
+double TimeConverts(const std::string& from, const std::string& to, int batch, bool skipSync, std::size_t& items)
+{
+    double seconds = 0;
+    for (int i = 0; i < batch; ++i) {
+        auto feed = std::make_unique<TCorvane>();
+        feed->XMLFileOptions().SetSkipSync(skipSync);
+        const auto start = std::chrono::steady_clock::now();
+        feed->LoadFromFile(from);
+        feed->SaveToFile(to);
+        seconds += SecondsSince(start);
+        items = static_cast<std::size_t>(feed->Items().Count());
+    }
+    return seconds;
+}
+
+double TimeSourceChecks(std::string_view bytes, int batch)
+{
+    double seconds = 0;
+    for (int i = 0; i < batch; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const xml::TMarkupCheck check = xml::CheckSource(bytes);
+        seconds += SecondsSince(start);
+        if (check.Fault || check.LostAt) throw std::runtime_error("the source check failed the feed");
+    }
+    return seconds;
 }
 
 } // namespace corvane::bench

@@ -1,5 +1,6 @@
-// Corvane's side of the benchmark: LoadFromFile and LoadFromString into a
-// fresh component and SaveToFile of a loaded model.
+// Corvane's side of the benchmark: loads into a fresh component (from the
+// file and from its bytes in memory), saves of a loaded model, converts (load
+// then save), and the source check of a load on its own.
 #pragma once
 
 #include <cstddef>
@@ -16,17 +17,23 @@ namespace corvane::bench {
 // A component that has loaded `path`; throws what LoadFromFile throws.
 std::unique_ptr<TCorvane> LoadedFeed(const std::string& path);
 
-// Seconds of one LoadFromFile into a fresh component. Making and freeing the
-// component stay outside the figure; `items` receives the loaded item count.
-double TimeOneLoad(const std::string& path, std::size_t& items);
-
 // Seconds of `batch` loads from the file or from its bytes in memory, each
-// into a fresh component as above; `items` receives the item count of the last.
-// A batch makes a timed run of a small feed long enough for the clock.
+// into a fresh component; making and freeing the component stay outside the
+// figure. `items` receives the item count of the last. A batch makes a timed
+// run of a small feed long enough for the clock.
 double TimeLoadsFromFile(const std::string& path, int batch, std::size_t& items);
 double TimeLoadsFromString(std::string_view bytes, int batch, std::size_t& items);
 
-// Seconds of one SaveToFile of `feed`.
-double TimeOneSave(TCorvane& feed, const std::string& path);
+// Seconds of `batch` SaveToFile of `feed`, with the syncs or without (SkipSync).
+double TimeSaves(TCorvane& feed, const std::string& path, int batch, bool skipSync);
+
+// Seconds of `batch` converts, each LoadFromFile then SaveToFile in a fresh
+// component, as the corvane command does; `items` as above.
+double TimeConverts(const std::string& from, const std::string& to, int batch, bool skipSync, std::size_t& items);
+
+// Seconds of `batch` source checks of `bytes`, as a load makes them: the
+// checks before the parse and those on the parsed tree. The copy and the
+// parse between them stay outside the figure.
+double TimeSourceChecks(std::string_view bytes, int batch);
 
 } // namespace corvane::bench

@@ -17,6 +17,20 @@ void LoadFloorDocument(pugi::xml_document& document, const std::string& path)
     if (!result) throw std::runtime_error(path + ": " + result.description());
 }
 
+void LoadFloorBuffer(pugi::xml_document& document, std::string_view bytes)
+{
+    const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size());
+    if (!result) throw std::runtime_error(std::string("bytes: ") + result.description());
+}
+
+void ConvertFloor(const std::string& from, const std::string& to, bool syncToDisk)
+{
+    pugi::xml_document document;
+    LoadFloorDocument(document, from);
+    if (WalkEveryNode(document).Elements == 0) throw std::runtime_error("empty document");
+    SaveFloorDocument(document, to, syncToDisk);
+}
+
 TWalkTotals WalkEveryNode(const pugi::xml_document& document)
 {
     // Iterative pre-order walk: feeds are shallow, but a walk that cannot
@@ -117,6 +131,11 @@ void TRecordedTree::BuildAndSave(const std::string& path, bool syncToDisk) const
 {
     pugi::xml_document document;
     BuildInto(document);
+    SaveFloorDocument(document, path, syncToDisk);
+}
+
+void SaveFloorDocument(const pugi::xml_document& document, const std::string& path, bool syncToDisk)
+{
     if (!syncToDisk) {
         if (!document.save_file(path.c_str(), "", pugi::format_raw, pugi::encoding_utf8))
             throw std::runtime_error("cannot write " + path);

@@ -22,8 +22,19 @@ struct TWalkTotals {
 // with pugixml's description when the file does not parse.
 void LoadFloorDocument(pugi::xml_document& document, const std::string& path);
 
+// load_buffer (pugixml's copying parse of bytes in memory), as above.
+void LoadFloorBuffer(pugi::xml_document& document, std::string_view bytes);
+
 // Reads every element's name and text and every attribute's name and value.
 TWalkTotals WalkEveryNode(const pugi::xml_document& document);
+
+// Saves unindented as UTF-8, as Corvane does under its default options; with
+// `syncToDisk` as Corvane's default save does: a temporary file, fsync,
+// rename over the target.
+void SaveFloorDocument(const pugi::xml_document& document, const std::string& path, bool syncToDisk);
+
+// The convert floor: load_file, the walk, and the save of the loaded tree.
+void ConvertFloor(const std::string& from, const std::string& to, bool syncToDisk);
 
 // The elements, attributes and texts of a loaded feed in document order, as
 // the save floor replays them. Views point into the document it was read

@@ -1,6 +1,7 @@
 #include "Results.h"
 
 #include <cstdio>
+#include <string>
 
 namespace corvane::bench {
 
@@ -12,20 +13,25 @@ bool Usable(const TCaseResult& c) { return c.Ran && c.Error.empty() && c.Timing.
 
 double NsPerItem(const TCaseResult& c, std::size_t n) { return c.Timing.MedianSeconds * 1e9 / static_cast<double>(n); }
 
+double Ratio(const TCaseResult& c, const TCaseResult& floor) { return c.Timing.MedianSeconds / floor.Timing.MedianSeconds; }
+
+std::string Label(const TFeedResult& f) { return std::to_string(f.N) + (f.Small ? " small" : ""); }
+
 void PrintRow(const char* name, const TCaseResult& c, const TCaseResult* floor, const TFeedResult& feed,
               const TCaseResult* peakFloor)
 {
     if (!c.Ran) {
-        std::printf("  %-24s %s\n", name, "not run");
+        std::printf("  %-28s %s\n", name, "not run");
         return;
     }
     if (!c.Error.empty()) {
-        std::printf("  %-24s FAILED: %s\n", name, c.Error.c_str());
+        std::printf("  %-28s FAILED: %s\n", name, c.Error.c_str());
         return;
     }
-    std::printf("  %-24s %9.4f %8.1f", name, c.Timing.MedianSeconds, c.Bytes / MB / c.Timing.MedianSeconds);
+    const double seconds = c.Timing.MedianSeconds;
+    std::printf("  %-28s %11.1f %8.1f", name, seconds * 1e6, c.Bytes > 0 ? c.Bytes / MB / seconds : 0.0);
     if (floor && Usable(*floor))
-        std::printf(" %8.2fx", c.Timing.MedianSeconds / floor->Timing.MedianSeconds);
+        std::printf(" %8.2fx", Ratio(c, *floor));
     else
         std::printf(" %9s", "-");
     std::printf(" %9.1f", NsPerItem(c, feed.N));
@@ -37,108 +43,137 @@ void PrintRow(const char* name, const TCaseResult& c, const TCaseResult* floor, 
         std::printf(" %9.2fx", static_cast<double>(c.PeakBytes) / peakFloor->PeakBytes);
     else
         std::printf(" %10s", "-");
-    std::printf("   %d runs, %.4f .. %.4f s\n", c.Timing.Runs, c.Timing.MinSeconds, c.Timing.MaxSeconds);
+    std::printf("   %d runs\n", c.Timing.Runs);
 }
 
-void PrintVerdict(const char* what, double value, double ceiling)
-{
-    std::printf("  %-66s %6.2fx <= %.2fx  %s\n", what, value, ceiling, value <= ceiling ? "PASS" : "MISS");
-}
+class TVerdicts {
+public:
+    int Misses() const { return Misses_; }
 
-void PrintUnmeasured(const char* what)
-{
-    std::printf("  %-66s %17s  MISS\n", what, "not measured");
-}
+    void AtMost(const std::string& what, double value, double ceiling) { Print(what, value, "<=", ceiling, value <= ceiling); }
+    void AtLeast(const std::string& what, double value, double floor) { Print(what, value, ">=", floor, value >= floor); }
+    void Unmeasured(const std::string& what)
+    {
+        std::printf("  %-70s %17s  MISS\n", what.c_str(), "not measured");
+        ++Misses_;
+    }
+    // value / floor <= ceiling when both were measured.
+    void TimeRatio(const std::string& what, const TCaseResult& c, const TCaseResult& floor, double ceiling)
+    {
+        if (Usable(c) && Usable(floor)) AtMost(what, Ratio(c, floor), ceiling);
+        else Unmeasured(what);
+    }
+    void PeakRatio(const std::string& what, const TCaseResult& c, const TCaseResult& floor, double ceiling)
+    {
+        if (c.PeakBytes > 0 && floor.PeakBytes > 0) AtMost(what, static_cast<double>(c.PeakBytes) / floor.PeakBytes, ceiling);
+        else Unmeasured(what);
+    }
+
+private:
+    void Print(const std::string& what, double value, const char* relation, double bound, bool pass)
+    {
+        std::printf("  %-70s %6.2fx %s %.2fx  %s\n", what.c_str(), value, relation, bound, pass ? "PASS" : "MISS");
+        if (!pass) ++Misses_;
+    }
+    int Misses_ = 0;
+};
 
 } // namespace
 
 void PrintFeedTable(const TFeedResult& feed)
 {
-    std::printf("\nN = %zu items: %s, %.1f MB (seconds: median of the runs after a warm-up)\n", feed.N,
+    std::printf("\nN = %s items: %s, %.1f MB (microseconds: median of the runs after a warm-up)\n", Label(feed).c_str(),
                 feed.Path.c_str(), feed.FileBytes / MB);
-    std::printf("  %-24s %9s %8s %9s %9s %9s %10s %10s\n", "case", "seconds", "MB/s", "vs floor", "ns/item",
-                "peak MB", "peak/file", "peak/floor");
+    if (feed.LoadBatch > 1 || feed.SaveBatch > 1)
+        std::printf("  (batched: %d loads, %d saves or converts per run; figures per load, save or convert)\n",
+                    feed.LoadBatch, feed.SaveBatch);
+    std::printf("  %-28s %11s %8s %9s %9s %9s %10s %10s\n", "case", "us", "MB/s", "vs floor", "ns/item", "peak MB",
+                "peak/file", "peak/floor");
     PrintRow("load floor (pugixml)", feed.LoadFloor, &feed.LoadFloor, feed, &feed.LoadFloor);
     PrintRow("LoadFromFile", feed.Load, &feed.LoadFloor, feed, &feed.LoadFloor);
-    PrintRow("LoadFromFile, batched", feed.LoadBatched, &feed.LoadFloor, feed, nullptr);
-    PrintRow("LoadFromString, batched", feed.LoadString, &feed.LoadBatched, feed, nullptr);
-    if (feed.LoadBatch > 1) std::printf("  (batched: %d loads per run, figures per load)\n", feed.LoadBatch);
+    PrintRow("load_buffer floor (pugixml)", feed.LoadStringFloor, &feed.LoadStringFloor, feed, nullptr);
+    PrintRow("LoadFromString", feed.LoadString, &feed.LoadStringFloor, feed, nullptr);
+    PrintRow("source check / LoadFromFile", feed.SourceCheck, &feed.Load, feed, nullptr);
     PrintRow("save floor (pugixml)", feed.SaveFloor, &feed.SaveFloor, feed, nullptr);
     PrintRow("save floor + fsync", feed.SaveFloorSynced, &feed.SaveFloor, feed, nullptr);
-    PrintRow("SaveToFile", feed.Save, &feed.SaveFloor, feed, nullptr);
+    PrintRow("SaveToFile", feed.Save, &feed.SaveFloorSynced, feed, nullptr);
+    PrintRow("SaveToFile, SkipSync", feed.SaveNoSync, &feed.SaveFloor, feed, nullptr);
+    PrintRow("convert floor (pugixml)", feed.ConvertFloor, &feed.ConvertFloor, feed, &feed.ConvertFloor);
+    PrintRow("convert floor + fsync", feed.ConvertFloorSynced, &feed.ConvertFloor, feed, nullptr);
+    PrintRow("convert", feed.Convert, &feed.ConvertFloorSynced, feed, &feed.ConvertFloor);
+    PrintRow("convert, SkipSync", feed.ConvertNoSync, &feed.ConvertFloor, feed, nullptr);
+    std::printf("  (SaveToFile and convert against the floor + fsync; the SkipSync rows against the floor)\n");
     if (feed.BaselinePeakBytes > 0)
         std::printf("  peaks include %.1f MB that the program holds before any load\n", feed.BaselinePeakBytes / MB);
     if (!feed.OutputCheck.empty()) std::printf("  %s\n", feed.OutputCheck.c_str());
 }
 
-int PrintTargets(const std::vector<TFeedResult>& feeds)
+void PrintThreadTable(const std::vector<TThreadResult>& threads, std::size_t items)
 {
-    if (feeds.empty()) return 0;
-    const TFeedResult* smallest = nullptr;
-    const TFeedResult* largest = &feeds.front();
-    for (const auto& f : feeds) {
-        if (f.N >= LinearityFromItems && (!smallest || f.N < smallest->N)) smallest = &f;
-        if (f.N > largest->N) largest = &f;
+    if (threads.empty()) return;
+    std::printf("\nThroughput, loads of the %zu-item feed per second, every thread with its own component\n", items);
+    std::printf("  %-8s %14s %14s %8s\n", "threads", "pugixml", "LoadFromFile", "ratio");
+    for (const auto& t : threads) {
+        if (!Usable(t.Floor) || !Usable(t.Corvane)) {
+            std::printf("  %-8d %s\n", t.Threads, "FAILED");
+            continue;
+        }
+        std::printf("  %-8d %14.0f %14.0f %7.2fx\n", t.Threads, 1 / t.Floor.Timing.MedianSeconds,
+                    1 / t.Corvane.Timing.MedianSeconds, Ratio(t.Floor, t.Corvane));
     }
-    if (!smallest) smallest = largest;
-    int misses = 0;
-    char what[160];
-    auto verdict = [&](double value, double ceiling) {
-        PrintVerdict(what, value, ceiling);
-        if (value > ceiling) ++misses;
-    };
-    auto unmeasured = [&] {
-        PrintUnmeasured(what);
-        ++misses;
-    };
+}
 
+int PrintTargets(const std::vector<TFeedResult>& feeds, const std::vector<TThreadResult>& threads)
+{
+    TVerdicts v;
     std::printf("\nTargets\n");
-    std::snprintf(what, sizeof what, "LoadFromFile / load floor, N = %zu", largest->N);
-    if (Usable(largest->Load) && Usable(largest->LoadFloor))
-        verdict(largest->Load.Timing.MedianSeconds / largest->LoadFloor.Timing.MedianSeconds, LoadRatioTarget);
-    else
-        unmeasured();
-    std::snprintf(what, sizeof what, "SaveToFile / save floor, N = %zu", largest->N);
-    if (Usable(largest->Save) && Usable(largest->SaveFloor))
-        verdict(largest->Save.Timing.MedianSeconds / largest->SaveFloor.Timing.MedianSeconds, SaveRatioTarget);
-    else
-        unmeasured();
-    if (largest != smallest) {
+    for (const auto& f : feeds) {
+        const std::string n = ", N = " + Label(f);
+        v.TimeRatio("LoadFromFile / pugixml load_file + walk" + n, f.Load, f.LoadFloor, LoadRatioTarget);
+        v.TimeRatio("LoadFromString / pugixml load_buffer + walk" + n, f.LoadString, f.LoadStringFloor, StringLoadRatioTarget);
+        v.TimeRatio("convert / pugixml load + walk + save, both synced" + n, f.Convert, f.ConvertFloorSynced, ConvertRatioTarget);
+        v.TimeRatio("convert under SkipSync / pugixml load + walk + save" + n, f.ConvertNoSync, f.ConvertFloor, ConvertRatioTarget);
+        v.TimeRatio("source check / LoadFromFile" + n, f.SourceCheck, f.Load, SourceCheckShareTarget);
+        if (f.N < LinearityFromItems) continue;
+        v.PeakRatio("LoadFromFile peak memory / pugixml load peak" + n, f.Load, f.LoadFloor, LoadPeakRatioTarget);
+        v.PeakRatio("convert peak memory / pugixml convert peak" + n, f.Convert, f.ConvertFloor, ConvertPeakRatioTarget);
+    }
+    for (const auto& t : threads) {
+        const std::string what = "throughput LoadFromFile / pugixml, " + std::to_string(t.Threads) + " threads";
+        if (Usable(t.Floor) && Usable(t.Corvane)) v.AtLeast(what, Ratio(t.Floor, t.Corvane), ThroughputRatioTarget);
+        else v.Unmeasured(what);
+    }
+    // Linearity over the feeds of the usual shape from LinearityFromItems up.
+    const TFeedResult* smallest = nullptr;
+    const TFeedResult* largest = nullptr;
+    for (const auto& f : feeds) {
+        if (f.Small || f.N < LinearityFromItems) continue;
+        if (!smallest || f.N < smallest->N) smallest = &f;
+        if (!largest || f.N > largest->N) largest = &f;
+    }
+    if (smallest && largest && smallest != largest) {
         const struct {
             const char* Name;
             TCaseResult TFeedResult::*Case;
-        } linear[] = {{"LoadFromFile", &TFeedResult::Load}, {"SaveToFile", &TFeedResult::Save}};
+            TCaseResult TFeedResult::*Floor;
+        } linear[] = {{"LoadFromFile", &TFeedResult::Load, &TFeedResult::LoadFloor},
+                      {"SaveToFile", &TFeedResult::Save, &TFeedResult::SaveFloorSynced},
+                      {"convert", &TFeedResult::Convert, &TFeedResult::ConvertFloorSynced}};
         for (const auto& l : linear) {
-            std::snprintf(what, sizeof what, "%s ns/item, N = %zu / N = %zu", l.Name, largest->N, smallest->N);
+            const std::string what = std::string(l.Name) + " ns/item, N = " + std::to_string(largest->N) + " / N = " +
+                                     std::to_string(smallest->N);
             const TCaseResult& big = largest->*l.Case;
             const TCaseResult& small = smallest->*l.Case;
-            if (Usable(big) && Usable(small))
-                verdict(NsPerItem(big, largest->N) / NsPerItem(small, smallest->N), LinearityTarget);
-            else
-                unmeasured();
+            if (Usable(big) && Usable(small)) v.AtMost(what, NsPerItem(big, largest->N) / NsPerItem(small, smallest->N), LinearityTarget);
+            else v.Unmeasured(what);
+            const TCaseResult& bigFloor = largest->*l.Floor;
+            const TCaseResult& smallFloor = smallest->*l.Floor;
+            if (Usable(bigFloor) && Usable(smallFloor))
+                std::printf("  (its floor grows %.2fx over the same range)\n",
+                            NsPerItem(bigFloor, largest->N) / NsPerItem(smallFloor, smallest->N));
         }
     }
-    for (const auto& f : feeds) {
-        std::snprintf(what, sizeof what, "LoadFromString / LoadFromFile, N = %zu", f.N);
-        if (Usable(f.LoadString) && Usable(f.LoadBatched))
-            verdict(f.LoadString.Timing.MedianSeconds / f.LoadBatched.Timing.MedianSeconds, StringLoadRatioTarget);
-        else
-            unmeasured();
-    }
-    for (const auto& f : feeds) {
-        std::snprintf(what, sizeof what, "LoadFromFile peak memory / pugixml load peak, N = %zu", f.N);
-        if (f.Load.PeakBytes > 0 && f.LoadFloor.PeakBytes > 0)
-            verdict(static_cast<double>(f.Load.PeakBytes) / f.LoadFloor.PeakBytes, PeakRatioTarget);
-        else
-            unmeasured();
-    }
-    // The floors' own scaling, to tell the library's non-linearity from the machine's.
-    if (largest != smallest && Usable(largest->LoadFloor) && Usable(smallest->LoadFloor) &&
-        Usable(largest->SaveFloor) && Usable(smallest->SaveFloor))
-        std::printf("  (floors: load ns/item N = %zu / N = %zu %.2fx, save %.2fx)\n", largest->N, smallest->N,
-                    NsPerItem(largest->LoadFloor, largest->N) / NsPerItem(smallest->LoadFloor, smallest->N),
-                    NsPerItem(largest->SaveFloor, largest->N) / NsPerItem(smallest->SaveFloor, smallest->N));
-    return misses;
+    return v.Misses();
 }
 
 } // namespace corvane::bench

@@ -14,38 +14,56 @@ struct TCaseResult {
     std::string Error;       // set when the case threw
     TTiming Timing;
     long long Bytes = 0;     // read (loads) or written (saves)
-    long long PeakBytes = -1; // loads only; -1 when not measured
+    long long PeakBytes = -1; // loads and converts only; -1 when not measured
 };
 
 struct TFeedResult {
     std::size_t N = 0;
+    bool Small = false; // the shape of many small items (gen_feed.py --small)
     std::string Path;
     long long FileBytes = 0;
     long long BaselinePeakBytes = -1; // this program before it loads anything
-    TCaseResult LoadFloor;
-    TCaseResult Load;
-    int LoadBatch = 1;        // loads per timed run of the two cases below; their figures are per load
-    TCaseResult LoadBatched;  // LoadFromFile, in batches
-    TCaseResult LoadString;   // LoadFromString of the file's bytes, in batches
+    int LoadBatch = 1; // loads per timed run; the figures are per load
+    int SaveBatch = 1; // saves and converts per timed run, likewise
+    TCaseResult LoadFloor;       // pugixml load_file + walk
+    TCaseResult Load;            // LoadFromFile
+    TCaseResult LoadStringFloor; // pugixml load_buffer + walk
+    TCaseResult LoadString;      // LoadFromString
+    TCaseResult SourceCheck;     // the checks of a load on their own
     TCaseResult SaveFloor;
     TCaseResult SaveFloorSynced; // for reading SaveToFile's figure: it syncs, the floor does not
     TCaseResult Save;
+    TCaseResult SaveNoSync;      // SaveToFile under SkipSync
+    TCaseResult ConvertFloor;    // pugixml load_file + walk + save
+    TCaseResult ConvertFloorSynced;
+    TCaseResult Convert;         // LoadFromFile + SaveToFile, as the corvane command
+    TCaseResult ConvertNoSync;   // the same under SkipSync
     std::string OutputCheck;
 };
 
-// Ceilings of the targets.
-inline constexpr double LoadRatioTarget = 1.5;
-inline constexpr double SaveRatioTarget = 1.5;
+struct TThreadResult {
+    int Threads = 0;
+    TCaseResult Floor;   // seconds per load of all threads together
+    TCaseResult Corvane;
+};
+
+// Ceilings of the targets (floors for throughput).
+inline constexpr double LoadRatioTarget = 1.15;
+inline constexpr double StringLoadRatioTarget = 1.15;
+inline constexpr double ConvertRatioTarget = 1.3;
 inline constexpr double LinearityTarget = 1.2;
-inline constexpr double PeakRatioTarget = 1.5;
-inline constexpr double StringLoadRatioTarget = 1.05;
-// Linearity is judged from this many items up: below, a load's fixed costs
-// (the component, the document, opening the file) outweigh its items.
-inline constexpr std::size_t LinearityFromItems = 1000;
+inline constexpr double LoadPeakRatioTarget = 1.3;
+inline constexpr double ConvertPeakRatioTarget = 1.5;
+inline constexpr double SourceCheckShareTarget = 0.05;
+inline constexpr double ThroughputRatioTarget = 0.9;
+// Linearity and memory are judged from this many items up: below, a load's
+// fixed costs (the component, the document, opening the file, the program
+// itself) outweigh its items.
+inline constexpr std::size_t LinearityFromItems = 10000;
 
 void PrintFeedTable(const TFeedResult& feed);
-// PASS/MISS per target; the time targets at the largest N, linearity between
-// the smallest and the largest, memory at every N. Returns the number of misses.
-int PrintTargets(const std::vector<TFeedResult>& feeds);
+void PrintThreadTable(const std::vector<TThreadResult>& threads, std::size_t items);
+// PASS/MISS per target; returns the number of misses.
+int PrintTargets(const std::vector<TFeedResult>& feeds, const std::vector<TThreadResult>& threads);
 
 } // namespace corvane::bench

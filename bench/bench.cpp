@@ -1,13 +1,16 @@
-// Corvane's load and save against the floor of a DOM design, pugixml itself,
-// on generated feeds of N items; and a load from memory against the load of
-// the same bytes from their file.
+// Corvane's loads, saves and converts against the floor of a DOM design,
+// pugixml itself, on generated feeds of N items; loads on many threads; the
+// source check's share of a load; and the peak memory of loads and converts.
 //
-//   corvane_bench [--reps R] [--out DIR] N=FEED ...
-//       times every case on each feed and prints the table with PASS/MISS per
-//       target; exits 1 when a target is missed, 2 on bad arguments.
-//   corvane_bench --peak baseline|load-floor|load-corvane FEED
-//       one load in this fresh process, then its peak resident bytes; the
-//       timing run starts itself this way once per case and feed.
+//   corvane_bench [--reps R] [--out DIR] [--threads N] N=FEED ... [small:N=FEED ...]
+//       times every case on each feed and prints the tables with PASS/MISS
+//       per target; exits 1 when a target is missed, 2 on bad arguments.
+//       small: marks a feed of the other shape (gen_feed.py --small). The
+//       throughput rows load the feed of --threads N items (default: 100).
+//   corvane_bench --peak CASE FEED [OUT]
+//       one load (or convert to OUT) in this fresh process, then its peak
+//       resident bytes; the timing run starts itself this way once per case
+//       and feed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +30,7 @@
 #include "PugiFloor.h"
 #include "Rotation.h"
 #include "Results.h"
+#include "Threads.h"
 #include "component/Corvane.h"
 
 namespace corvane::bench {
@@ -34,23 +38,37 @@ namespace corvane::bench {
 namespace {
 
 constexpr int DefaultRepetitions = 5;
+constexpr std::size_t DefaultThreadFeedItems = 100;
 constexpr const char* PeakBaseline = "baseline";
 constexpr const char* PeakLoadFloor = "load-floor";
 constexpr const char* PeakLoadCorvane = "load-corvane";
-// Items loaded per timed run of the batched loads (one feed at least).
+constexpr const char* PeakConvertFloor = "convert-floor";
+constexpr const char* PeakConvertCorvane = "convert-corvane";
+constexpr const char* SmallPrefix = "small:";
+// Items per timed run of the batched loads, and of the batched saves and
+// converts (which take longer per item and sync): one feed at least.
 constexpr std::size_t BatchedItems = 20000;
+constexpr std::size_t BatchedSaveItems = 2000;
+
+struct TFeedArg {
+    std::size_t N = 0;
+    bool Small = false;
+    std::string Path;
+};
 
 struct TOptions {
     int Repetitions = DefaultRepetitions;
     std::string OutDir = ".";
-    std::vector<std::pair<std::size_t, std::string>> Feeds;
+    std::size_t ThreadFeedItems = DefaultThreadFeedItems;
+    std::vector<TFeedArg> Feeds;
 };
 
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: corvane_bench [--reps R] [--out DIR] N=FEED ...\n"
-                 "       corvane_bench --peak baseline|load-floor|load-corvane FEED\n");
+                 "usage: corvane_bench [--reps R] [--out DIR] [--threads N] N=FEED ... [small:N=FEED ...]\n"
+                 "       corvane_bench --peak baseline|load-floor|load-corvane FEED\n"
+                 "       corvane_bench --peak convert-floor|convert-corvane FEED OUT\n");
     return 2;
 }
 
@@ -89,107 +107,150 @@ void CheckItems(std::size_t found, std::size_t expected, const char* what)
                                  std::to_string(expected));
 }
 
-TFeedResult MeasureFeed(std::size_t n, const std::string& path, const TOptions& options)
+int BatchFor(std::size_t perRun, std::size_t n) { return static_cast<int>(std::max<std::size_t>(1, perRun / n)); }
+
+template <class Body> double Timed(Body body)
 {
-    TFeedResult feed;
-    feed.N = n;
-    feed.Path = path;
-    feed.FileBytes = FileBytes(path);
-    const int reps = options.Repetitions;
-    const std::string stem = options.OutDir + "/out-" + std::to_string(n);
-    const std::string floorOut = stem + "-floor.xml";
-    const std::string syncedOut = stem + "-floor-synced.xml";
-    const std::string corvaneOut = stem + "-corvane.xml";
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return SecondsSince(start);
+}
 
+void MeasureLoads(TFeedResult& feed, int reps)
+{
+    const std::string& path = feed.Path;
+    const std::size_t n = feed.N;
     std::fprintf(stderr, "N = %zu: loads\n", n);
-    const auto loadFloor = [&] {
-        auto document = std::make_unique<pugi::xml_document>();
-        const auto start = std::chrono::steady_clock::now();
-        LoadFloorDocument(*document, path);
-        const TWalkTotals totals = WalkEveryNode(*document);
-        const double seconds = SecondsSince(start);
-        if (totals.Elements == 0) throw std::runtime_error("empty document");
-        return seconds; // the document is freed after the clock stopped
-    };
-    const auto load = [&] {
-        std::size_t items = 0;
-        const double seconds = TimeOneLoad(path, items);
-        CheckItems(items, n, "LoadFromFile");
-        return seconds;
-    };
-    TimeInRotation(reps, {{loadFloor, &feed.LoadFloor}, {load, &feed.Load}});
-    feed.LoadFloor.Bytes = feed.Load.Bytes = feed.FileBytes;
-
-    // The file and its bytes in memory, in rotation, in batches that make a
-    // run of a small feed last long enough to be timed.
-    std::fprintf(stderr, "N = %zu: loads from memory\n", n);
-    feed.LoadBatch = static_cast<int>(std::max<std::size_t>(1, BatchedItems / n));
     std::string bytes;
     CaptureFailure(feed.LoadString, [&] { bytes = ReadBytes(path); });
-    const auto batched = [&](TCaseResult& result, const char* what, auto timeLoads) {
-        return TTimedCase{[&feed, n, what, timeLoads] {
-                              std::size_t items = 0;
-                              const double seconds = timeLoads(feed.LoadBatch, items);
-                              CheckItems(items, n, what);
-                              return seconds / feed.LoadBatch;
+    const int batch = feed.LoadBatch;
+    // The trees are freed after the clock stopped, as the components are.
+    const auto floorCase = [&](TCaseResult& result, auto load) {
+        return TTimedCase{[&, load] {
+                              double seconds = 0;
+                              for (int i = 0; i < batch; ++i) {
+                                  auto document = std::make_unique<pugi::xml_document>();
+                                  seconds += Timed([&] {
+                                      load(*document);
+                                      if (WalkEveryNode(*document).Elements == 0) throw std::runtime_error("empty document");
+                                  });
+                              }
+                              return seconds / batch;
                           },
                           &result};
     };
-    TimeInRotation(reps, {batched(feed.LoadBatched, "LoadFromFile",
-                                  [&path](int batch, std::size_t& items) { return TimeLoadsFromFile(path, batch, items); }),
-                          batched(feed.LoadString, "LoadFromString", [&bytes](int batch, std::size_t& items) {
-                              return TimeLoadsFromString(bytes, batch, items);
-                          })});
-    feed.LoadBatched.Bytes = feed.LoadString.Bytes = feed.FileBytes;
+    const auto corvaneCase = [&](TCaseResult& result, const char* what, auto timeLoads) {
+        return TTimedCase{[&, what, timeLoads] {
+                              std::size_t items = 0;
+                              const double seconds = timeLoads(items);
+                              CheckItems(items, n, what);
+                              return seconds / batch;
+                          },
+                          &result};
+    };
+    TimeInRotation(reps, {
+        floorCase(feed.LoadFloor, [&](pugi::xml_document& d) { LoadFloorDocument(d, path); }),
+        corvaneCase(feed.Load, "LoadFromFile", [&](std::size_t& items) { return TimeLoadsFromFile(path, batch, items); }),
+        floorCase(feed.LoadStringFloor, [&](pugi::xml_document& d) { LoadFloorBuffer(d, bytes); }),
+        corvaneCase(feed.LoadString, "LoadFromString", [&](std::size_t& items) { return TimeLoadsFromString(bytes, batch, items); }),
+        {[&] { return TimeSourceChecks(bytes, batch) / batch; }, &feed.SourceCheck},
+    });
+    for (TCaseResult* c : {&feed.LoadFloor, &feed.Load, &feed.LoadStringFloor, &feed.LoadString, &feed.SourceCheck})
+        c->Bytes = feed.FileBytes;
+}
 
+void MeasureSaves(TFeedResult& feed, int reps, const std::string& stem)
+{
+    const std::string floorOut = stem + "-floor.xml";
+    const std::string syncedOut = stem + "-floor-synced.xml";
+    const std::string corvaneOut = stem + "-corvane.xml";
+    const std::string unsyncedOut = stem + "-corvane-unsynced.xml";
+    const std::size_t n = feed.N;
+    const int batch = feed.SaveBatch;
     std::fprintf(stderr, "N = %zu: saves\n", n);
-    {
-        // The floor replays what a pugixml load read; SaveToFile writes the
-        // model that LoadFromFile made of the same file.
-        std::unique_ptr<TRecordedTree> recorded;
-        std::unique_ptr<TCorvane> loaded;
-        CaptureFailure(feed.SaveFloor, [&] {
-            recorded = std::make_unique<TRecordedTree>(path);
-            CheckItems(recorded->Items(), n, "the recording");
-        });
-        CaptureFailure(feed.Save, [&] { loaded = LoadedFeed(path); });
-        std::vector<TTimedCase> saves;
-        if (recorded) {
-            saves.push_back({[&] {
-                                 const auto start = std::chrono::steady_clock::now();
-                                 recorded->BuildAndSave(floorOut, false);
-                                 return SecondsSince(start);
-                             },
-                             &feed.SaveFloor});
-            saves.push_back({[&] {
-                                 const auto start = std::chrono::steady_clock::now();
-                                 recorded->BuildAndSave(syncedOut, true);
-                                 return SecondsSince(start);
-                             },
-                             &feed.SaveFloorSynced});
-        }
-        if (loaded) saves.push_back({[&] { return TimeOneSave(*loaded, corvaneOut); }, &feed.Save});
-        TimeInRotation(reps, saves);
-        feed.SaveFloor.Bytes = FileBytes(floorOut);
-        feed.SaveFloorSynced.Bytes = FileBytes(syncedOut);
-        feed.Save.Bytes = FileBytes(corvaneOut);
-        std::filesystem::remove(syncedOut);
+    // The floor replays what a pugixml load read; SaveToFile writes the
+    // model that LoadFromFile made of the same file.
+    std::unique_ptr<TRecordedTree> recorded;
+    std::unique_ptr<TCorvane> loaded;
+    CaptureFailure(feed.SaveFloor, [&] {
+        recorded = std::make_unique<TRecordedTree>(feed.Path);
+        CheckItems(recorded->Items(), n, "the recording");
+    });
+    CaptureFailure(feed.Save, [&] { loaded = LoadedFeed(feed.Path); });
+    std::vector<TTimedCase> saves;
+    if (recorded) {
+        const auto floor = [&](const std::string& out, bool sync) {
+            return Timed([&] { for (int i = 0; i < batch; ++i) recorded->BuildAndSave(out, sync); }) / batch;
+        };
+        saves.push_back({[&] { return floor(floorOut, false); }, &feed.SaveFloor});
+        saves.push_back({[&] { return floor(syncedOut, true); }, &feed.SaveFloorSynced});
     }
-
+    if (loaded) {
+        saves.push_back({[&] { return TimeSaves(*loaded, corvaneOut, batch, false) / batch; }, &feed.Save});
+        saves.push_back({[&] { return TimeSaves(*loaded, unsyncedOut, batch, true) / batch; }, &feed.SaveNoSync});
+    }
+    TimeInRotation(reps, saves);
+    feed.SaveFloor.Bytes = FileBytes(floorOut);
+    feed.SaveFloorSynced.Bytes = FileBytes(syncedOut);
+    feed.Save.Bytes = FileBytes(corvaneOut);
+    feed.SaveNoSync.Bytes = FileBytes(unsyncedOut);
     if (feed.SaveFloor.Error.empty() && feed.Save.Error.empty()) feed.OutputCheck = CompareOutputs(floorOut, corvaneOut);
+    for (const std::string& out : {syncedOut, unsyncedOut}) std::filesystem::remove(out);
+}
 
+void MeasureConverts(TFeedResult& feed, int reps, const std::string& stem)
+{
+    const std::string out = stem + "-converted.xml";
+    const std::size_t n = feed.N;
+    const int batch = feed.SaveBatch;
+    std::fprintf(stderr, "N = %zu: converts\n", n);
+    const auto floor = [&](bool sync) {
+        return Timed([&] { for (int i = 0; i < batch; ++i) ConvertFloor(feed.Path, out, sync); }) / batch;
+    };
+    const auto corvane = [&](bool skipSync) {
+        std::size_t items = 0;
+        const double seconds = TimeConverts(feed.Path, out, batch, skipSync, items);
+        CheckItems(items, n, "convert");
+        return seconds / batch;
+    };
+    TimeInRotation(reps, {{[&] { return floor(false); }, &feed.ConvertFloor},
+                          {[&] { return floor(true); }, &feed.ConvertFloorSynced},
+                          {[&] { return corvane(false); }, &feed.Convert},
+                          {[&] { return corvane(true); }, &feed.ConvertNoSync}});
+    for (TCaseResult* c : {&feed.ConvertFloor, &feed.ConvertFloorSynced, &feed.Convert, &feed.ConvertNoSync})
+        c->Bytes = feed.FileBytes;
+    std::filesystem::remove(out);
+}
+
+TFeedResult MeasureFeed(const TFeedArg& arg, const TOptions& options)
+{
+    TFeedResult feed;
+    feed.N = arg.N;
+    feed.Small = arg.Small;
+    feed.Path = arg.Path;
+    feed.FileBytes = FileBytes(arg.Path);
+    feed.LoadBatch = BatchFor(BatchedItems, arg.N);
+    feed.SaveBatch = BatchFor(BatchedSaveItems, arg.N);
+    const std::string stem = options.OutDir + "/out-" + std::to_string(arg.N) + (arg.Small ? "-small" : "");
+    MeasureLoads(feed, options.Repetitions);
+    MeasureSaves(feed, options.Repetitions, stem);
+    MeasureConverts(feed, options.Repetitions, stem);
     return feed;
 }
 
 // A forked child starts with its parent's resident pages counted, and exec
 // keeps that count in ru_maxrss; so the peaks are taken while this process is
 // still small, before any case has run here.
-void MeasurePeaks(TFeedResult& feed)
+void MeasurePeaks(TFeedResult& feed, const std::string& outDir)
 {
     std::fprintf(stderr, "N = %zu: peak memory\n", feed.N);
+    const std::string out = outDir + "/peak-converted.xml";
     feed.BaselinePeakBytes = PeakOfCaseInChild(PeakBaseline, {feed.Path});
     feed.LoadFloor.PeakBytes = PeakOfCaseInChild(PeakLoadFloor, {feed.Path});
     feed.Load.PeakBytes = PeakOfCaseInChild(PeakLoadCorvane, {feed.Path});
+    feed.ConvertFloor.PeakBytes = PeakOfCaseInChild(PeakConvertFloor, {feed.Path, out});
+    feed.Convert.PeakBytes = PeakOfCaseInChild(PeakConvertCorvane, {feed.Path, out});
+    std::filesystem::remove(out);
 }
 
 // The child of PeakOfCaseInChild. It leaves with _exit while the loaded tree
@@ -200,7 +261,7 @@ void MeasurePeaks(TFeedResult& feed)
     _exit(0);
 }
 
-int RunPeakCase(const std::string& caseName, const std::string& path)
+int RunPeakCase(const std::string& caseName, const std::string& path, const std::string& out)
 {
     try {
         if (caseName == PeakBaseline) ReportPeakAndExit();
@@ -214,6 +275,15 @@ int RunPeakCase(const std::string& caseName, const std::string& path)
             const std::unique_ptr<TCorvane> feed = LoadedFeed(path);
             ReportPeakAndExit();
         }
+        if (caseName == PeakConvertFloor && !out.empty()) {
+            ConvertFloor(path, out, false);
+            ReportPeakAndExit();
+        }
+        if (caseName == PeakConvertCorvane && !out.empty()) {
+            const std::unique_ptr<TCorvane> feed = LoadedFeed(path);
+            feed->SaveToFile(out);
+            ReportPeakAndExit();
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", caseName.c_str(), e.what());
         return 1;
@@ -224,18 +294,26 @@ int RunPeakCase(const std::string& caseName, const std::string& path)
 bool ParseOptions(int argc, char** argv, TOptions& options)
 {
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        std::string arg = argv[i];
         if (arg == "--reps" && i + 1 < argc) {
             options.Repetitions = std::atoi(argv[++i]);
             if (options.Repetitions < 1) return false;
         } else if (arg == "--out" && i + 1 < argc) {
             options.OutDir = argv[++i];
+        } else if (arg == "--threads" && i + 1 < argc) {
+            options.ThreadFeedItems = std::strtoull(argv[++i], nullptr, 10);
         } else {
+            TFeedArg feed;
+            if (arg.rfind(SmallPrefix, 0) == 0) {
+                feed.Small = true;
+                arg.erase(0, std::string(SmallPrefix).size());
+            }
             const auto eq = arg.find('=');
             if (eq == std::string::npos || eq == 0) return false;
-            const std::size_t n = std::strtoull(arg.substr(0, eq).c_str(), nullptr, 10);
-            if (n == 0) return false;
-            options.Feeds.emplace_back(n, arg.substr(eq + 1));
+            feed.N = std::strtoull(arg.substr(0, eq).c_str(), nullptr, 10);
+            if (feed.N == 0) return false;
+            feed.Path = arg.substr(eq + 1);
+            options.Feeds.push_back(feed);
         }
     }
     return !options.Feeds.empty();
@@ -245,29 +323,38 @@ bool ParseOptions(int argc, char** argv, TOptions& options)
 
 int Main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--peak") return RunPeakCase(argv[2], argv[3]);
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--peak")
+        return RunPeakCase(argv[2], argv[3], argc == 5 ? argv[4] : "");
     TOptions options;
     if (!ParseOptions(argc, argv, options)) return Usage();
     std::filesystem::create_directories(options.OutDir);
 
     std::vector<TFeedResult> peaks(options.Feeds.size());
     for (std::size_t i = 0; i < options.Feeds.size(); ++i) {
-        peaks[i].N = options.Feeds[i].first;
-        peaks[i].Path = options.Feeds[i].second;
-        MeasurePeaks(peaks[i]);
+        if (options.Feeds[i].N < LinearityFromItems) continue; // the program itself would be the figure
+        peaks[i].N = options.Feeds[i].N;
+        peaks[i].Path = options.Feeds[i].Path;
+        MeasurePeaks(peaks[i], options.OutDir);
     }
     std::vector<TFeedResult> feeds;
     for (std::size_t i = 0; i < options.Feeds.size(); ++i) {
-        feeds.push_back(MeasureFeed(options.Feeds[i].first, options.Feeds[i].second, options));
+        feeds.push_back(MeasureFeed(options.Feeds[i], options));
         TFeedResult& feed = feeds.back();
         feed.BaselinePeakBytes = peaks[i].BaselinePeakBytes;
-        if (feed.LoadFloor.Error.empty()) feed.LoadFloor.PeakBytes = peaks[i].LoadFloor.PeakBytes;
-        if (feed.Load.Error.empty()) feed.Load.PeakBytes = peaks[i].Load.PeakBytes;
+        for (const auto member : {&TFeedResult::LoadFloor, &TFeedResult::Load, &TFeedResult::ConvertFloor, &TFeedResult::Convert})
+            if ((feed.*member).Error.empty()) (feed.*member).PeakBytes = (peaks[i].*member).PeakBytes;
         PrintFeedTable(feed);
         std::fflush(stdout);
     }
+    std::vector<TThreadResult> threads;
+    for (const TFeedArg& f : options.Feeds)
+        if (!f.Small && f.N == options.ThreadFeedItems) {
+            threads = MeasureThroughput(f.Path, f.N, options.Repetitions);
+            PrintThreadTable(threads, f.N);
+            break;
+        }
     std::printf("\nMachine: %ld cores online\n", sysconf(_SC_NPROCESSORS_ONLN));
-    const int misses = PrintTargets(feeds);
+    const int misses = PrintTargets(feeds, threads);
     std::printf("%s\n", misses ? "Some targets were missed." : "All targets met.");
     return misses ? 1 : 0;
 }

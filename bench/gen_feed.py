@@ -154,7 +154,7 @@ def item(i):
 def small_item(i):
     moment = BASE_DATE - datetime.timedelta(seconds=97 * i)
     return (
-        "<item><title>Item %d</title><guid>https://example.com/items/%d</guid>"
+        "<item><title>Item %d</title><guid isPermaLink=\"true\">https://example.com/items/%d</guid>"
         "<pubDate>%s</pubDate></item>\n" % (i, i, rfc822(moment))
     )
 
