@@ -21,6 +21,15 @@ constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) n
     return true;
 }
 
+// The value of a hexadecimal digit in either case, -1 for any other character.
+constexpr int HexValue(char c) noexcept
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 // An optional sign followed by decimal digits, within 32 bits; nothing else,
 // not even surrounding blanks.
 bool TryStrToInt(std::string_view text, std::int32_t& value) noexcept;

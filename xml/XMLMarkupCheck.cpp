@@ -12,6 +12,7 @@
 #include "xml/XMLText.h"
 #include "xml/XMLConst.h"
 #include "platform/Format.h"
+#include "platform/TextConv.h"
 
 namespace corvane::xml {
 
@@ -36,14 +37,6 @@ constexpr std::array<unsigned char, 256> NameBytes = [] {
 
 constexpr bool IsNameStart(char ch) noexcept { return NameBytes[static_cast<unsigned char>(ch)] & NameStart; }
 constexpr bool IsNameChar(char ch) noexcept { return NameBytes[static_cast<unsigned char>(ch)] & NameChar; }
-
-constexpr int HexValue(char c) noexcept
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool IsPredefinedEntity(std::string_view name) noexcept
 {

@@ -12,6 +12,7 @@
 
 #include "xml/XMLFile.h"
 #include "xml/XMLConst.h"
+#include "xml/XMLNodeSupport.h"
 
 namespace corvane::xml {
 
@@ -19,16 +20,6 @@ namespace {
 
 constexpr std::string_view Declaration = "<?xml version=\"1.0\"?>";
 constexpr std::string_view IndentUnit = "  ";
-
-std::string_view View(const char* s) noexcept { return s ? std::string_view(s) : std::string_view(); }
-
-// A loaded declaration is pugixml's own node type; one made by the facility is
-// a processing instruction "xml".
-bool IsDeclaration(pugi::xml_node node)
-{
-    return node.type() == pugi::node_declaration
-        || (node.type() == pugi::node_pi && View(node.name()) == XmlMsg::XmlTarget);
-}
 
 // Which bytes a text or an attribute value cannot hold as they are.
 enum TEscape : unsigned char { Keep = 0, InText = 1, InAttribute = 2 };
