@@ -1,0 +1,42 @@
+// atom:link elements of the channel or an item, such as the rel="self" link
+// that validators ask of a feed.
+#pragma once
+
+#include <optional>
+
+#include "model/ExtensionNamespaces.h"
+#include "model/ModuleView.h"
+
+namespace corvane {
+
+struct TAtomLink {
+    std::string Href;
+    std::string Rel; // "" is the alternate link
+    std::string Type;
+    std::string Title;
+};
+
+class TAtomView : public TModuleView {
+public:
+    explicit TAtomView(const TExtensionElements& extensions) noexcept : TModuleView(extensions, Namespaces::Atom) {}
+    // Every atom:link, in order.
+    std::vector<TAtomLink> Links() const;
+    // The first link of that rel, if any.
+    std::optional<TAtomLink> LinkOf(std::string_view rel) const;
+    // The href of the rel="self" link, "" when there is none.
+    std::string SelfLink() const;
+};
+
+class TAtom : public TAtomView, private TModuleEditor {
+public:
+    explicit TAtom(TExtensionElements& extensions) noexcept
+        : TAtomView(extensions), TModuleEditor(extensions, Namespaces::Atom, "atom")
+    {
+    }
+    // Appends a link; empty parts are left out.
+    void AddLink(const TAtomLink& link);
+    // Replaces the rel="self" links by one to `href` ("" removes them).
+    void SetSelfLink(std::string href, std::string type = "application/rss+xml");
+};
+
+} // namespace corvane

@@ -1,0 +1,114 @@
+// The iTunes podcast tags of the channel (the show) and of an item (the
+// episode), as Apple Podcasts reads them.
+#pragma once
+
+#include <optional>
+
+#include "model/ExtensionNamespaces.h"
+#include "model/ModuleView.h"
+
+namespace corvane {
+
+// A category of the show with its subcategories (itunes:category nested in it).
+struct TITunesCategory {
+    std::string Text;
+    std::vector<std::string> Subcategories;
+};
+
+// The tags both levels have.
+class TITunesCommonView : public TModuleView {
+public:
+    explicit TITunesCommonView(const TExtensionElements& extensions) noexcept : TModuleView(extensions, Namespaces::ITunes) {}
+    // The href of itunes:image.
+    std::string Image() const { return AttributeOf("image", "href"); }
+    // itunes:explicit: true for "true", "yes" and "explicit", false for
+    // "false", "no" and "clean", nothing when missing or another text.
+    std::optional<bool> Explicit() const;
+    std::string Summary() const { return TextOf("summary"); }
+    std::string Subtitle() const { return TextOf("subtitle"); }
+    // itunes:block is "Yes".
+    bool Block() const;
+};
+
+class TITunesCommon : private TModuleEditor {
+public:
+    explicit TITunesCommon(TExtensionElements& extensions) noexcept : TModuleEditor(extensions, Namespaces::ITunes, "itunes") {}
+    void SetImage(std::string href) { SetAttributeOf("image", "href", std::move(href)); }
+    // Written "true" or "false".
+    void SetExplicit(bool explicitContent) { SetTextOf("explicit", explicitContent ? "true" : "false"); }
+    void SetSummary(std::string summary) { SetTextOf("summary", std::move(summary)); }
+    void SetSubtitle(std::string subtitle) { SetTextOf("subtitle", std::move(subtitle)); }
+    // true writes "Yes"; false removes the tag.
+    void SetBlock(bool block) { SetTextOf("block", block ? "Yes" : ""); }
+
+protected:
+    using TModuleEditor::AppendChild;
+    using TModuleEditor::Append;
+    using TModuleEditor::SetTextOf;
+    using TModuleEditor::Ensure;
+    using TModuleEditor::RemoveAll;
+};
+
+class TITunesChannelView : public TITunesCommonView {
+public:
+    using TITunesCommonView::TITunesCommonView;
+    std::string Author() const { return TextOf("author"); }
+    // itunes:name and itunes:email inside itunes:owner.
+    std::string OwnerName() const { return OwnerPart("name"); }
+    std::string OwnerEmail() const { return OwnerPart("email"); }
+    std::vector<TITunesCategory> Categories() const;
+    // "episodic" or "serial".
+    std::string Type() const { return TextOf("type"); }
+    std::string Keywords() const { return TextOf("keywords"); }
+    std::string NewFeedURL() const { return TextOf("new-feed-url"); }
+    // itunes:complete is "Yes".
+    bool Complete() const;
+
+private:
+    std::string OwnerPart(std::string_view part) const;
+};
+
+// Setters replace the first tag of their name (adding one); "" removes it.
+class TITunesChannel : public TITunesChannelView, public TITunesCommon {
+public:
+    explicit TITunesChannel(TExtensionElements& extensions) noexcept : TITunesChannelView(extensions), TITunesCommon(extensions) {}
+    void SetAuthor(std::string author) { SetTextOf("author", std::move(author)); }
+    void SetOwner(std::string name, std::string email);
+    // Appends an itunes:category with its subcategories.
+    void AddCategory(std::string text, const std::vector<std::string>& subcategories = {});
+    void SetType(std::string type) { SetTextOf("type", std::move(type)); }
+    void SetKeywords(std::string keywords) { SetTextOf("keywords", std::move(keywords)); }
+    void SetNewFeedURL(std::string url) { SetTextOf("new-feed-url", std::move(url)); }
+    // true writes "Yes"; false removes the tag.
+    void SetComplete(bool complete) { SetTextOf("complete", complete ? "Yes" : ""); }
+};
+
+class TITunesItemView : public TITunesCommonView {
+public:
+    using TITunesCommonView::TITunesCommonView;
+    std::string Title() const { return TextOf("title"); }
+    // itunes:duration as written ("01:02:37", "62:37" or "3757").
+    std::string Duration() const { return TextOf("duration"); }
+    // The same in seconds; nothing when it is none of those forms.
+    std::optional<long long> DurationSeconds() const;
+    // itunes:episode and itunes:season, 0 when missing or not a number.
+    long long Episode() const { return NumberOf("episode"); }
+    long long Season() const { return NumberOf("season"); }
+    // "full", "trailer" or "bonus".
+    std::string EpisodeType() const { return TextOf("episodeType"); }
+};
+
+class TITunesItem : public TITunesItemView, public TITunesCommon {
+public:
+    explicit TITunesItem(TExtensionElements& extensions) noexcept : TITunesItemView(extensions), TITunesCommon(extensions) {}
+    void SetTitle(std::string title) { SetTextOf("title", std::move(title)); }
+    void SetDuration(std::string duration) { SetTextOf("duration", std::move(duration)); }
+    // Written hh:mm:ss.
+    void SetDurationSeconds(long long seconds);
+    // 0 or less removes the tag.
+    void SetEpisode(long long episode) { SetTextOf("episode", episode > 0 ? std::to_string(episode) : ""); }
+    void SetSeason(long long season) { SetTextOf("season", season > 0 ? std::to_string(season) : ""); }
+    void SetEpisodeType(std::string type) { SetTextOf("episodeType", std::move(type)); }
+};
+
+} // namespace corvane

@@ -1,0 +1,70 @@
+// The common ground of the typed extension modules: thin views over the
+// generic tree of a channel or an item, so that typed and generic access
+// always see the same elements. A view reads; an editor (derived from the
+// view of its module) writes, making elements with the module's conventional
+// prefix. Views hold references: they live no longer than their channel or
+// item.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/Extension.h"
+
+namespace corvane {
+
+class TModuleView {
+public:
+    TModuleView(const TExtensionElements& extensions, std::string_view namespaceURI) noexcept
+        : Read_(&extensions), Namespace_(namespaceURI)
+    {
+    }
+
+    const TExtensionElements& Extensions() const noexcept { return *Read_; }
+    std::string_view NamespaceURI() const noexcept { return Namespace_; }
+
+protected:
+    // The first element of the module of that name, or null.
+    const TExtensionElement* Element(std::string_view localName) const noexcept { return Read_->Find(Namespace_, localName); }
+    std::vector<const TExtensionElement*> Elements(std::string_view localName) const { return Read_->FindAll(Namespace_, localName); }
+    // Its text, "" when it is missing.
+    std::string TextOf(std::string_view localName) const;
+    // An attribute of it (in no namespace), "" when either is missing.
+    std::string AttributeOf(std::string_view localName, std::string_view attribute) const;
+    // Its text as a whole number; `fallback` when missing or not a number.
+    long long NumberOf(std::string_view localName, long long fallback = 0) const;
+
+private:
+    const TExtensionElements* Read_;
+    std::string_view Namespace_;
+};
+
+class TModuleEditor {
+public:
+    TModuleEditor(TExtensionElements& extensions, std::string_view namespaceURI, std::string_view prefix) noexcept
+        : Write_(&extensions), Namespace_(namespaceURI), Prefix_(prefix)
+    {
+    }
+
+protected:
+    // The first element of that name, appended when there is none.
+    TExtensionElement& Ensure(std::string_view localName);
+    // A new element of that name at the end of the list.
+    TExtensionElement& Append(std::string_view localName);
+    // Makes a child of `parent` in the module's namespace.
+    TExtensionElement& AppendChild(TExtensionElement& parent, std::string_view localName) const;
+    // The element's text; an empty one removes every element of that name.
+    void SetTextOf(std::string_view localName, std::string text, bool cdata = false);
+    // One attribute of the element; an empty one removes every element of that name.
+    void SetAttributeOf(std::string_view localName, std::string_view attribute, std::string value);
+    int RemoveAll(std::string_view localName) { return Write_->RemoveAll(Namespace_, localName); }
+    TExtensionElements& Writable() noexcept { return *Write_; }
+
+private:
+    TExtensionElements* Write_;
+    std::string_view Namespace_;
+    std::string_view Prefix_;
+};
+
+} // namespace corvane
