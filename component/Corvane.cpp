@@ -1,6 +1,8 @@
 #include "component/Corvane.h"
 
+#include "xml/XMLConst.h"
 #include "xml/XMLDocument.h"
+#include "xml/XMLStream.h"
 #include "platform/Exceptions.h"
 #include "platform/Published.h"
 #include "reader/FeedReader.h"
@@ -139,21 +141,27 @@ void TCorvane::LoadFromString(std::string_view bytes)
 {
     ResetDocument();
     Document_->LoadFromBytes(bytes);
+    // The lines of a failed import are found in the caller's bytes, which
+    // live only as long as this call.
+    struct TForget {
+        TXMLDocument& Document;
+        ~TForget() { Document.ForgetOrigin(); }
+    } forget{*Document_};
     ImportFromDocument();
 }
 
 void TCorvane::LoadFromBuffer(const void* data, std::size_t size)
 {
-    ResetDocument();
-    Document_->LoadFromBuffer(data, size);
-    ImportFromDocument();
+    if (!data && size > 0) throw EXMLDocError(XmlMsg::MsgNullBuffer);
+    LoadFromString(size == 0 ? std::string_view() : std::string_view(static_cast<const char*>(data), size));
 }
 
 void TCorvane::LoadFromStream(std::istream& in)
 {
-    ResetDocument();
-    Document_->LoadFromStream(in);
-    ImportFromDocument();
+    // Read apart from the text that the parser changes, so that a failure
+    // can still show the lines as they were.
+    const xml::TTextBuffer bytes = xml::ReadWholeStream(in);
+    LoadFromString(bytes.View());
 }
 
 std::string TCorvane::SaveToString()

@@ -34,7 +34,7 @@ void ReadCloud(const IXMLNode& node, TRSSCloud& cloud)
     cloud.SetInclude(attributes.Count() > 0);
     if (!cloud.Include()) return;
     cloud.SetDomain(TextOf(CloudAttribute(attributes, Const::AtDomain)));
-    cloud.SetPort(NumberOf(CloudAttribute(attributes, Const::AtPort)));
+    cloud.SetPort(ChildNumber(CloudAttribute(attributes, Const::AtPort)));
     cloud.SetPath(TextOf(CloudAttribute(attributes, Const::AtPath)));
     cloud.SetRegisterProcedure(TextOf(CloudAttribute(attributes, Const::AtRegisterProcedure)));
     cloud.SetProtocol(TextOf(CloudAttribute(attributes, Const::AtProtocol)));
@@ -47,13 +47,13 @@ void ReadImage(const IXMLNode& node, TRSSImage& image)
     IXMLNode title = RequireChild(children, Const::ElImage, Const::ElTitle);
     IXMLNode link = RequireChild(children, Const::ElImage, Const::ElLink);
     image.SetInclude(true);
-    image.Required().SetURL(TextOf(url));
-    image.Required().SetTitle(TextOf(title));
-    image.Required().SetLink(TextOf(link));
+    image.Required().SetURL(ChildText(url));
+    image.Required().SetTitle(ChildText(title));
+    image.Required().SetLink(ChildText(link));
     TRSSImageOpt& opt = image.Optional();
-    if (IXMLNode description = children.FindNode(Const::ElDescription)) SetPresentText(opt, &TRSSImageOpt::SetDescription, TextOf(description));
-    if (IXMLNode width = children.FindNode(Const::ElWidth)) SetPresentNumber(opt, &TRSSImageOpt::Width, &TRSSImageOpt::SetWidth, NumberOf(width));
-    if (IXMLNode height = children.FindNode(Const::ElHeight)) SetPresentNumber(opt, &TRSSImageOpt::Height, &TRSSImageOpt::SetHeight, NumberOf(height));
+    if (IXMLNode description = children.FindNode(Const::ElDescription)) SetPresentText(opt, &TRSSImageOpt::SetDescription, ChildText(description));
+    if (IXMLNode width = children.FindNode(Const::ElWidth)) SetPresentNumber(opt, &TRSSImageOpt::Width, &TRSSImageOpt::SetWidth, ChildNumber(width));
+    if (IXMLNode height = children.FindNode(Const::ElHeight)) SetPresentNumber(opt, &TRSSImageOpt::Height, &TRSSImageOpt::SetHeight, ChildNumber(height));
 }
 
 void ReadTextInput(const IXMLNode& node, TRSSTextInput& input)
@@ -64,10 +64,10 @@ void ReadTextInput(const IXMLNode& node, TRSSTextInput& input)
     IXMLNode name = RequireChild(children, Const::ElTextInput, Const::ElName);
     IXMLNode link = RequireChild(children, Const::ElTextInput, Const::ElLink);
     input.SetInclude(true);
-    input.SetTitle(TextOf(title));
-    input.SetDescription(TextOf(description));
-    input.SetLink(TextOf(link));
-    input.SetTextInputName(TextOf(name));
+    input.SetTitle(ChildText(title));
+    input.SetDescription(ChildText(description));
+    input.SetLink(ChildText(link));
+    input.SetTextInputName(ChildText(name));
 }
 
 // Children are matched by value, whatever their names: mark(i) for each
@@ -77,7 +77,8 @@ template <class Texts, class Mark> void MarkChildValues(const IXMLNode& node, co
     IXMLNodeList children = node.ChildNodes();
     const int count = children.Count();
     for (int i = 0; i < count; ++i) {
-        const TVariant value = children.Nodes(i).NodeValue();
+        const IXMLNode child = children.Nodes(i);
+        const TVariant value = Within(child, [&] { return child.NodeValue(); });
         for (std::size_t t = 0; t < texts.size(); ++t)
             if (value.Equals(texts[t])) mark(t);
     }

@@ -35,7 +35,7 @@ void ReadEnclosure(const IXMLNode& node, TRSSItemEnclosure& enclosure)
     for (std::size_t i = 0; i < Names.size(); ++i)
         if (!found[i]) ThrowMissing(Const::ElEnclosure, Names[i]);
     enclosure.SetURL(TextOf(found[0]));
-    enclosure.SetLength(NumberOf(found[1]));
+    enclosure.SetLength(ChildNumber(found[1]));
     enclosure.SetEnclosureType(TextOf(found[2]));
     enclosure.SetInclude(true);
 }
@@ -62,7 +62,7 @@ void ReadItemCategories(const std::vector<IXMLNode>& children, TRSSItemCategorie
     categories.Reserve(children.size());
     for (const IXMLNode& child : children) {
         TRSSItemCategory& category = categories.Add();
-        category.SetTitle(TextOf(child));
+        category.SetTitle(ChildText(child));
         if (IXMLNode domain = child.AttributeNodes().FindNode(Const::AtDomain))
             SetPresentText(category, &TRSSItemCategory::SetDomain, TextOf(domain));
     }
@@ -117,15 +117,15 @@ void ReadItem(const IXMLNode& node, TRSSItems& items, TItemNodes& nodes, TExtens
     const IXMLNode& description = part[ipDescription];
     if (!title && !description) ThrowMissing(Const::ElItem, Const::ElTitle);
 
-    if (title) SetPresentText(item, &TRSSItem::SetTitle, TextOf(title));
-    if (part[ipLink]) SetPresentText(item, &TRSSItem::SetLink, TextOf(part[ipLink]));
-    if (description) SetPresentText(item, &TRSSItem::SetDescription, TextOf(description));
-    if (part[ipAuthor]) SetPresentText(item, &TRSSItem::SetAuthor, TextOf(part[ipAuthor]));
-    if (part[ipComments]) SetPresentText(item, &TRSSItem::SetComments, TextOf(part[ipComments]));
-    if (part[ipEnclosure]) ReadEnclosure(part[ipEnclosure], item.Enclosure());
-    if (part[ipGuid]) ReadGuid(part[ipGuid], item.GUID());
-    if (part[ipPubDate]) ReadDate(part[ipPubDate], item.PubDate());
-    if (part[ipSource]) ReadSource(part[ipSource], item.Source());
+    if (title) SetPresentText(item, &TRSSItem::SetTitle, ChildText(title));
+    if (part[ipLink]) SetPresentText(item, &TRSSItem::SetLink, ChildText(part[ipLink]));
+    if (description) SetPresentText(item, &TRSSItem::SetDescription, ChildText(description));
+    if (part[ipAuthor]) SetPresentText(item, &TRSSItem::SetAuthor, ChildText(part[ipAuthor]));
+    if (part[ipComments]) SetPresentText(item, &TRSSItem::SetComments, ChildText(part[ipComments]));
+    if (const IXMLNode& e = part[ipEnclosure]) Within(e, [&] { ReadEnclosure(e, item.Enclosure()); });
+    if (const IXMLNode& g = part[ipGuid]) Within(g, [&] { ReadGuid(g, item.GUID()); });
+    if (part[ipPubDate]) ReadChildDate(part[ipPubDate], item.PubDate());
+    if (const IXMLNode& s = part[ipSource]) Within(s, [&] { ReadSource(s, item.Source()); });
     ReadItemCategories(nodes.Categories, item.Categories());
 }
 
@@ -140,6 +140,7 @@ void VisitChannel(const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& 
 {
     IXMLNodeList children = channelNode.ChildNodes();
     TItemNodes itemNodes;
+    int itemPosition = 0; // the items read before are no longer in the tree to be counted
     for (IXMLNode child = channelNode.FirstChild(); child;) {
         const IXMLNode next = child.NextSibling();
         // Only elements count: a processing instruction carries its target as its name.
@@ -154,14 +155,17 @@ void VisitChannel(const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& 
             continue;
         }
         if (name == Const::ElItem) {
-            ReadItem(child, items, itemNodes, extensions);
+            Within(child, [&] { ReadItem(child, items, itemNodes, extensions); }, ++itemPosition);
             if (releaseItems) children.Remove(child);
+        } else {
+            Within(child, [&] {
+                if (name == Const::ElCategory) ReadChannelCategory(child, channel.Optional().Categories());
+                else if (name == Const::ElTitle) channel.Required().SetTitle(TextOf(child));
+                else if (name == Const::ElLink) channel.Required().SetLink(TextOf(child));
+                else if (name == Const::ElDescription) channel.Required().SetDesc(TextOf(child));
+                else ReadChannelElement(child, name, channel.Optional());
+            });
         }
-        else if (name == Const::ElCategory) ReadChannelCategory(child, channel.Optional().Categories());
-        else if (name == Const::ElTitle) channel.Required().SetTitle(TextOf(child));
-        else if (name == Const::ElLink) channel.Required().SetLink(TextOf(child));
-        else if (name == Const::ElDescription) channel.Required().SetDesc(TextOf(child));
-        else ReadChannelElement(child, name, channel.Optional());
         child = next;
     }
 }
@@ -182,22 +186,24 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
     TRSSItems& items = feed.Items;
 
     IXMLNode root = doc.DocumentElement();
-    feed.Version = root.Attribute(Const::AtVersion).ToText();
-
-    const IXMLNode channelNode = root.ChildNodes().Nodes(Const::ElChannel);
-    std::optional<TExtensionReader> extensions;
-    if (feed.Settings.KeepExtensions) extensions.emplace(doc, channelNode);
-    const IXMLNodeList channelChildren = channelNode.ChildNodes();
-    for (const char* required : {Const::ElTitle, Const::ElLink, Const::ElDescription}) {
-        const IXMLNode found = channelChildren.FindNode(required);
-        // An element in a namespace is never one of the channel's own.
-        if (!found || (extensions && !HasOwnChild(channelNode, required, *extensions))) ThrowMissing(required);
-    }
-
     // Nothing reads the loaded tree after the import, but for the write-back
     // of a changed document under doAutoSave.
     const bool keepTree = doc.Options().Contains(doAutoSave);
-    VisitChannel(channelNode, channel, items, !keepTree, extensions ? &*extensions : nullptr);
+    Within(root, [&] {
+        feed.Version = root.Attribute(Const::AtVersion).ToText();
+        const IXMLNode channelNode = root.ChildNodes().Nodes(Const::ElChannel);
+        Within(channelNode, [&] {
+            std::optional<TExtensionReader> extensions;
+            if (feed.Settings.KeepExtensions) extensions.emplace(doc, channelNode);
+            const IXMLNodeList channelChildren = channelNode.ChildNodes();
+            for (const char* required : {Const::ElTitle, Const::ElLink, Const::ElDescription}) {
+                const IXMLNode found = channelChildren.FindNode(required);
+                // An element in a namespace is never one of the channel's own.
+                if (!found || (extensions && !HasOwnChild(channelNode, required, *extensions))) ThrowMissing(required);
+            }
+            VisitChannel(channelNode, channel, items, !keepTree, extensions ? &*extensions : nullptr);
+        });
+    });
     if (!keepTree) doc.Clear();
 }
 

@@ -7,10 +7,27 @@
 #include <string_view>
 
 #include "xml/XMLDocument.h"
+#include "platform/Exceptions.h"
 #include "model/CorvaneConst.h"
 #include "model/CorvaneTypes.h"
 
 namespace corvane::reader {
+
+// Runs `read`; a failure that escapes it gets `node`'s step in front of its
+// path, and the node's line when it has none yet. The reader steps from a
+// node to its children through this, so that a path runs from the root to
+// the deepest node that was reached. `position`: as IXMLNode::Step.
+template <class Read> decltype(auto) Within(const IXMLNode& node, Read&& read, int position = 0)
+{
+    try {
+        return read();
+    } catch (Exception& e) {
+        const std::string step = node.Step(position);
+        e.SetPath(e.Path().empty() ? step : step + "/" + e.Path());
+        if (e.Line() == 0) e.SetLine(node.Line());
+        throw;
+    }
+}
 
 // The text of an element or attribute; an empty one is the empty text.
 // An element holding anything but one text raises EXMLDocError.
@@ -56,6 +73,20 @@ inline void ReadDate(const IXMLNode& node, TRFC822DateTime& date)
     const TDateTime value = date.DateTime();
     date.SetDateTime(value + 1);
     date.SetDateTime(value);
+}
+
+// The same reads of a child that the reader steps down to: a failure names it.
+inline std::string ChildText(const IXMLNode& child)
+{
+    return Within(child, [&] { return TextOf(child); });
+}
+inline std::int32_t ChildNumber(const IXMLNode& child)
+{
+    return Within(child, [&] { return NumberOf(child); });
+}
+inline void ReadChildDate(const IXMLNode& child, TRFC822DateTime& date)
+{
+    Within(child, [&] { ReadDate(child, date); });
 }
 
 [[noreturn]] inline void ThrowMissing(std::string_view path)

@@ -30,6 +30,8 @@ std::string Feed(const std::string& channelChildren)
 // then the model as stored and as saved again.
 struct TOutcome {
     std::string Error;
+    std::string Path;
+    int Line = 0;
     std::string Model;
     std::string Saved;
     bool operator==(const TOutcome&) const = default;
@@ -37,7 +39,7 @@ struct TOutcome {
 
 std::ostream& operator<<(std::ostream& out, const TOutcome& o)
 {
-    return out << "error: " << o.Error << "\nmodel:\n" << o.Model << "saved: " << o.Saved;
+    return out << "error: " << o.Error << "\nat " << o.Path << " (line " << o.Line << ")\nmodel:\n" << o.Model << "saved: " << o.Saved;
 }
 
 using TLoad = std::function<void(TCorvane&, const std::string& bytes)>;
@@ -71,9 +73,10 @@ const std::vector<TForm>& Forms()
 
 // Loads into a model that already holds a feed, so that a load failing before
 // the model is replaced shows as that feed.
-TOutcome LoadThrough(const TLoad& load, const std::string& bytes)
+TOutcome LoadThrough(const TLoad& load, const std::string& bytes, bool keepExtensions = false)
 {
     TCorvane feed;
+    feed.SetKeepExtensions(keepExtensions);
     feed.Channel().Required().SetTitle("Before the load");
     feed.Items().Add().SetTitle("Old item");
     TOutcome outcome;
@@ -81,6 +84,8 @@ TOutcome LoadThrough(const TLoad& load, const std::string& bytes)
         load(feed, bytes);
     } catch (const Exception& e) {
         outcome.Error = std::string(e.ClassName()) + ": " + e.Message();
+        outcome.Path = e.Path();
+        outcome.Line = e.Line();
     }
     // A date that was not read is the time its object was made; the saved
     // bytes carry every date that was.
@@ -127,6 +132,81 @@ TEST(MemoryIO, EveryDocumentLoadsAlikeThroughEveryForm)
     for (const auto& [name, bytes] : documents) {
         const TOutcome expected = LoadThrough(Forms().front().Load, bytes);
         for (const TForm& form : Forms()) EXPECT_EQ(LoadThrough(form.Load, bytes), expected) << name << " by " << form.Name;
+    }
+}
+
+namespace {
+
+// An ASCII text as UTF-16LE with its byte order mark.
+std::string Utf16(const std::string& ascii)
+{
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(MemoryIO, FailuresSayWhere)
+{
+    const std::string head = "<?xml version=\"1.0\"?>\n<rss version=\"2.0\">\n<channel>\n";
+    const std::string required = "<title>T</title>\n<link>L</link>\n<description>D</description>\n";
+    const std::string tail = "</channel>\n</rss>\n";
+    const std::string item = "<item><title>t</title></item>\n";
+    struct Case {
+        std::string Name;
+        std::string Xml;
+        std::string Path;
+        int Line;
+    };
+    const std::vector<Case> cases = {
+        {"enclosure of the third item", head + required + item + item +
+             "<item>\n<title>t</title>\n<enclosure url=\"u\" type=\"a\"/>\n</item>\n" + item + tail,
+         "rss/channel/item[3]/enclosure", 11},
+        {"the only item", head + required + "<item>\n<link>l</link>\n</item>\n" + tail, "rss/channel/item", 7},
+        {"the length attribute", head + required + item + "<item><title>t</title>\n<enclosure url=\"u\" length=\"big\" type=\"a\"/></item>\n" + tail,
+         "rss/channel/item[2]/enclosure/@length", 9},
+        {"the second category", head + required + "<category>a</category>\n<category><b/></category>\n" + tail,
+         "rss/channel/category[2]", 8},
+        {"an item's date", head + required + "<item><title>t</title>\n\n<pubDate>yesterday</pubDate></item>\n" + tail,
+         "rss/channel/item/pubDate", 9},
+        {"a required channel element", head + "<title>T</title>\n<link>L</link>\n" + tail, "rss/channel", 3},
+        {"the version", "<?xml version=\"1.0\"?>\n\n<rss>\n<channel>" + required + tail, "rss", 3},
+        {"image width", head + required + "<image><url>u</url><title>t</title><link>l</link>\n<width>x</width></image>\n" + tail,
+         "rss/channel/image/width", 8},
+        {"a skipped hour", head + required + "<skipHours>\n<hour>1</hour>\n<hour><b/></hour>\n</skipHours>\n" + tail,
+         "rss/channel/skipHours/hour[2]", 9},
+        {"cloud port", head + required + "<cloud domain=\"d\" port=\"p\" path=\"/\" registerProcedure=\"r\" protocol=\"x\"/>\n" + tail,
+         "rss/channel/cloud/@port", 7},
+        {"crlf lines", "<?xml version=\"1.0\"?>\r\n<rss version=\"2.0\">\r\n<channel>\r\n<title>T</title>\r\n" + tail,
+         "rss/channel", 3},
+        {"utf-16", Utf16(head + required + "<ttl>soon</ttl>\n" + tail), "rss/channel/ttl", 7},
+        {"a parse error", head + "<title>T</title>\n<link>L</link\n" + tail, "", 6},
+        {"no document", "", "", 1},
+    };
+    // Kept extensions make the load note its lines; the answers are the same.
+    for (bool keep : {false, true})
+    for (const Case& c : cases) {
+        for (const TForm& form : Forms()) {
+            const TOutcome outcome = LoadThrough(form.Load, c.Xml, keep);
+            EXPECT_NE(outcome.Error, "") << c.Name;
+            EXPECT_EQ(outcome.Path, c.Path) << c.Name << " by " << form.Name << ", " << keep << ": " << outcome.Error;
+            EXPECT_EQ(outcome.Line, c.Line) << c.Name << " by " << form.Name << ", " << keep << ": " << outcome.Error;
+            // The message is the one it always was: where is beside it.
+            EXPECT_EQ(outcome.Error.find("rss/"), std::string::npos) << outcome.Error;
+        }
+    }
+
+    TCorvane feed;
+    try {
+        feed.LoadFromFile(Fixture("no-such-file.xml"));
+        FAIL();
+    } catch (const EDOMParseError& e) {
+        EXPECT_EQ(e.Line(), 0);
+        EXPECT_EQ(e.Path(), "");
     }
 }
 

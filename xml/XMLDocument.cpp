@@ -54,6 +54,7 @@ void TXMLDocument::DropTree() noexcept
     Source_ = xml::TTextBuffer();
     LineBreaks_.clear();
     LineBreaks_.shrink_to_fit();
+    Origin_ = {};
     Holder_ = pugi::xml_node();
     HolderMade_ = false;
     Active_ = false;
@@ -95,6 +96,7 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
 {
     SetActive(false);
     FileName_ = fileName;
+    Origin_ = {};
     if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
     CheckVendor();
     Adopt(xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_));
@@ -106,23 +108,18 @@ void TXMLDocument::LoadFromBytes(std::string_view bytes)
     FileName_.clear();
     CheckVendor();
     Adopt(xml::LoadDocumentFromBytes(bytes, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_));
+    Origin_ = bytes;
 }
 
-void TXMLDocument::LoadFromBuffer(const void* data, std::size_t size)
+int TXMLDocument::LineAtOffset(std::size_t offset) const
 {
-    if (!data && size > 0) throw EXMLDocError(XmlMsg::MsgNullBuffer);
-    LoadFromBytes(size == 0 ? std::string_view() : std::string_view(static_cast<const char*>(data), size));
-}
-
-void TXMLDocument::LoadFromStream(std::istream& in)
-{
-    SetActive(false);
-    FileName_.clear();
-    CheckVendor();
-    // The bytes read are kept apart from the text that the parser changes,
-    // so that a failed parse can show the line as it was.
-    const xml::TTextBuffer bytes = xml::ReadWholeStream(in);
-    Adopt(xml::LoadDocumentFromBytes(bytes.View(), ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_));
+    if (!Active_) return 0;
+    // With the line feeds noted at the load there is nothing to read again.
+    if (!LineBreaks_.empty() || TrackLines_)
+        return static_cast<int>(std::lower_bound(LineBreaks_.begin(), LineBreaks_.end(), offset) - LineBreaks_.begin()) + 1;
+    if (Origin_.data()) return xml::LineInBytes(Origin_, offset);
+    if (!FileName_.empty()) return xml::LineInFile(FileName_, offset);
+    return 0;
 }
 
 void TXMLDocument::Adopt(xml::TLoadedDocument loaded)

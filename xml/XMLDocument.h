@@ -99,6 +99,18 @@ public:
     void SetNodeValue(const char* text) { SetNodeValue(std::string_view(text)); }
     void SetNodeValue(const std::string& text) { SetNodeValue(std::string_view(text)); }
 
+    // This node's step in a path from the root, as XPath writes it: the
+    // element's name, with its position among siblings of that name (from 1)
+    // where there are several ("item[3]"); "@name" for an attribute.
+    // `position` gives the position when earlier siblings are no longer in
+    // the tree. Made only for a message: it walks the siblings.
+    std::string Step(int position = 0) const;
+    // The 1-based line where the element (an attribute: its element) starts
+    // in the text it was loaded from; 0 for a node made since, or when that
+    // text cannot be read again. Made only for a message: it reads the text
+    // once more.
+    int Line() const;
+
     IXMLNodeList ChildNodes() const;
     IXMLNodeList AttributeNodes() const;
     // The first node of the child list, and the node after this one in its
@@ -253,13 +265,15 @@ public:
     // cannot be blank"; a missing, unreadable or malformed file raises
     // EDOMParseError and leaves the document inactive.
     void LoadFromFile(const std::string& fileName);
-    // The same for a document's bytes in memory or read whole from a stream;
-    // the document then has no file name. A null `data` with a size raises
-    // EXMLDocError "Buffer cannot be null"; a stream that fails raises
-    // EXMLDocError naming that.
+    // The same for a document's bytes in memory; the document then has no
+    // file name. IXMLNode::Line reads the bytes again: they must stay as they
+    // are until ForgetOrigin, the next load or the end of the tree.
     void LoadFromBytes(std::string_view bytes);
-    void LoadFromBuffer(const void* data, std::size_t size);
-    void LoadFromStream(std::istream& in);
+    // Lines are no longer looked up in the bytes of LoadFromBytes.
+    void ForgetOrigin() noexcept { Origin_ = {}; }
+    // The 1-based line of a byte offset into the text the tree was parsed
+    // from; 0 when unknown.
+    int LineAtOffset(std::size_t offset) const;
     // Writes the whole tree as UTF-8 with the declaration <?xml version="1.0"?>;
     // the target is replaced only when the whole file was written. An inactive
     // document raises EXMLDocError "No active document".
@@ -330,6 +344,7 @@ private:
     TParseOptions ParseOptions_;
     bool SyncOnSave_ = true;
     std::string FileName_;
+    std::string_view Origin_; // the caller's bytes of LoadFromBytes, for LineAtOffset
     bool Active_ = false;
     bool Modified_ = false;
     // Hidden child of the document node that holds detached nodes: pugixml

@@ -100,6 +100,18 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
     return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth, std::move(lineBreaks)};
 }
 
+int LineIn(const TSource& source, std::size_t offset)
+{
+    try {
+        TTextBuffer text = source.Bytes();
+        if (DecodeToUtf8(text)) return 0;
+        return LineAt(text.View(), offset);
+    } catch (const Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return 0;
+}
+
 } // namespace
 
 TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines)
@@ -111,5 +123,9 @@ TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespac
 {
     return Load(TMemorySource(bytes), keepWhitespace, trackLines);
 }
+
+int LineInFile(const std::string& path, std::size_t offset) { return LineIn(TFileSource(path), offset); }
+
+int LineInBytes(std::string_view bytes, std::size_t offset) { return LineIn(TMemorySource(bytes), offset); }
 
 } // namespace corvane::xml

@@ -39,4 +39,10 @@ TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool 
 // parser works in place on text it owns) and never taken for a file name.
 TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace, bool trackLines = false);
 
+// The 1-based line of a byte offset into the text that a load of this file or
+// these bytes parsed (decoded, without a byte order mark), from the bytes read
+// and decoded once more; 0 when they no longer decode.
+int LineInFile(const std::string& path, std::size_t offset);
+int LineInBytes(std::string_view bytes, std::size_t offset);
+
 } // namespace corvane::xml

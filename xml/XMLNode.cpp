@@ -216,6 +216,42 @@ IXMLNodeList IXMLNode::AttributeNodes() const
     return IXMLNodeList(Doc_, Node_, true);
 }
 
+std::string IXMLNode::Step(int position) const
+{
+    std::string step;
+    if (HasAttr_) {
+        step += '@';
+        step += NodeName();
+        return step;
+    }
+    if (!HasNode_) return {};
+    const std::string_view name = NodeName();
+    const auto sameName = [&](pugi::xml_node n) { return n.type() == pugi::node_element && View(n.name()) == name; };
+    bool several = position > 1;
+    if (position <= 0) {
+        position = 1;
+        for (pugi::xml_node n = Node_.previous_sibling(); n; n = n.previous_sibling())
+            if (sameName(n)) ++position;
+        several = position > 1;
+    }
+    for (pugi::xml_node n = Node_.next_sibling(); n && !several; n = n.next_sibling())
+        if (sameName(n)) several = true;
+    step = name;
+    if (several) {
+        step += '[';
+        step += std::to_string(position);
+        step += ']';
+    }
+    return step;
+}
+
+int IXMLNode::Line() const
+{
+    if (!Doc_ || !HasNode_) return 0;
+    const std::size_t offset = Doc_->SourceOffset(IXMLNode(Doc_, Node_));
+    return offset == std::string_view::npos ? 0 : Doc_->LineAtOffset(offset);
+}
+
 IXMLNode IXMLNode::FirstChild() const noexcept
 {
     if (HasAttr_) return IXMLNode();

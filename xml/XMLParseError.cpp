@@ -49,8 +49,10 @@ std::string LineExcerpt(std::string_view text, std::size_t offset)
 
 void ThrowParseError(const std::string& reason, int line, std::string_view excerpt)
 {
-    throw EDOMParseError(Format(XmlMsg::MsgParseError, reason, XmlMsg::LineBreak, XmlMsg::ParseErrorLine, line,
+    EDOMParseError error(Format(XmlMsg::MsgParseError, reason, XmlMsg::LineBreak, XmlMsg::ParseErrorLine, line,
                                 XmlMsg::LineBreak, std::string(excerpt)));
+    error.SetLine(line);
+    throw error;
 }
 
 void ThrowParseError(std::string_view text, const TSourceFault& fault)
