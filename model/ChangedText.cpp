@@ -1,7 +1,7 @@
 #include <string>
 #include <utility>
 
-#include "model/CorvaneTypes.h"
+#include "model/ChangedText.h"
 
 namespace corvane::detail {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "model/CorvaneConst.h"
+#include "model/Channel.h"
 #include "platform/PlatformConst.h"
-#include "model/CorvaneTypes.h"
 #include "platform/Format.h"
 
 namespace corvane {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "model/CorvaneConst.h"
-#include "model/CorvaneTypes.h"
+#include "model/Languages.h"
 
 namespace corvane {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "model/CorvaneConst.h"
-#include "model/CorvaneTypes.h"
+#include "model/RFC822DateTime.h"
 #include "platform/Format.h"
 #include "platform/TextConv.h"
 

@@ -1,5 +1,7 @@
 // Construction of a feed item.
-#include "model/CorvaneTypes.h"
+#include <memory>
+
+#include "model/Item.h"
 
 namespace corvane {
 
