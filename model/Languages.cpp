@@ -11,6 +11,7 @@ namespace corvane {
 namespace {
 
 constexpr std::size_t CodeCount = Const::LanguageCodes.size();
+static_assert(CodeCount + 1 == LanguageCount, "every language but langX has a code");
 
 struct TCodeEntry {
     std::string_view Code;
