@@ -1,10 +1,8 @@
-// The channel: placeholders of the required texts, construction, skip lists.
+// The channel: placeholders of the required texts, construction.
 #include <string>
 
 #include "model/CorvaneConst.h"
 #include "model/Channel.h"
-#include "platform/PlatformConst.h"
-#include "platform/Format.h"
 
 namespace corvane {
 
@@ -19,11 +17,6 @@ std::string RequiredText(const std::string& stored, const char* placeholder)
     return placeholder;
 }
 
-void CheckIndex(int index, int count)
-{
-    if (index < 0 || index >= count) throw EListError(Format(PlatformConst::MsgListIndex, index));
-}
-
 } // namespace
 
 std::string TRSSChannelReq::Title() const { return RequiredText(Title_, Const::PlaceholderTitle); }
@@ -35,29 +28,5 @@ std::string TRSSImageReq::Title() const { return RequiredText(Title_, Const::Pla
 std::string TRSSImageReq::Link() const { return RequiredText(Link_, Const::PlaceholderLink); }
 
 TRSSChannelOpt::TRSSChannelOpt() : Categories_(this), Docs_(Const::DefaultDocs) {}
-
-bool TRSSChannelSkipHours::Hour(int hour) const
-{
-    CheckIndex(hour, HourCount);
-    return (Mask_ >> hour) & 1U;
-}
-
-void TRSSChannelSkipHours::SetHour(int hour, bool value)
-{
-    CheckIndex(hour, HourCount);
-    Assign(hour, value);
-}
-
-bool TRSSChannelSkipDays::Day(int index) const
-{
-    CheckIndex(index, DayCount);
-    return Bit(index);
-}
-
-void TRSSChannelSkipDays::SetDay(int index, bool value)
-{
-    CheckIndex(index, DayCount);
-    Assign(index, value);
-}
 
 } // namespace corvane

@@ -1,12 +1,15 @@
-// The RFC 822 text of a date-time, both ways.
+// The RFC 822 text of a date-time, both ways, and its published properties.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/CorvaneConst.h"
 #include "model/RFC822DateTime.h"
 #include "platform/Format.h"
+#include "platform/Published.h"
 #include "platform/TextConv.h"
 
 namespace corvane {
@@ -131,6 +134,16 @@ void TRFC822DateTime::SetRFC822Text(std::string_view text)
     w = DropFirstWord(w);
     const int month = MonthFromName(BeforeFirstSpace(w));
     SetDateTime(ComposeDateTime(EncodeDate(year, month, day), time));
+}
+
+std::span<const TPublishedProperty> TRFC822DateTime::PublishedProperties() const
+{
+    using C = TRFC822DateTime;
+    static const std::vector<TPublishedProperty> props{
+        Publish::Float<&C::DateTime, &C::SetDateTime>("DateTime"),
+        Publish::Text<&C::TimeZone, &C::SetTimeZone>("TimeZone"),
+    };
+    return props;
 }
 
 } // namespace corvane
