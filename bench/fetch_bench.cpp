@@ -6,6 +6,7 @@
 //   corvane_fetch_bench [--fetches N] [--rounds R]
 //       prints per-fetch times and the ratios to the bare fetch; exits 1 when
 //       LoadFromURL misses its target (1.1x), 2 on bad arguments.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 #include <httplib.h>
 
 #include "Timing.h"
+#include "component/Corvane.h"
+#include "fetch/Fetch.h"
 #include "fetch/HttpGet.h"
 
 namespace {
@@ -73,7 +76,7 @@ struct TCase {
 
 int main(int argc, char** argv)
 {
-    int fetches = 1000, rounds = 5;
+    int fetches = 1000, rounds = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--fetches" || arg == "--rounds") && i + 1 < argc) {
@@ -96,28 +99,40 @@ int main(int argc, char** argv)
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/feed";
 
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    corvane::TCorvane component;
     std::vector<TCase> cases = {
         {"bare libcurl fetch", [&] { return BareFetch(url); }, {}},
         {"HTTP layer (limits, headers)", [&] { return corvane::http::HttpGet(url, {}).Body.size(); }, {}},
+        // One component for all fetches, as a poller keeps it.
+        {"LoadFromURL (fetch and load)", [&] {
+             const std::size_t bytes = corvane::LoadFromURL(component, url).Bytes;
+             return component.Items().Count() == 10 ? bytes : 0;
+         }, {}},
     };
-    // Rounds alternate the cases, so that drift of the machine hits all alike.
+    // The cases take turns in blocks of a few fetches, so that the drift of a
+    // shared machine hits all of them alike; the median block gives the figure.
     for (TCase& c : cases) c.Fetch(); // warm-up
+    constexpr int Block = 50;
     for (int round = 0; round < rounds; ++round) {
-        for (TCase& c : cases) {
-            const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < fetches; ++i)
-                if (c.Fetch() != feed.size()) {
-                    std::fprintf(stderr, "%s: short body\n", c.Name);
-                    return 1;
-                }
-            c.PerFetch.push_back(SecondsSince(start) / fetches);
+        for (int done = 0; done < fetches; done += Block) {
+            const int n = std::min(Block, fetches - done);
+            for (TCase& c : cases) {
+                const auto start = std::chrono::steady_clock::now();
+                for (int i = 0; i < n; ++i)
+                    if (c.Fetch() != feed.size()) {
+                        std::fprintf(stderr, "%s: short body\n", c.Name);
+                        return 1;
+                    }
+                c.PerFetch.push_back(SecondsSince(start) / n);
+            }
         }
     }
     server.stop();
     serving.join();
 
-    std::printf("%d fetches of a %zu-byte 10-item feed per round, %d rounds, median per fetch:\n", fetches,
-                feed.size(), rounds);
+    std::printf("%d fetches of a %zu-byte 10-item feed per case and round, %d rounds; per fetch, median "
+                "(fastest .. slowest) of blocks of %d:\n",
+                fetches, feed.size(), rounds, Block);
     const double bare = Summarise(cases[0].PerFetch).MedianSeconds;
     bool missed = false;
     for (const TCase& c : cases) {

@@ -68,6 +68,7 @@ std::size_t EncodingSlot(std::string_view b) noexcept
         pos = close + 1;
         if (name == "encoding") return 0;
         if (name == "version") afterVersion = pos;
+        else if (name != "standalone") return NoDeclaration;
     }
     return afterVersion;
 }

@@ -17,11 +17,11 @@ namespace {
 
 // libcurl's global state must be set up once, before any handle, and never
 // concurrently with anything else of libcurl.
-void InitLibcurlOnce()
+void InitLibcurlOnce(const std::string& url)
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw EFetchError("", "libcurl cannot be initialised");
+    std::call_once(once, [&url] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw EFetchError(url, "libcurl cannot be initialised");
     });
 }
 
@@ -40,7 +40,6 @@ struct TTransfer {
     TResponseHeaders Headers;
     std::string Body;
     bool OverCap = false;
-    bool ErrorStatus = false; // the body of an error answer arrived and was refused
 };
 
 constexpr bool IsSuccess(long status) noexcept { return status >= 200 && status < 300; }
@@ -57,10 +56,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
     const std::size_t length = size * count;
     // libcurl skips the bodies of the redirects it follows: anything here but
     // a success is an answer that is never read as a feed.
-    if (!IsSuccess(t.Headers.Last().Status)) {
-        t.ErrorStatus = true;
-        return 0;
-    }
+    if (!IsSuccess(t.Headers.Last().Status)) return 0;
     if (length > t.MaxBytes - t.Body.size()) {
         t.OverCap = true;
         return 0;
@@ -151,7 +147,7 @@ std::string FailureReason(const TFetchOptions& options, const TTransfer& t, CURL
 
 THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
 {
-    InitLibcurlOnce();
+    InitLibcurlOnce(url);
     const TEasy easy(curl_easy_init());
     if (!easy) throw EFetchError(url, "libcurl cannot make a handle");
     CURL* h = easy.get();

@@ -11,9 +11,10 @@
 #include <zlib.h>
 
 #include "LocalHttpServer.h"
+#include "TestSupport.h"
 #include "fetch/BodyCharset.h"
 #include "fetch/FetchError.h"
-#include "fetch/HttpGet.h"
+#include "fetch/Fetch.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -170,7 +171,7 @@ TEST(Fetch, EveryAnswerOfTheServer)
         {.Name = "over the cap, decoded", .Path = "/large-gzip", .MaxBytes = 65536, .Error = "larger than 64 KiB"},
         {.Name = "stalled", .Path = "/stall", .Timeout = 1s, .Error = "timed out after 1 s", .Status = 0},
         {.Name = "closed mid-body", .Path = "/cut", .Error = "transfer closed with 3996 bytes remaining to read"},
-        {.Name = "charset", .Path = "/latin1", .Title = "Caf\xE9"},
+        {.Name = "charset", .Path = "/latin1", .Title = "Caf\xC3\xA9"},
         {.Name = "404", .Path = "/missing", .Error = "HTTP 404 Not Found", .Status = 404},
         {.Name = "500", .Path = "/error", .Error = "HTTP 500 Internal Server Error", .Status = 500,
          .RetryAfter = 120s},
@@ -183,25 +184,21 @@ TEST(Fetch, EveryAnswerOfTheServer)
         options.Timeout = c.Timeout;
         options.MaxBytes = c.MaxBytes;
         const std::string url = server.URL(c.Path);
+        TCorvane feed;
+        feed.Channel().Required().SetTitle("Before");
         try {
-            const http::THttpResponse response = http::HttpGet(url, options);
+            const TFetchResult r = LoadFromURL(feed, url, options);
             ASSERT_EQ(c.Error, nullptr) << "fetched, yet expected: " << c.Error;
-            const TFetchResult& r = response.Result;
             EXPECT_EQ(r.Status, c.Status);
             EXPECT_EQ(r.NotModified, c.NotModified);
             EXPECT_EQ(r.Redirects, c.Redirects);
             EXPECT_EQ(r.PermanentRedirect, c.Permanent);
             EXPECT_EQ(r.URL, c.Redirects > 0 ? server.URL("/feed") : url);
-            EXPECT_EQ(r.Bytes, response.Body.size());
             EXPECT_EQ(r.ETag, c.NewETag);
             EXPECT_EQ(r.LastModified, *c.NewETag ? ModifiedV1 : "");
             EXPECT_EQ(r.MaxAge, c.MaxAge);
-            if (c.Title) {
-                EXPECT_NE(response.Body.find(c.Title), std::string::npos) << response.Body;
-            }
-            if (c.NotModified) {
-                EXPECT_TRUE(response.Body.empty());
-            }
+            EXPECT_EQ(r.Bytes > 0, !c.NotModified);
+            EXPECT_EQ(feed.Channel().Required().Title(), c.NotModified ? "Before" : c.Title);
         } catch (const EFetchError& e) {
             ASSERT_NE(c.Error, nullptr) << e.what();
             EXPECT_EQ(e.Reason(), c.Error);
@@ -211,6 +208,32 @@ TEST(Fetch, EveryAnswerOfTheServer)
             if (c.Status != 200) {
                 EXPECT_EQ(e.Status(), c.Status);
             }
+            EXPECT_EQ(feed.Channel().Required().Title(), "Before");
+        }
+    }
+}
+
+// What the caller passes goes into the request as it is: a line break would
+// make a header of its own.
+TEST(Fetch, ValidatorsThatCannotBeSent)
+{
+    TCorvane feed;
+    TFetchOptions options;
+    options.ETag = "\"v1\"\r\nX-Injected: 1";
+    EXPECT_EQ(MessageOf<EFetchError>([&] { LoadFromURL(feed, "http://127.0.0.1:9/feed", options); }),
+              "Cannot fetch http://127.0.0.1:9/feed: the If-None-Match to send holds a control character");
+}
+
+// Only http and https are spoken, whatever the URL asks for.
+TEST(Fetch, OtherSchemesAreRefused)
+{
+    TCorvane feed;
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/feed", "gopher://127.0.0.1/"}) {
+        try {
+            LoadFromURL(feed, url);
+            ADD_FAILURE() << url << " was fetched";
+        } catch (const EFetchError& e) {
+            EXPECT_EQ(e.CurlCode(), 1) << e.what(); // CURLE_UNSUPPORTED_PROTOCOL
         }
     }
 }
@@ -242,6 +265,7 @@ TEST(Fetch, CharsetGoesIntoTheDeclaration)
         {"ISO-8859-1", "\xEF\xBB\xBF<rss/>", ""},
         {"ISO-8859-1", std::string("<\0r\0", 4), ""},
         {"ISO-8859-1", "<?xml version=\"1.0\"", ""},
+        {"ISO-8859-1", "<?xml version=\"1.0\" enc|oding=\"UTF-8\"?><rss/>", ""},
         {"UTF-8", "<rss/>", ""},
         {"UTF-16", "<rss/>", ""},
         {"", "<rss/>", ""},

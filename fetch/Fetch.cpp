@@ -1,0 +1,21 @@
+#include "fetch/Fetch.h"
+
+#include "fetch/BodyCharset.h"
+#include "fetch/HttpGet.h"
+
+namespace corvane {
+
+void LoadFromHTTPBody(TCorvane& feed, std::string body, std::string_view contentType)
+{
+    http::DeclareCharset(body, http::XmlCharset(contentType));
+    feed.LoadFromString(body);
+}
+
+TFetchResult LoadFromURL(TCorvane& feed, const std::string& url, const TFetchOptions& options)
+{
+    http::THttpResponse response = http::HttpGet(url, options);
+    if (!response.Result.NotModified) LoadFromHTTPBody(feed, std::move(response.Body), response.Result.ContentType);
+    return std::move(response.Result);
+}
+
+} // namespace corvane
