@@ -15,8 +15,10 @@ using namespace corvane::test;
 
 TEST(FetchThreads, SeparateComponentsFetchAtOnce)
 {
-    constexpr int Threads = 8;
-    constexpr int Fetches = 20;
+    // The server listens with a backlog of 5: more connections at once would
+    // wait for the kernel's SYN retry (a second), not for the library.
+    constexpr int Threads = 4;
+    constexpr int Fetches = 50;
     TLocalHttpServer server;
     server.Routes().Get(R"(/feed/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[1].str();
