@@ -1,5 +1,6 @@
 #include "component/Corvane.h"
 
+#include "model/FindingCodes.h"
 #include "xml/XMLConst.h"
 #include "xml/XMLDocument.h"
 #include "xml/XMLStream.h"
@@ -22,6 +23,27 @@ TPublishedProperty SetProperty(std::string_view name, std::span<const std::strin
     p.GetOrdinal = [get](const TPersistent& o) { return static_cast<std::int64_t>(get(static_cast<const TXMLFileOptions&>(o))); };
     p.SetOrdinal = [set](TPersistent& o, std::int64_t v) { set(static_cast<TXMLFileOptions&>(o), static_cast<std::uint32_t>(v)); };
     return p;
+}
+
+// The parse error's reason (the message's first line) with its line.
+TFinding NotWellFormedFinding(const EDOMParseError& e)
+{
+    const std::string& message = e.Message();
+    return {TFindingSeverity::Error, FindingCode::NotWellFormed, message.substr(0, message.find('\r')), {}, e.Line()};
+}
+
+// Runs the parse of a load; its failure is the load's one finding.
+template <class Parse> void ParseRecording(TFindings& findings, Parse parse)
+{
+    try {
+        parse();
+    } catch (const EDOMParseError& e) {
+        findings.push_back(NotWellFormedFinding(e));
+        throw;
+    } catch (const Exception& e) {
+        findings.push_back({TFindingSeverity::Error, FindingCode::LoadFailed, e.Message(), {}, 0});
+        throw;
+    }
 }
 
 } // namespace
@@ -48,6 +70,7 @@ std::span<const TPublishedProperty> TCorvane::PublishedProperties() const
         Publish::Collection<TCorvane>("Items", [](TCorvane& c) -> TCollection& { return c.Items(); }),
         Publish::Text<&TCorvane::Version, &TCorvane::SetVersion>("Version"),
         Publish::Boolean<&TCorvane::KeepExtensions, &TCorvane::SetKeepExtensions>("KeepExtensions", true),
+        Publish::Enumeration<&TCorvane::ReadMode, &TCorvane::SetReadMode>("ReadMode", ReadModeNames, true),
     };
     return properties;
 }
@@ -124,23 +147,47 @@ void TCorvane::SaveToFile(const std::string& fileName)
 
 void TCorvane::ImportFromDocument()
 {
+    Findings_.clear();
     if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
     SetChannel(std::make_unique<TRSSChannel>());
     SetItems(std::make_unique<TRSSItems>(this));
-    ImportFeed(*Document_, {*Channel_, *Items_, Version_, {KeepExtensions_}});
+    try {
+        ImportFeed(*Document_, {*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_}});
+    } catch (const Exception& e) {
+        // The reader records each fault it knows before it raises; a failure
+        // it does not know is recorded here. A lenient load keeps what it read.
+        if (ReadMode_ == rmLenient || Findings_.empty())
+            Findings_.push_back({TFindingSeverity::Error, FindingCode::LoadFailed, e.Message(), {}, 0});
+        if (ReadMode_ == rmLenient) return;
+        // A strict load notes no lines; the exception found its own.
+        if (Findings_.back().Path.empty()) Findings_.back().Path = e.Path();
+        if (Findings_.back().Line == 0) Findings_.back().Line = e.Line();
+        throw;
+    }
+}
+
+void TCorvane::ResetDocumentForLoad()
+{
+    Findings_.clear();
+    ResetDocument();
+    // A lenient load mends what it can of the text and says where it found faults.
+    if (ReadMode_ == rmLenient) {
+        Document_->SetRepairSource(true);
+        Document_->SetTrackLines(true);
+    }
 }
 
 void TCorvane::LoadFromFile(const std::string& fileName)
 {
-    ResetDocument();
-    Document_->LoadFromFile(fileName);
+    ResetDocumentForLoad();
+    ParseRecording(Findings_, [&] { Document_->LoadFromFile(fileName); });
     ImportFromDocument();
 }
 
 void TCorvane::LoadFromString(std::string_view bytes)
 {
-    ResetDocument();
-    Document_->LoadFromBytes(bytes);
+    ResetDocumentForLoad();
+    ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes); });
     // The lines of a failed import are found in the caller's bytes, which
     // live only as long as this call.
     struct TForget {
@@ -152,7 +199,10 @@ void TCorvane::LoadFromString(std::string_view bytes)
 
 void TCorvane::LoadFromBuffer(const void* data, std::size_t size)
 {
-    if (!data && size > 0) throw EXMLDocError(XmlMsg::MsgNullBuffer);
+    Findings_.clear();
+    ParseRecording(Findings_, [&] {
+        if (!data && size > 0) throw EXMLDocError(XmlMsg::MsgNullBuffer);
+    });
     LoadFromString(size == 0 ? std::string_view() : std::string_view(static_cast<const char*>(data), size));
 }
 
@@ -160,7 +210,9 @@ void TCorvane::LoadFromStream(std::istream& in)
 {
     // Read apart from the text that the parser changes, so that a failure
     // can still show the lines as they were.
-    const xml::TTextBuffer bytes = xml::ReadWholeStream(in);
+    Findings_.clear();
+    xml::TTextBuffer bytes;
+    ParseRecording(Findings_, [&] { bytes = xml::ReadWholeStream(in); });
     LoadFromString(bytes.View());
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "model/CorvaneTypes.h"
+#include "model/Findings.h"
 #include "platform/Component.h"
 #include "xml/XMLDocOptions.h"
 #include "xml/XMLVendor.h"
@@ -106,6 +107,23 @@ public:
     bool KeepExtensions() const noexcept { return KeepExtensions_; }
     void SetKeepExtensions(bool keep) noexcept { KeepExtensions_ = keep; }
 
+    // How a load treats a document that breaks the rules of RSS 2.0; default
+    // rmStrict, stored with a form only when rmLenient. A lenient load fails
+    // only on XML that is not well-formed (EDOMParseError) and otherwise reads
+    // what it can: a missing required element or attribute reads as empty, a
+    // number that is none and a date that is in no known form are left unset,
+    // markup where text belongs is read as its text, a document declared as
+    // UTF-8 whose bytes are not is read as windows-1252, and whitespace before
+    // the XML declaration is skipped. Each such fault is a finding.
+    TReadMode ReadMode() const noexcept { return ReadMode_; }
+    void SetReadMode(TReadMode mode) noexcept { ReadMode_ = mode; }
+
+    // What the last load found, in document order: after a lenient load each
+    // fault it read past, with the line of the element; after a strict load
+    // nothing, or the fault it failed on (whose line is known only for a
+    // document that is not well-formed).
+    const TFindings& Findings() const noexcept { return Findings_; }
+
     // Writes the feed as an RSS 2.0 file, built afresh from the model, which is
     // not changed. The file is replaced only when it was written whole; on any
     // failure the previous file stays. Raises EXMLDocError (a text XML cannot
@@ -156,7 +174,8 @@ public:
     // EDOMException when the vendor is not registered.
     void ResetDocument();
 
-    // XMLFileOptions, Channel, Items, Version and KeepExtensions, in this order.
+    // XMLFileOptions, Channel, Items, Version, KeepExtensions and ReadMode, in
+    // this order.
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
     // The steps of every save and load on the component's own document:
@@ -177,6 +196,11 @@ private:
     bool KeepExtensions_ = false;
     std::unique_ptr<TXMLFileOptions> Options_;
     std::unique_ptr<TXMLDocument> Document_;
+    TFindings Findings_;
+    TReadMode ReadMode_ = rmStrict;
+
+    // The new document of a load, set up for the read mode.
+    void ResetDocumentForLoad();
 };
 
 } // namespace corvane

@@ -18,7 +18,8 @@
 //
 // Sub-objects are written by dotted path, collections as `Name = <` with one
 // `item` ... `end` per item (`Name = <>` when empty). Empty texts and empty
-// identifiers are not written, nor a Boolean marked DefaultFalse while false;
+// identifiers are not written, nor a Boolean marked DefaultFalse while false
+// (an enumeration so marked while it holds its first value);
 // every other value is. Strings are quoted ('it''s'), with control characters
 // as #NN codes outside the quotes ('a'#13#10'b'); other bytes, UTF-8 included,
 // are written as they are. Floats are written in the shortest form that reads

@@ -138,7 +138,8 @@ private:
                 Assignment(indent, path, FloatText(p.GetFloat(object)));
                 break;
             case TPropertyKind::Enumeration:
-                Assignment(indent, path, ValueName(p, p.GetOrdinal(object)));
+                if (const std::int64_t value = p.GetOrdinal(object); value != 0 || !p.DefaultFalse)
+                    Assignment(indent, path, ValueName(p, value));
                 break;
             case TPropertyKind::Set:
                 Assignment(indent, path, SetText(p, p.GetOrdinal(object)));

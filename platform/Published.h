@@ -33,7 +33,7 @@ enum class TPropertyKind {
 struct TPublishedProperty {
     std::string_view Name; ///< as stored: "Title", "TTL", "h01"
     TPropertyKind Kind = TPropertyKind::Text; ///< which accessors are set
-    bool DefaultFalse = false;               ///< Boolean only: not stored while false
+    bool DefaultFalse = false;               ///< Boolean: not stored while false; Enumeration: while its first value
     std::span<const std::string_view> ValueNames; ///< Enumeration and Set
 
     /// Accessors; only those of the property's kind are set.
@@ -120,12 +120,14 @@ template <auto Getter, auto Setter> TPublishedProperty Identifier(std::string_vi
     return p;
 }
 
-/// An enumeration whose ordinals index names.
-template <auto Getter, auto Setter> TPublishedProperty Enumeration(std::string_view name, std::span<const std::string_view> names)
+/// An enumeration whose ordinals index names; with defaultFirst it is not
+/// stored while it holds the first of them.
+template <auto Getter, auto Setter>
+TPublishedProperty Enumeration(std::string_view name, std::span<const std::string_view> names, bool defaultFirst = false)
 {
     using C = detail::ClassOf<Getter>;
     using E = std::decay_t<decltype((std::declval<const C&>().*Getter)())>;
-    TPublishedProperty p = detail::Make(name, TPropertyKind::Enumeration, false, names);
+    TPublishedProperty p = detail::Make(name, TPropertyKind::Enumeration, defaultFirst, names);
     p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Getter)()); };
     p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Setter)(static_cast<E>(v)); };
     return p;

@@ -1,7 +1,13 @@
 #include "reader/ChannelElements.h"
 
-#include "reader/ReadValues.h"
+#include <cstdint>
+#include <string>
+
+#include "model/FindingCodes.h"
+#include "reader/DocumentFaults.h"
 #include "platform/PlatformConst.h"
+#include "reader/ReadValues.h"
+#include "reader/ReaderMessages.h"
 
 namespace corvane {
 
@@ -9,9 +15,9 @@ using namespace reader;
 
 namespace {
 
-void ReadLanguage(const IXMLNode& node, TRSSChannelOpt& opt)
+void ReadLanguage(const TReadContext& context, const IXMLNode& node, TRSSChannelOpt& opt)
 {
-    std::string code = TextOf(node);
+    std::string code = TextOf(context, node, Const::ElLanguage);
     const TLanguages language = LanguageFromCode(code);
     opt.SetLanguage(language);
     opt.SetXLang(language == langX ? std::move(code) : std::string());
@@ -19,102 +25,161 @@ void ReadLanguage(const IXMLNode& node, TRSSChannelOpt& opt)
 
 // The value of an attribute that must be there once the element has any: a
 // missing one reads as Null (after the lookup that would create it).
-IXMLNode CloudAttribute(const IXMLNodeList& attributes, const char* name)
+IXMLNode CloudAttribute(const TReadContext& context, const IXMLNode& cloud, const IXMLNodeList& attributes, const char* name)
 {
     if (IXMLNode found = attributes.FindNode(name)) return found;
-    attributes.Nodes(name); // without auto-creation this raises "not found"
-    throw EVariantTypeCastError(Format(PlatformConst::MsgVariantCast, PlatformConst::VarTypeNull,
-                                       name == std::string_view(Const::AtPort) ? PlatformConst::VarTypeInteger
-                                                                               : PlatformConst::VarTypeString));
+    const std::string relative = std::string(Const::ElCloud) + "/@" + name;
+    try {
+        attributes.Nodes(name); // without auto-creation this raises "not found"
+        throw EVariantTypeCastError(Format(PlatformConst::MsgVariantCast, PlatformConst::VarTypeNull,
+                                           name == std::string_view(Const::AtPort) ? PlatformConst::VarTypeInteger
+                                                                                   : PlatformConst::VarTypeString));
+    } catch (const Exception& e) {
+        std::string message(Const::MsgRequiredField);
+        message.append(Const::ElCloud).append(Const::PathSeparator).append(name);
+        context.ReportError(FindingCode::MissingAttribute, context.Lenient() ? message : e.Message(), cloud, relative);
+        if (!context.Lenient()) throw;
+    }
+    return {};
 }
 
-void ReadCloud(const IXMLNode& node, TRSSCloud& cloud)
+std::string CloudText(const TReadContext& context, const IXMLNode& cloud, const IXMLNodeList& attributes, const char* name)
+{
+    const IXMLNode node = CloudAttribute(context, cloud, attributes, name);
+    return node ? TextOf(context, node, std::string(Const::ElCloud) + "/@" + name) : std::string();
+}
+
+void ReadCloud(const TReadContext& context, const IXMLNode& node, TRSSCloud& cloud)
 {
     IXMLNodeList attributes = node.AttributeNodes();
     cloud.SetInclude(attributes.Count() > 0);
     if (!cloud.Include()) return;
-    cloud.SetDomain(TextOf(CloudAttribute(attributes, Const::AtDomain)));
-    cloud.SetPort(ChildNumber(CloudAttribute(attributes, Const::AtPort)));
-    cloud.SetPath(TextOf(CloudAttribute(attributes, Const::AtPath)));
-    cloud.SetRegisterProcedure(TextOf(CloudAttribute(attributes, Const::AtRegisterProcedure)));
-    cloud.SetProtocol(TextOf(CloudAttribute(attributes, Const::AtProtocol)));
+    cloud.SetDomain(CloudText(context, node, attributes, Const::AtDomain));
+    std::int32_t port = 0;
+    if (const IXMLNode portNode = CloudAttribute(context, node, attributes, Const::AtPort))
+        if (ChildNumber(context, portNode, "cloud/@port", port)) cloud.SetPort(port);
+    cloud.SetPath(CloudText(context, node, attributes, Const::AtPath));
+    cloud.SetRegisterProcedure(CloudText(context, node, attributes, Const::AtRegisterProcedure));
+    cloud.SetProtocol(CloudText(context, node, attributes, Const::AtProtocol));
 }
 
-void ReadImage(const IXMLNode& node, TRSSImage& image)
+// The text of a required child that may be missing in a lenient read.
+std::string RequiredText(const TReadContext& context, const IXMLNode& node, std::string_view parent, std::string_view name)
+{
+    return node ? ChildText(context, node, std::string(parent) + "/" + std::string(name)) : std::string();
+}
+
+void ReadImage(const TReadContext& context, const IXMLNode& node, TRSSImage& image)
 {
     IXMLNodeList children = node.ChildNodes();
-    IXMLNode url = RequireChild(children, Const::ElImage, Const::ElUrl);
-    IXMLNode title = RequireChild(children, Const::ElImage, Const::ElTitle);
-    IXMLNode link = RequireChild(children, Const::ElImage, Const::ElLink);
+    const char* missing = FindingCode::MissingElement;
+    IXMLNode url = RequireChild(context, children, node, Const::ElImage, Const::ElUrl, missing);
+    IXMLNode title = RequireChild(context, children, node, Const::ElImage, Const::ElTitle, missing);
+    IXMLNode link = RequireChild(context, children, node, Const::ElImage, Const::ElLink, missing);
     image.SetInclude(true);
-    image.Required().SetURL(ChildText(url));
-    image.Required().SetTitle(ChildText(title));
-    image.Required().SetLink(ChildText(link));
+    image.Required().SetURL(RequiredText(context, url, Const::ElImage, Const::ElUrl));
+    image.Required().SetTitle(RequiredText(context, title, Const::ElImage, Const::ElTitle));
+    image.Required().SetLink(RequiredText(context, link, Const::ElImage, Const::ElLink));
     TRSSImageOpt& opt = image.Optional();
-    if (IXMLNode description = children.FindNode(Const::ElDescription)) SetPresentText(opt, &TRSSImageOpt::SetDescription, ChildText(description));
-    if (IXMLNode width = children.FindNode(Const::ElWidth)) SetPresentNumber(opt, &TRSSImageOpt::Width, &TRSSImageOpt::SetWidth, ChildNumber(width));
-    if (IXMLNode height = children.FindNode(Const::ElHeight)) SetPresentNumber(opt, &TRSSImageOpt::Height, &TRSSImageOpt::SetHeight, ChildNumber(height));
-}
-
-void ReadTextInput(const IXMLNode& node, TRSSTextInput& input)
-{
-    IXMLNodeList children = node.ChildNodes();
-    IXMLNode title = RequireChild(children, Const::ElTextInput, Const::ElTitle);
-    IXMLNode description = RequireChild(children, Const::ElTextInput, Const::ElDescription);
-    IXMLNode name = RequireChild(children, Const::ElTextInput, Const::ElName);
-    IXMLNode link = RequireChild(children, Const::ElTextInput, Const::ElLink);
-    input.SetInclude(true);
-    input.SetTitle(ChildText(title));
-    input.SetDescription(ChildText(description));
-    input.SetLink(ChildText(link));
-    input.SetTextInputName(ChildText(name));
-}
-
-// Children are matched by value, whatever their names: mark(i) for each
-// child whose value is texts[i]; values that are none of them are skipped.
-template <class Texts, class Mark> void MarkChildValues(const IXMLNode& node, const Texts& texts, Mark mark)
-{
-    IXMLNodeList children = node.ChildNodes();
-    const int count = children.Count();
-    for (int i = 0; i < count; ++i) {
-        const IXMLNode child = children.Nodes(i);
-        const TVariant value = Within(child, [&] { return child.NodeValue(); });
-        for (std::size_t t = 0; t < texts.size(); ++t)
-            if (value.Equals(texts[t])) mark(t);
+    if (IXMLNode description = children.FindNode(Const::ElDescription))
+        SetPresentText(opt, &TRSSImageOpt::SetDescription, ChildText(context, description, "image/description"));
+    std::int32_t size = 0;
+    if (IXMLNode width = children.FindNode(Const::ElWidth); width && ChildNumber(context, width, "image/width", size)) {
+        if (context.Lenient() && size > TRSSImageOpt::MaxWidth)
+            context.ReportError(FindingCode::InvalidWidth, Format(ReaderMsg::InvalidWidth, size), width, "image/width");
+        if (context.Lenient() && size < 0) ReportNegative(context, width, "image/width", size);
+        SetPresentNumber(opt, &TRSSImageOpt::Width, &TRSSImageOpt::SetWidth, size);
+    }
+    if (IXMLNode height = children.FindNode(Const::ElHeight); height && ChildNumber(context, height, "image/height", size)) {
+        if (context.Lenient() && size > TRSSImageOpt::MaxHeight)
+            context.ReportError(FindingCode::InvalidHeight, Format(ReaderMsg::InvalidHeight, size), height, "image/height");
+        if (context.Lenient() && size < 0) ReportNegative(context, height, "image/height", size);
+        SetPresentNumber(opt, &TRSSImageOpt::Height, &TRSSImageOpt::SetHeight, size);
     }
 }
 
-void ReadSkipHours(const IXMLNode& node, TRSSChannelSkipHours& hours)
+void ReadTextInput(const TReadContext& context, const IXMLNode& node, TRSSTextInput& input)
+{
+    IXMLNodeList children = node.ChildNodes();
+    const char* missing = FindingCode::MissingElement;
+    IXMLNode title = RequireChild(context, children, node, Const::ElTextInput, Const::ElTitle, missing);
+    IXMLNode description = RequireChild(context, children, node, Const::ElTextInput, Const::ElDescription, missing);
+    IXMLNode name = RequireChild(context, children, node, Const::ElTextInput, Const::ElName, missing);
+    IXMLNode link = RequireChild(context, children, node, Const::ElTextInput, Const::ElLink, missing);
+    input.SetInclude(true);
+    input.SetTitle(RequiredText(context, title, Const::ElTextInput, Const::ElTitle));
+    input.SetDescription(RequiredText(context, description, Const::ElTextInput, Const::ElDescription));
+    input.SetLink(RequiredText(context, link, Const::ElTextInput, Const::ElLink));
+    input.SetTextInputName(RequiredText(context, name, Const::ElTextInput, Const::ElName));
+}
+
+// Children are matched by value, whatever their names: mark(i) for each
+// child whose value is texts[i]; values that are none of them are skipped, and
+// in a lenient read reported under `invalidCode`, as is a value given twice.
+template <class Texts, class Mark>
+void MarkChildValues(const TReadContext& context, const IXMLNode& node, std::string_view name, const Texts& texts,
+                     const char* invalidCode, const char* invalidMessage, Mark mark)
+{
+    IXMLNodeList children = node.ChildNodes();
+    const int count = children.Count();
+    std::uint32_t seen = 0;
+    for (int i = 0; i < count; ++i) {
+        const IXMLNode child = children.Nodes(i);
+        const TVariant value = Within(child, [&] { return child.NodeValue(); });
+        bool known = false;
+        for (std::size_t t = 0; t < texts.size(); ++t)
+            if (value.Equals(texts[t])) {
+                if (context.Lenient() && (seen >> t & 1U) != 0)
+                    context.ReportError(FindingCode::DuplicateValue,
+                                        Format(ReaderMsg::DuplicateValue, context.PathOf(name), std::string(child.Text())), child, name);
+                seen |= 1U << t;
+                known = true;
+                mark(t);
+            }
+        if (context.Lenient() && !known && child.NodeType() == ntElement)
+            context.ReportError(invalidCode, Format(invalidMessage, std::string(child.Text())), child,
+                                std::string(name) + "/" + std::string(child.NodeName()));
+    }
+}
+
+void ReadSkipHours(const TReadContext& context, const IXMLNode& node, TRSSChannelSkipHours& hours)
 {
     // HourTexts runs from "1" to "23", then "0".
-    MarkChildValues(node, Const::HourTexts,
+    MarkChildValues(context, node, Const::ElSkipHours, Const::HourTexts, FindingCode::InvalidHour, ReaderMsg::InvalidHour,
                     [&](std::size_t h) { hours.SetHour(static_cast<int>((h + 1) % 24), true); });
 }
 
-void ReadSkipDays(const IXMLNode& node, TRSSChannelSkipDays& days)
+void ReadSkipDays(const TReadContext& context, const IXMLNode& node, TRSSChannelSkipDays& days)
 {
-    MarkChildValues(node, Const::DayNames, [&](std::size_t d) { days.SetDay(static_cast<int>(d), true); });
+    MarkChildValues(context, node, Const::ElSkipDays, Const::DayNames, FindingCode::InvalidDay, ReaderMsg::InvalidDay,
+                    [&](std::size_t d) { days.SetDay(static_cast<int>(d), true); });
 }
 
 } // namespace
 
-void ReadChannelElement(const IXMLNode& child, std::string_view name, TRSSChannelOpt& opt)
+void ReadChannelElement(const TReadContext& context, const IXMLNode& child, std::string_view name, TRSSChannelOpt& opt)
 {
-    if (name == Const::ElLanguage) ReadLanguage(child, opt);
-    else if (name == Const::ElCopyright) SetPresentText(opt, &TRSSChannelOpt::SetCopyright, TextOf(child));
-    else if (name == Const::ElManagingEditor) SetPresentText(opt, &TRSSChannelOpt::SetManagingEditor, TextOf(child));
-    else if (name == Const::ElWebMaster) SetPresentText(opt, &TRSSChannelOpt::SetWebMaster, TextOf(child));
-    else if (name == Const::ElPubDate) ReadDate(child, opt.PubDate());
-    else if (name == Const::ElLastBuildDate) ReadDate(child, opt.LastBuildDate());
-    else if (name == Const::ElGenerator) SetPresentText(opt, &TRSSChannelOpt::SetGenerator, TextOf(child));
-    else if (name == Const::ElDocs) opt.SetDocs(TextOf(child));
-    else if (name == Const::ElCloud) ReadCloud(child, opt.Cloud());
-    else if (name == Const::ElTtl) SetPresentNumber(opt, &TRSSChannelOpt::TTL, &TRSSChannelOpt::SetTTL, NumberOf(child));
-    else if (name == Const::ElImage) ReadImage(child, opt.Image());
-    else if (name == Const::ElRating) SetPresentText(opt, &TRSSChannelOpt::SetRating, TextOf(child));
-    else if (name == Const::ElTextInput) ReadTextInput(child, opt.TextInput());
-    else if (name == Const::ElSkipHours) ReadSkipHours(child, opt.SkipHours());
-    else if (name == Const::ElSkipDays) ReadSkipDays(child, opt.SkipDays());
+    if (name == Const::ElLanguage) ReadLanguage(context, child, opt);
+    else if (name == Const::ElCopyright) SetPresentText(opt, &TRSSChannelOpt::SetCopyright, TextOf(context, child, name));
+    else if (name == Const::ElManagingEditor) SetPresentText(opt, &TRSSChannelOpt::SetManagingEditor, TextOf(context, child, name));
+    else if (name == Const::ElWebMaster) SetPresentText(opt, &TRSSChannelOpt::SetWebMaster, TextOf(context, child, name));
+    else if (name == Const::ElPubDate) ReadDate(context, child, name, opt.PubDate());
+    else if (name == Const::ElLastBuildDate) ReadDate(context, child, name, opt.LastBuildDate());
+    else if (name == Const::ElGenerator) SetPresentText(opt, &TRSSChannelOpt::SetGenerator, TextOf(context, child, name));
+    else if (name == Const::ElDocs) opt.SetDocs(TextOf(context, child, name));
+    else if (name == Const::ElCloud) ReadCloud(context, child, opt.Cloud());
+    else if (name == Const::ElTtl) {
+        std::int32_t ttl = 0;
+        if (NumberOf(context, child, name, ttl)) {
+            if (context.Lenient() && ttl < 0) ReportNegative(context, child, name, ttl);
+            SetPresentNumber(opt, &TRSSChannelOpt::TTL, &TRSSChannelOpt::SetTTL, ttl);
+        }
+    }
+    else if (name == Const::ElImage) ReadImage(context, child, opt.Image());
+    else if (name == Const::ElRating) SetPresentText(opt, &TRSSChannelOpt::SetRating, TextOf(context, child, name));
+    else if (name == Const::ElTextInput) ReadTextInput(context, child, opt.TextInput());
+    else if (name == Const::ElSkipHours) ReadSkipHours(context, child, opt.SkipHours());
+    else if (name == Const::ElSkipDays) ReadSkipDays(context, child, opt.SkipDays());
 }
 
 bool IsChannelElementName(std::string_view name) noexcept

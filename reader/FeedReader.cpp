@@ -1,6 +1,6 @@
 // Reading a feed: the frame of the import, the channel's required elements, its
 // categories and its items. The channel's optional elements are read in
-// ChannelElements.cpp.
+// ChannelElements.cpp, what only a lenient read looks at in DocumentFaults.cpp.
 #include "reader/FeedReader.h"
 
 #include <array>
@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Extension.h"
+#include "model/FindingCodes.h"
 #include "reader/ChannelElements.h"
+#include "reader/DocumentFaults.h"
 #include "reader/ExtensionReader.h"
 #include "reader/ReadValues.h"
-#include "model/Extension.h"
 
 namespace corvane {
 
@@ -19,52 +21,57 @@ using namespace reader;
 
 namespace {
 
-void ReadChannelCategory(const IXMLNode& node, TRSSChannelCategories& categories)
+void ReadChannelCategory(const TReadContext& context, const IXMLNode& node, TRSSChannelCategories& categories)
 {
     TRSSChannelCategory& category = categories.Add();
-    category.SetCategory(TextOf(node));
+    category.SetCategory(TextOf(context, node, Const::ElCategory));
     if (IXMLNode domain = node.AttributeNodes().FindNode(Const::AtDomain))
-        SetPresentText(category, &TRSSChannelCategory::SetDomain, TextOf(domain));
+        SetPresentText(category, &TRSSChannelCategory::SetDomain, TextOf(context, domain, "category/@domain"));
 }
 
-void ReadEnclosure(const IXMLNode& node, TRSSItemEnclosure& enclosure)
+void ReadEnclosure(const TReadContext& context, const IXMLNode& node, TRSSItemEnclosure& enclosure)
 {
     static constexpr std::array<std::string_view, 3> Names = {Const::AtUrl, Const::AtLength, Const::AtType};
     std::array<IXMLNode, 3> found;
     node.AttributeNodes().FindNodes(Names, found);
     for (std::size_t i = 0; i < Names.size(); ++i)
-        if (!found[i]) ThrowMissing(Const::ElEnclosure, Names[i]);
-    enclosure.SetURL(TextOf(found[0]));
-    enclosure.SetLength(ChildNumber(found[1]));
-    enclosure.SetEnclosureType(TextOf(found[2]));
+        if (!found[i])
+            RequireChild(context, node.AttributeNodes(), node, Const::ElEnclosure, Names[i].data(), FindingCode::MissingAttribute);
+    if (found[0]) enclosure.SetURL(TextOf(context, found[0], "enclosure/@url"));
+    std::int32_t length = 0;
+    if (found[1] && ChildNumber(context, found[1], "enclosure/@length", length)) {
+        enclosure.SetLength(length);
+        if (length < 0 && context.Lenient()) ReportNegative(context, found[1], "enclosure/@length", length);
+    }
+    if (found[2]) enclosure.SetEnclosureType(TextOf(context, found[2], "enclosure/@type"));
     enclosure.SetInclude(true);
 }
 
-void ReadGuid(const IXMLNode& node, TRSSItemGUID& guid)
+void ReadGuid(const TReadContext& context, const IXMLNode& node, TRSSItemGUID& guid)
 {
     guid.SetInclude(true);
-    guid.SetGUID(TextOf(node));
+    guid.SetGUID(TextOf(context, node, Const::ElGuid));
     // Without the attribute a guid is a permanent link: RSS 2.0 makes true its default.
     const IXMLNode permaLink = node.AttributeNodes().FindNode(Const::AtIsPermaLink);
     guid.SetIsPermaLink(!permaLink || permaLink.Text() == Const::TextTrue); // an empty value (Null) equals no text
 }
 
-void ReadSource(const IXMLNode& node, TRSSItemSource& source)
+void ReadSource(const TReadContext& context, const IXMLNode& node, TRSSItemSource& source)
 {
-    IXMLNode url = RequireChild(node.AttributeNodes(), Const::ElSource, Const::AtUrl);
+    IXMLNode url = RequireChild(context, node.AttributeNodes(), node, Const::ElSource, Const::AtUrl, FindingCode::MissingAttribute);
     source.SetInclude(true);
-    source.SetTitle(TextOf(node));
-    source.SetURL(TextOf(url));
+    source.SetTitle(TextOf(context, node, Const::ElSource));
+    if (url) source.SetURL(TextOf(context, url, "source/@url"));
 }
 
-void ReadItemCategories(const std::vector<IXMLNode>& children, TRSSItemCategories& categories)
+void ReadItemCategories(const TReadContext& context, const std::vector<IXMLNode>& children, TRSSItemCategories& categories)
 {
     categories.Reserve(children.size());
     for (const IXMLNode& child : children) {
         TRSSItemCategory& category = categories.Add();
-        category.SetTitle(ChildText(child));
+        category.SetTitle(ChildText(context, child, Const::ElCategory));
         if (IXMLNode domain = child.AttributeNodes().FindNode(Const::AtDomain))
-            SetPresentText(category, &TRSSItemCategory::SetDomain, TextOf(domain));
+            SetPresentText(category, &TRSSItemCategory::SetDomain, TextOf(context, domain, "category/@domain"));
     }
 }
 
@@ -79,11 +86,13 @@ constexpr std::array<std::string_view, ItemPartCount> ItemPartNames = {
 struct TItemNodes {
     std::array<IXMLNode, ItemPartCount> Part;
     std::vector<IXMLNode> Categories;
+    std::vector<IXMLNode> Others; // gathered only by a lenient read
 };
 
 // The item's own elements by their exact names, in one walk that keeps
 // everything else as the item's extensions.
-void CollectKeepingExtensions(const IXMLNode& node, TRSSItem& item, TItemNodes& nodes, TExtensionReader& extensions)
+void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node, TRSSItem& item, TItemNodes& nodes,
+                              TExtensionReader& extensions)
 {
     nodes.Part.fill(IXMLNode());
     extensions.Enter(node);
@@ -98,6 +107,7 @@ void CollectKeepingExtensions(const IXMLNode& node, TRSSItem& item, TItemNodes& 
         }
         if (category && child.NodeType() == ntElement) nodes.Categories.push_back(child);
         else if (part < ItemPartCount && !nodes.Part[part] && child.NodeType() == ntElement) nodes.Part[part] = child;
+        else if (context.Lenient() && part < ItemPartCount && child.NodeType() == ntElement) nodes.Others.push_back(child);
     }
     extensions.Leave();
 }
@@ -105,28 +115,38 @@ void CollectKeepingExtensions(const IXMLNode& node, TRSSItem& item, TItemNodes& 
 // Within an item only the first element of each name counts, while every
 // child whose local name is category makes a category (whose name is
 // category, when extensions are kept).
-void ReadItem(const IXMLNode& node, TRSSItems& items, TItemNodes& nodes, TExtensionReader* extensions)
+void ReadItem(const TReadContext& context, const IXMLNode& node, TRSSItems& items, TItemNodes& nodes,
+              TExtensionReader* extensions)
 {
     TRSSItem& item = items.Add();
     const std::array<IXMLNode, ItemPartCount>& part = nodes.Part;
     nodes.Categories.clear();
-    if (extensions) CollectKeepingExtensions(node, item, nodes, *extensions);
-    else node.ChildNodes().FindNodes(ItemPartNames, nodes.Part, Const::ElCategory, &nodes.Categories);
+    nodes.Others.clear();
+    if (extensions) CollectKeepingExtensions(context, node, item, nodes, *extensions);
+    else
+        node.ChildNodes().FindNodes(ItemPartNames, nodes.Part, Const::ElCategory, &nodes.Categories,
+                                    context.Lenient() ? &nodes.Others : nullptr);
+    if (!nodes.Others.empty()) ReportItemChildFaults(context, nodes.Others);
 
     const IXMLNode& title = part[ipTitle];
     const IXMLNode& description = part[ipDescription];
-    if (!title && !description) ThrowMissing(Const::ElItem, Const::ElTitle);
+    if (!title && !description) {
+        std::string message(Const::MsgRequiredField);
+        message.append(Const::ElItem).append(Const::PathSeparator).append(Const::ElTitle);
+        context.Fault(FindingCode::ItemMustContainTitleOrDescription, message, node, "",
+                      [] { ThrowMissing(Const::ElItem, Const::ElTitle); });
+    }
 
-    if (title) SetPresentText(item, &TRSSItem::SetTitle, ChildText(title));
-    if (part[ipLink]) SetPresentText(item, &TRSSItem::SetLink, ChildText(part[ipLink]));
-    if (description) SetPresentText(item, &TRSSItem::SetDescription, ChildText(description));
-    if (part[ipAuthor]) SetPresentText(item, &TRSSItem::SetAuthor, ChildText(part[ipAuthor]));
-    if (part[ipComments]) SetPresentText(item, &TRSSItem::SetComments, ChildText(part[ipComments]));
-    if (const IXMLNode& e = part[ipEnclosure]) Within(e, [&] { ReadEnclosure(e, item.Enclosure()); });
-    if (const IXMLNode& g = part[ipGuid]) Within(g, [&] { ReadGuid(g, item.GUID()); });
-    if (part[ipPubDate]) ReadChildDate(part[ipPubDate], item.PubDate());
-    if (const IXMLNode& s = part[ipSource]) Within(s, [&] { ReadSource(s, item.Source()); });
-    ReadItemCategories(nodes.Categories, item.Categories());
+    if (title) SetPresentText(item, &TRSSItem::SetTitle, ChildText(context, title, Const::ElTitle));
+    if (part[ipLink]) SetPresentText(item, &TRSSItem::SetLink, ChildText(context, part[ipLink], Const::ElLink));
+    if (description) SetPresentText(item, &TRSSItem::SetDescription, ChildText(context, description, Const::ElDescription));
+    if (part[ipAuthor]) SetPresentText(item, &TRSSItem::SetAuthor, ChildText(context, part[ipAuthor], Const::ElAuthor));
+    if (part[ipComments]) SetPresentText(item, &TRSSItem::SetComments, ChildText(context, part[ipComments], Const::ElComments));
+    if (const IXMLNode& e = part[ipEnclosure]) Within(e, [&] { ReadEnclosure(context, e, item.Enclosure()); });
+    if (const IXMLNode& g = part[ipGuid]) Within(g, [&] { ReadGuid(context, g, item.GUID()); });
+    if (part[ipPubDate]) ReadChildDate(context, part[ipPubDate], Const::ElPubDate, item.PubDate());
+    if (const IXMLNode& s = part[ipSource]) Within(s, [&] { ReadSource(context, s, item.Source()); });
+    ReadItemCategories(context, nodes.Categories, item.Categories());
 }
 
 // Every child of the channel, in order; a repeated element assigns again,
@@ -135,11 +155,12 @@ void ReadItem(const IXMLNode& node, TRSSItems& items, TItemNodes& nodes, TExtens
 // taken at the start: nothing here adds a child to the channel. With
 // `releaseItems` each item's nodes are freed once it is read, so that the
 // model grows into the memory the tree gives back.
-void VisitChannel(const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& items, bool releaseItems,
-                  TExtensionReader* extensions)
+void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& items,
+                  bool releaseItems, TExtensionReader* extensions)
 {
     IXMLNodeList children = channelNode.ChildNodes();
     TItemNodes itemNodes;
+    TChannelChildTally tally;
     int itemPosition = 0; // the items read before are no longer in the tree to be counted
     for (IXMLNode child = channelNode.FirstChild(); child;) {
         const IXMLNode next = child.NextSibling();
@@ -154,16 +175,19 @@ void VisitChannel(const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& 
             child = next;
             continue;
         }
+        if (context.Lenient()) tally.Note(context, child, name);
         if (name == Const::ElItem) {
-            Within(child, [&] { ReadItem(child, items, itemNodes, extensions); }, ++itemPosition);
+            context.EnterItem(++itemPosition);
+            Within(child, [&] { ReadItem(context, child, items, itemNodes, extensions); }, itemPosition);
+            context.LeaveItem();
             if (releaseItems) children.Remove(child);
         } else {
             Within(child, [&] {
-                if (name == Const::ElCategory) ReadChannelCategory(child, channel.Optional().Categories());
-                else if (name == Const::ElTitle) channel.Required().SetTitle(TextOf(child));
-                else if (name == Const::ElLink) channel.Required().SetLink(TextOf(child));
-                else if (name == Const::ElDescription) channel.Required().SetDesc(TextOf(child));
-                else ReadChannelElement(child, name, channel.Optional());
+                if (name == Const::ElCategory) ReadChannelCategory(context, child, channel.Optional().Categories());
+                else if (name == Const::ElTitle) channel.Required().SetTitle(TextOf(context, child, name));
+                else if (name == Const::ElLink) channel.Required().SetLink(TextOf(context, child, name));
+                else if (name == Const::ElDescription) channel.Required().SetDesc(TextOf(context, child, name));
+                else ReadChannelElement(context, child, name, channel.Optional());
             });
         }
         child = next;
@@ -178,30 +202,56 @@ bool HasOwnChild(const IXMLNode& channelNode, std::string_view name, TExtensionR
     return false;
 }
 
+constexpr std::string_view VersionPath = "/rss/@version";
+
+void ReadVersion(const TReadContext& context, const IXMLNode& root, std::string& version)
+{
+    const IXMLNode attribute = root.AttributeNodes().FindNode(Const::AtVersion);
+    if (!context.Lenient() || attribute) {
+        context.Tolerate(FindingCode::MissingAttribute, root, VersionPath, [&] { version = root.Attribute(Const::AtVersion).ToText(); });
+        return;
+    }
+    std::string message(Const::MsgRequiredField);
+    message.append(Const::ElRss).append(Const::PathSeparator).append(Const::AtVersion);
+    context.Report(TFindingSeverity::Error, FindingCode::MissingAttribute, std::move(message), root, VersionPath);
+    version.clear();
+}
+
 } // namespace
 
 void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
 {
     TRSSChannel& channel = feed.Channel;
     TRSSItems& items = feed.Items;
+    TReadContext context(doc, feed.Settings.Mode, feed.Settings.Findings);
+    if (context.Lenient()) ReportSourceRepairs(context, doc);
 
     IXMLNode root = doc.DocumentElement();
     // Nothing reads the loaded tree after the import, but for the write-back
     // of a changed document under doAutoSave.
     const bool keepTree = doc.Options().Contains(doAutoSave);
     Within(root, [&] {
-        feed.Version = root.Attribute(Const::AtVersion).ToText();
+        ReadVersion(context, root, feed.Version);
         const IXMLNode channelNode = root.ChildNodes().Nodes(Const::ElChannel);
         Within(channelNode, [&] {
             std::optional<TExtensionReader> extensions;
             if (feed.Settings.KeepExtensions) extensions.emplace(doc, channelNode);
             const IXMLNodeList channelChildren = channelNode.ChildNodes();
-            for (const char* required : {Const::ElTitle, Const::ElLink, Const::ElDescription}) {
+            static constexpr std::array<std::pair<const char*, const char*>, 3> Required = {{
+                {Const::ElTitle, FindingCode::MissingTitle},
+                {Const::ElLink, FindingCode::MissingLink},
+                {Const::ElDescription, FindingCode::MissingDescription},
+            }};
+            for (const auto& [required, code] : Required) {
                 const IXMLNode found = channelChildren.FindNode(required);
                 // An element in a namespace is never one of the channel's own.
-                if (!found || (extensions && !HasOwnChild(channelNode, required, *extensions))) ThrowMissing(required);
+                if (!found || (extensions && !HasOwnChild(channelNode, required, *extensions))) {
+                    std::string message(Const::MsgRequiredField);
+                    message += required;
+                    context.Fault(code, std::move(message), channelNode, required, [r = required] { ThrowMissing(r); });
+                }
             }
-            VisitChannel(channelNode, channel, items, !keepTree, extensions ? &*extensions : nullptr);
+            VisitChannel(context, channelNode, channel, items, !keepTree, extensions ? &*extensions : nullptr);
         });
     });
     if (!keepTree) doc.Clear();

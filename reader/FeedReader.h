@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/CorvaneTypes.h"
+#include "model/Findings.h"
 
 namespace corvane {
 
@@ -16,6 +17,11 @@ struct TReadSettings {
     // Extensions(); off, they are skipped and a namespaced item child named
     // category still counts as a category.
     bool KeepExtensions = false;
+    // rmStrict raises at the first fault, after recording it; rmLenient
+    // records each fault and reads on.
+    TReadMode Mode = rmStrict;
+    // Where faults are recorded; none when null.
+    TFindings* Findings = nullptr;
 };
 
 // The parts of a feed that a document fills: a new, empty channel and item

@@ -10,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "model/CorvaneConst.h"
 #include "model/CorvaneTypes.h"
+#include "reader/ReadContext.h"
 
 namespace corvane::reader {
 
@@ -89,6 +90,29 @@ inline void ReadChildDate(const IXMLNode& child, TRFC822DateTime& date)
     Within(child, [&] { ReadDate(child, date); });
 }
 
+// The reads of a read that knows its mode. A strict one fails as the plain
+// reads above do, after recording the fault; a lenient one records it and
+// reads on: markup where text belongs is taken as its text, a number that is
+// none leaves `number` and returns false, a date that is not RFC 822 is tried
+// in the other forms of dates and else left unset. `relative`: the path of
+// the node below the channel or the item being read.
+std::string TextOf(const TReadContext& context, const IXMLNode& node, std::string_view relative);
+bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t& number);
+void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date);
+
+inline std::string ChildText(const TReadContext& context, const IXMLNode& child, std::string_view relative)
+{
+    return Within(child, [&] { return TextOf(context, child, relative); });
+}
+inline bool ChildNumber(const TReadContext& context, const IXMLNode& child, std::string_view relative, std::int32_t& number)
+{
+    return Within(child, [&] { return NumberOf(context, child, relative, number); });
+}
+inline void ReadChildDate(const TReadContext& context, const IXMLNode& child, std::string_view relative, TRFC822DateTime& date)
+{
+    Within(child, [&] { ReadDate(context, child, relative, date); });
+}
+
 [[noreturn]] inline void ThrowMissing(std::string_view path)
 {
     std::string message(Const::MsgRequiredField);
@@ -112,5 +136,10 @@ inline IXMLNode RequireChild(const IXMLNodeList& list, std::string_view parent, 
     if (!node) ThrowMissing(parent, name);
     return node;
 }
+
+// The same for a read that knows its mode: a lenient one records the missing
+// child under `code` and returns none.
+IXMLNode RequireChild(const TReadContext& context, const IXMLNodeList& list, const IXMLNode& owner,
+                      std::string_view parent, const char* name, const char* code);
 
 } // namespace corvane::reader

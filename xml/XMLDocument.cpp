@@ -99,7 +99,7 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
     Origin_ = {};
     if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
     CheckVendor();
-    Adopt(xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_));
+    Adopt(xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_, RepairSource_));
 }
 
 void TXMLDocument::LoadFromBytes(std::string_view bytes)
@@ -107,7 +107,7 @@ void TXMLDocument::LoadFromBytes(std::string_view bytes)
     SetActive(false);
     FileName_.clear();
     CheckVendor();
-    Adopt(xml::LoadDocumentFromBytes(bytes, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_));
+    Adopt(xml::LoadDocumentFromBytes(bytes, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_, RepairSource_));
     Origin_ = bytes;
 }
 
@@ -116,7 +116,8 @@ int TXMLDocument::LineAtOffset(std::size_t offset) const
     if (!Active_) return 0;
     // With the line feeds noted at the load there is nothing to read again.
     if (!LineBreaks_.empty() || TrackLines_)
-        return static_cast<int>(std::lower_bound(LineBreaks_.begin(), LineBreaks_.end(), offset) - LineBreaks_.begin()) + 1;
+        return static_cast<int>(std::lower_bound(LineBreaks_.begin(), LineBreaks_.end(), offset) - LineBreaks_.begin()) + 1 +
+               Repairs_.LineBreaksDropped;
     if (Origin_.data()) return xml::LineInBytes(Origin_, offset);
     if (!FileName_.empty()) return xml::LineInFile(FileName_, offset);
     return 0;
@@ -126,6 +127,7 @@ void TXMLDocument::Adopt(xml::TLoadedDocument loaded)
 {
     Source_ = std::move(loaded.Text);
     LineBreaks_ = std::move(loaded.LineBreaks);
+    Repairs_ = loaded.Repairs;
     Doc_ = std::move(loaded.Document);
     HasNamespaces_ = loaded.HasNamespaces;
     ShallowTree_ = loaded.MaxDepth <= ShallowLoadDepth;

@@ -24,6 +24,7 @@
 
 #include "xml/XMLVendor.h"
 #include "xml/XMLBuffer.h"
+#include "xml/XMLSourceRepair.h"
 #include "xml/XMLLoad.h"
 #include "xml/XMLDocOptions.h"
 #include "platform/Variant.h"
@@ -85,6 +86,9 @@ public:
     // raises EXMLDocError "Element does not contain a single text node".
     // Attribute: its value, Null when empty.
     TVariant NodeValue() const;
+    // Element: its children written as XML text (markup, comments and text
+    // as in the document, references escaped); "" for other nodes.
+    std::string InnerXML() const;
     // The same text without the Null rule and without a copy; the view lives
     // until the node is changed.
     std::string_view Text() const;
@@ -184,9 +188,11 @@ public:
     IXMLNode FindNode(std::string_view name) const;
     // FindNode of each of `names` into the same place of `found` (which is as
     // long), from one walk over the list. With `all`, the same walk appends
-    // to it, in order, every element whose LocalName is `every`.
+    // to it, in order, every element whose LocalName is `every`. With `others`
+    // (child lists only), it also receives every other element that took no
+    // place in `found`: one of a name found before, or of a name not sought.
     void FindNodes(std::span<const std::string_view> names, std::span<IXMLNode> found, std::string_view every = {},
-                   std::vector<IXMLNode>* all = nullptr) const;
+                   std::vector<IXMLNode>* all = nullptr, std::vector<IXMLNode>* others = nullptr) const;
     // Nodes(name) for a name that the list is known not to hold, as when a
     // new element gets its children and attributes one name at a time: the
     // same new node (or the same "not found" without doNodeAutoCreate),
@@ -255,6 +261,11 @@ public:
     // Where a loaded element's name starts in the file's text (its line's
     // place), or npos for a node made after the load.
     std::size_t SourceOffset(const IXMLNode& element) const noexcept;
+    // Off by default. With RepairSource a load mends the slips of
+    // TSourceRepairs instead of failing on them; SourceRepairs() tells what
+    // the last load mended.
+    void SetRepairSource(bool repair) noexcept { RepairSource_ = repair; }
+    const xml::TSourceRepairs& SourceRepairs() const noexcept { return Repairs_; }
 
     // true: a new, empty document (EDOMException when no vendor is set);
     // false: drops the tree (after writing it back under doAutoSave).
@@ -353,6 +364,8 @@ private:
     bool HolderMade_ = false; // Holder_ is set; a loaded tree has none, and its walks then need no comparison
     bool HasNamespaces_ = false; // false: no element is in a namespace, lookups need no resolution
     bool TrackLines_ = false;
+    bool RepairSource_ = false;
+    xml::TSourceRepairs Repairs_;
     std::vector<std::size_t> LineBreaks_;
     // The tree is known to be shallow (as loaded, nothing added since), so
     // that pugixml's nested freeing of a subtree is safe without a look.

@@ -77,11 +77,20 @@ std::vector<std::size_t> FindLineBreaks(std::string_view text)
     return breaks;
 }
 
-TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines)
+TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines, bool repairSource)
 {
     TTextBuffer text = source.Bytes();
+    TSourceRepairs repairs;
+    if (repairSource) DropWhitespaceBeforeDeclaration(text, repairs);
     if (auto fault = DecodeToUtf8(text)) ThrowParseError(text.View(), *fault);
-    const TMarkupCheck check = CheckSource(text.View());
+    TMarkupCheck check = CheckSource(text.View());
+    // Converted text is UTF-8, so text that is not passed the decoding
+    // unchanged, taken for UTF-8: most likely it was written as windows-1252.
+    if (check.Fault && repairSource && !IsUtf8(text)) {
+        Windows1252ToUtf8(text);
+        repairs.ReadAsWindows1252 = true;
+        check = CheckSource(text.View());
+    }
     if (check.Fault) ThrowParseError(text.View(), *check.Fault);
 
     std::vector<std::size_t> lineBreaks;
@@ -97,7 +106,7 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
     const pugi::xml_parse_result result = document->load_buffer_inplace(text.Data(), text.Size() + 1, flags, pugi::encoding_utf8);
     if (!result) ThrowFromFreshText(source, text, TSourceFault{static_cast<std::size_t>(result.offset), result.description()});
     if (check.LostAt) ThrowFromFreshText(source, text, TSourceFault{*check.LostAt, XmlMsg::MalformedMarkup});
-    return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth, std::move(lineBreaks)};
+    return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth, std::move(lineBreaks), repairs};
 }
 
 int LineIn(const TSource& source, std::size_t offset)
@@ -114,14 +123,14 @@ int LineIn(const TSource& source, std::size_t offset)
 
 } // namespace
 
-TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines)
+TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines, bool repairSource)
 {
-    return Load(TFileSource(path), keepWhitespace, trackLines);
+    return Load(TFileSource(path), keepWhitespace, trackLines, repairSource);
 }
 
-TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace, bool trackLines)
+TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace, bool trackLines, bool repairSource)
 {
-    return Load(TMemorySource(bytes), keepWhitespace, trackLines);
+    return Load(TMemorySource(bytes), keepWhitespace, trackLines, repairSource);
 }
 
 int LineInFile(const std::string& path, std::size_t offset) { return LineIn(TFileSource(path), offset); }

@@ -16,6 +16,7 @@
 
 #include "xml/XMLBuffer.h"
 #include "xml/XMLConst.h"
+#include "xml/XMLSourceRepair.h"
 
 namespace corvane::xml {
 
@@ -28,16 +29,19 @@ struct TLoadedDocument {
     // Offsets of the line feeds of the text as read, when asked for: the
     // parser changes the text in place, so lines are counted before.
     std::vector<std::size_t> LineBreaks;
+    TSourceRepairs Repairs; // what `repairSource` mended
 };
 
 // Raises EDOMParseError (XmlMsg::MsgParseError with reason, line and the start
 // of that line) for a file that cannot be read or is not well-formed XML 1.0.
 // Whitespace-only text is dropped unless `keepWhitespace`; the line feeds
-// are noted with `trackLines`.
-TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines = false);
+// are noted with `trackLines`. With `repairSource` the slips of TSourceRepairs
+// are mended rather than failed on.
+TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines = false, bool repairSource = false);
 // The same for the bytes of a document in memory, which are copied once (the
 // parser works in place on text it owns) and never taken for a file name.
-TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace, bool trackLines = false);
+TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace, bool trackLines = false,
+                                      bool repairSource = false);
 
 // The 1-based line of a byte offset into the text that a load of this file or
 // these bytes parsed (decoded, without a byte order mark), from the bytes read

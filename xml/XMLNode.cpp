@@ -157,6 +157,18 @@ std::string_view IXMLNode::Text() const
     }
 }
 
+std::string IXMLNode::InnerXML() const
+{
+    struct TStringWriter : pugi::xml_writer {
+        std::string Text;
+        void write(const void* data, std::size_t size) override { Text.append(static_cast<const char*>(data), size); }
+    } writer;
+    if (HasAttr_ || Node_.type() != pugi::node_element) return {};
+    for (pugi::xml_node child = Node_.first_child(); child; child = child.next_sibling())
+        child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return std::move(writer.Text);
+}
+
 TVariant IXMLNode::NodeValue() const
 {
     const std::string_view text = Text();

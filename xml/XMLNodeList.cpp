@@ -211,7 +211,7 @@ IXMLNode IXMLNodeList::FindNode(std::string_view name) const
 }
 
 void IXMLNodeList::FindNodes(std::span<const std::string_view> names, std::span<IXMLNode> found, std::string_view every,
-                             std::vector<IXMLNode>* all) const
+                             std::vector<IXMLNode>* all, std::vector<IXMLNode>* others) const
 {
     // Handles are copied rather than made anew: pugixml makes its own only
     // in calls into the library.
@@ -257,12 +257,15 @@ void IXMLNodeList::FindNodes(std::span<const std::string_view> names, std::span<
     };
     // Takes the node for every missing name that its qualified or its local
     // name equals; returns the local name (for `every`) when asked to.
+    bool took = false;
     const auto take = [&](const char* qualified, const auto& node) {
+        took = false;
         for (std::uint64_t c = candidates(qualified); c != 0; c &= c - 1) {
             const int i = __builtin_ctzll(c);
             if (!equals(qualified, names[static_cast<std::size_t>(i)])) continue;
             found[static_cast<std::size_t>(i)] = node();
             missing &= ~(std::uint64_t{1} << i);
+            took = true;
         }
         const char* colon = std::strchr(qualified, ':');
         const char* local = colon ? colon + 1 : qualified;
@@ -272,6 +275,7 @@ void IXMLNodeList::FindNodes(std::span<const std::string_view> names, std::span<
                 if (!equals(local, names[static_cast<std::size_t>(i)])) continue;
                 found[static_cast<std::size_t>(i)] = node();
                 missing &= ~(std::uint64_t{1} << i);
+                took = true;
             }
         }
         return local;
@@ -285,7 +289,7 @@ void IXMLNodeList::FindNodes(std::span<const std::string_view> names, std::span<
         return;
     }
     const std::string_view ownerNamespace = ChildNamespace();
-    for (pugi::xml_node c = Owner_.first_child(); c && (missing != 0 || all); c = c.next_sibling()) {
+    for (pugi::xml_node c = Owner_.first_child(); c && (missing != 0 || all || others); c = c.next_sibling()) {
         if (Doc_->IsHidden(c)) continue;
         const auto node = [&] { return IXMLNode(Doc_, c, IXMLNode::TPresent{}); };
         if (c.type() != pugi::node_element) continue; // a processing instruction is named after its target
@@ -293,10 +297,12 @@ void IXMLNodeList::FindNodes(std::span<const std::string_view> names, std::span<
         if (!ownerNamespace.empty() && Doc_->NamespaceOf(c, PrefixOf(View(name))) != ownerNamespace) {
             // Out of the owner's namespace: no name lookup takes it.
             if (all && LocalOf(View(name)) == every) all->push_back(node());
+            else if (others) others->push_back(node());
             continue;
         }
         const char* local = take(name, node);
         if (all && equals(local, every)) all->push_back(node());
+        else if (others && !took) others->push_back(node());
     }
 }
 

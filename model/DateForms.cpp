@@ -1,0 +1,268 @@
+#include "model/DateForms.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "platform/DateTime.h"
+#include "platform/TextConv.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> NamedZones = {"UT", "GMT", "EST", "EDT", "CST", "CDT", "MST", "MDT", "PST", "PDT"};
+constexpr std::array<std::string_view, 7> DayWords = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+constexpr std::array<std::string_view, 12> MonthWords = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool AllDigits(std::string_view s) noexcept
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!IsDigit(c)) return false;
+    return true;
+}
+
+// A small cursor over a text, for the forms below.
+class TScanner {
+public:
+    explicit TScanner(std::string_view text) noexcept : T_(text) {}
+    bool AtEnd() const noexcept { return P_ >= T_.size(); }
+    char Peek() const noexcept { return AtEnd() ? '\0' : T_[P_]; }
+    bool Take(char c) noexcept
+    {
+        if (Peek() != c) return false;
+        ++P_;
+        return true;
+    }
+    void SkipSpaces() noexcept
+    {
+        while (Peek() == ' ' || Peek() == '\t') ++P_;
+    }
+    // Exactly `count` digits.
+    bool Digits(int count, int& value) noexcept
+    {
+        value = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!IsDigit(Peek())) return false;
+            value = value * 10 + (T_[P_++] - '0');
+        }
+        return true;
+    }
+    // One to `most` digits.
+    bool Number(int most, int& value) noexcept
+    {
+        int n = 0;
+        value = 0;
+        while (n < most && IsDigit(Peek())) {
+            value = value * 10 + (T_[P_++] - '0');
+            ++n;
+        }
+        return n > 0;
+    }
+    std::string_view Word() noexcept
+    {
+        const std::size_t from = P_;
+        while (std::isalpha(static_cast<unsigned char>(Peek()))) ++P_;
+        return T_.substr(from, P_ - from);
+    }
+    std::string_view Rest() const noexcept { return T_.substr(P_ < T_.size() ? P_ : T_.size()); }
+
+private:
+    std::string_view T_;
+    std::size_t P_ = 0;
+};
+
+int MonthOf(std::string_view word) noexcept
+{
+    for (std::size_t i = 0; i < MonthWords.size(); ++i)
+        if (word.size() >= 3 && EqualsIgnoringAsciiCase(word.substr(0, 3), MonthWords[i])) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// The RFC 822 form of a zone written in another form, or "" when there is none.
+std::string ZoneText(std::string_view zone)
+{
+    if (zone.empty()) return {};
+    if (zone == "Z" || zone == "z" || EqualsIgnoringAsciiCase(zone, "UTC")) return "GMT";
+    for (std::string_view named : NamedZones)
+        if (EqualsIgnoringAsciiCase(zone, named)) return std::string(named);
+    if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 6 && zone[3] == ':' && AllDigits(zone.substr(1, 2)) &&
+        AllDigits(zone.substr(4, 2)))
+        return std::string(1, zone[0]).append(zone.substr(1, 2)).append(zone.substr(4, 2));
+    if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 5 && AllDigits(zone.substr(1))) return std::string(zone);
+    if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 3 && AllDigits(zone.substr(1)))
+        return std::string(zone) + "00";
+    return {};
+}
+
+// hh:mm[:ss[.fff]]; false when it is not there.
+bool ReadClock(TScanner& s, int& hour, int& minute, int& second) noexcept
+{
+    int fraction = 0;
+    second = 0;
+    if (!s.Number(2, hour) || !s.Take(':') || !s.Digits(2, minute)) return false;
+    if (s.Take(':') && !s.Digits(2, second)) return false;
+    if (s.Take('.') || s.Take(',')) s.Number(9, fraction);
+    return true;
+}
+
+bool Store(TRFC822DateTime& date, int year, int month, int day, int hour, int minute, int second, std::string zone)
+{
+    TDateTime d = 0, t = 0;
+    if (second == 60) second = 59; // a leap second
+    if (!TryEncodeDate(year, month, day, d) || !TryEncodeTime(hour, minute, second, 0, t)) return false;
+    date.SetDateTime(ComposeDateTime(d, t));
+    date.SetTimeZone(zone.empty() ? "GMT" : std::move(zone));
+    return true;
+}
+
+// W3C-DTF and the ISO 8601 / RFC 3339 forms around it: YYYY, YYYY-MM,
+// YYYY-MM-DD, then "T" or a space and hh:mm[:ss[.f]], then Z, +hh:mm, +hhmm,
+// +hh or a named zone; YYYYMMDD and YYYYMMDDThhmmss as well.
+bool ReadIsoForm(std::string_view text, TRFC822DateTime& date)
+{
+    TScanner s(text);
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    if (!s.Digits(4, year)) return false;
+    if (s.Take('-')) {
+        if (!s.Digits(2, month)) return false;
+        if (s.Take('-') && !s.Digits(2, day)) return false;
+    } else if (!s.AtEnd()) {
+        if (!s.Digits(2, month) || !s.Digits(2, day)) return false;
+    }
+    if (s.Take('T') || s.Take('t') || s.Take(' ')) {
+        if (TScanner clock = s; ReadClock(clock, hour, minute, second)) {
+            s = clock;
+        } else {
+            // The compact form hhmmss.
+            if (!s.Digits(2, hour) || !s.Digits(2, minute)) return false;
+            s.Digits(2, second);
+        }
+    }
+    s.SkipSpaces();
+    const std::string_view zone = s.Rest();
+    const std::string zoneText = ZoneText(zone);
+    if (!zone.empty() && zoneText.empty()) return false;
+    return Store(date, year, month, day, hour, minute, second, zoneText);
+}
+
+// RFC 822 with the slips generators make: no comma or a period after the day
+// name, the month first ("Apr 07 2003"), hyphens between day, month and year,
+// the year after the time (asctime), a zone RFC 822 lacks or none.
+bool ReadLooseRFC822(std::string_view text, TRFC822DateTime& date)
+{
+    TScanner s(text);
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (std::isalpha(static_cast<unsigned char>(s.Peek()))) {
+        // No day name is also a month name: a first word that is a month
+        // puts the month first.
+        month = MonthOf(s.Word());
+        s.Take(',');
+        s.Take('.');
+        s.SkipSpaces();
+    }
+    if (month != 0) {
+        if (!s.Number(2, day)) return false;
+        s.Take(',');
+    } else {
+        if (!s.Number(2, day)) return false;
+        s.Take('-');
+        s.SkipSpaces();
+        month = MonthOf(s.Word());
+    }
+    if (month == 0) return false;
+    s.Take('-');
+    s.SkipSpaces();
+    if (!s.Number(4, year)) return false;
+    if (year < 100) year += year < 50 ? 2000 : 1900;
+    s.SkipSpaces();
+    if (!s.AtEnd() && !ReadClock(s, hour, minute, second)) return false;
+    s.SkipSpaces();
+    const std::string_view zone = s.Rest();
+    std::string zoneText = ZoneText(zone);
+    if (!zone.empty() && zoneText.empty()) {
+        // A zone name RFC 822 lacks ("CEST", "SAST") is kept as written.
+        for (char c : zone)
+            if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+        zoneText = std::string(zone);
+    }
+    return Store(date, year, month, day, hour, minute, second, zoneText);
+}
+
+// "Mon Apr  7 19:46:03 2003", the form of C's asctime, with a zone perhaps.
+bool ReadAsctime(std::string_view text, TRFC822DateTime& date)
+{
+    TScanner s(text);
+    s.Word();
+    s.SkipSpaces();
+    const int month = MonthOf(s.Word());
+    int day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    s.SkipSpaces();
+    if (month == 0 || !s.Number(2, day)) return false;
+    s.SkipSpaces();
+    if (!ReadClock(s, hour, minute, second)) return false;
+    s.SkipSpaces();
+    std::string zoneText;
+    if (!IsDigit(s.Peek())) {
+        zoneText = ZoneText(s.Word());
+        if (zoneText.empty()) return false;
+        s.SkipSpaces();
+    }
+    if (!s.Digits(4, year) || !s.AtEnd()) return false;
+    return Store(date, year, month, day, hour, minute, second, zoneText);
+}
+
+} // namespace
+
+bool IsRFC822Zone(std::string_view zone) noexcept
+{
+    for (std::string_view named : NamedZones)
+        if (zone == named) return true;
+    if (zone.size() == 1) return zone[0] >= 'A' && zone[0] <= 'Z' && zone[0] != 'J';
+    return zone.size() == 5 && (zone[0] == '+' || zone[0] == '-') && AllDigits(zone.substr(1));
+}
+
+TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept
+{
+    TScanner s(text);
+    bool problematical = false;
+    if (!IsDigit(s.Peek())) {
+        const std::string_view day = s.Word();
+        bool known = false;
+        for (std::string_view d : DayWords) known = known || day == d;
+        if (!known || !s.Take(',') || !s.Take(' ')) return TRFC822Conformance::Invalid;
+    }
+    int day = 0, hour = 0, minute = 0, second = 0, year = 0;
+    if (!s.Number(2, day) || !s.Take(' ')) return TRFC822Conformance::Invalid;
+    const std::string_view month = s.Word();
+    if (month.size() != 3 || !MonthOf(month)) return TRFC822Conformance::Invalid;
+    if (month != MonthWords[static_cast<std::size_t>(MonthOf(month) - 1)]) problematical = true;
+    if (!s.Take(' ')) return TRFC822Conformance::Invalid;
+    if (TScanner four = s; four.Digits(4, year)) {
+        s = four;
+    } else if (s.Digits(2, year)) {
+        problematical = true;
+    } else {
+        return TRFC822Conformance::Invalid;
+    }
+    if (!s.Take(' ') || !s.Digits(2, hour) || !s.Take(':') || !s.Digits(2, minute)) return TRFC822Conformance::Invalid;
+    if (s.Take(':') && !s.Digits(2, second)) return TRFC822Conformance::Invalid;
+    if (!s.Take(' ') || !IsRFC822Zone(s.Rest())) return TRFC822Conformance::Invalid;
+    return problematical ? TRFC822Conformance::Problematical : TRFC822Conformance::Valid;
+}
+
+std::string_view ReadOtherDateForm(std::string_view text, TRFC822DateTime& date)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (ReadIsoForm(text, date)) return "W3C-DTF";
+    if (ReadLooseRFC822(text, date)) return "RFC 822 with slips";
+    if (ReadAsctime(text, date)) return "asctime";
+    return {};
+}
+
+} // namespace corvane

@@ -1,0 +1,38 @@
+// The forms dates take in real feeds besides the RFC 822 text the model
+// writes: how far a text keeps to RFC 822, and a reading of the forms that
+// feed generators use instead (W3C-DTF, ISO 8601, RFC 3339 and others).
+#pragma once
+
+#include <string_view>
+
+#include "model/CorvaneTypes.h"
+
+namespace corvane {
+
+// True for the zones RFC 822 allows: UT, GMT, the North American zones (EST
+// ... PDT), a single military letter other than J, and +hhmm or -hhmm.
+bool IsRFC822Zone(std::string_view zone) noexcept;
+
+enum class TRFC822Conformance {
+    Valid,
+    // Allowed but read differently by different readers: a two-digit year,
+    // a month name not written as Jan ... Dec.
+    Problematical,
+    // Read by the model, but not an RFC 822 date: a day name that is not
+    // Mon ... Sun, a long month name, a time with AM/PM or a fraction, a zone
+    // RFC 822 does not have.
+    Invalid
+};
+
+// How far a text that SetRFC822Text accepted keeps to RFC 822 (with RFC 1123
+// four-digit years).
+TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept;
+
+// Reads a date that is not RFC 822 into `date` (its date-time and a zone
+// that RFC 822 allows where the text names one it can map: "Z" becomes
+// "GMT", "+05:30" becomes "+0530"). Returns the name of the form read
+// ("W3C-DTF", ...), or an empty view, leaving `date` unchanged, when no form
+// fits.
+std::string_view ReadOtherDateForm(std::string_view text, TRFC822DateTime& date);
+
+} // namespace corvane

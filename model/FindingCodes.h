@@ -1,0 +1,50 @@
+// The codes of findings. Where the W3C feed validator reports the same
+// problem, the code is its name, since feed authors know those.
+#pragma once
+
+namespace corvane::FindingCode {
+
+// What only a document shows, found while it is read.
+inline constexpr const char* NotWellFormed = "NotWellFormed";
+inline constexpr const char* WPBlankLine = "WPBlankLine";
+inline constexpr const char* EncodingMismatch = "EncodingMismatch";
+inline constexpr const char* UnescapedMarkup = "UnescapedMarkup";
+inline constexpr const char* DuplicateElement = "DuplicateElement";
+inline constexpr const char* UndefinedElement = "UndefinedElement";
+inline constexpr const char* ProblematicalRFC822Date = "ProblematicalRFC822Date";
+inline constexpr const char* DuplicateValue = "DuplicateValue";
+inline constexpr const char* LoadFailed = "LoadFailed";
+
+// What a document and a model can both show.
+inline constexpr const char* MissingTitle = "MissingTitle";
+inline constexpr const char* MissingLink = "MissingLink";
+inline constexpr const char* MissingDescription = "MissingDescription";
+inline constexpr const char* ItemMustContainTitleOrDescription = "ItemMustContainTitleOrDescription";
+inline constexpr const char* MissingElement = "MissingElement";
+inline constexpr const char* MissingAttribute = "MissingAttribute";
+inline constexpr const char* InvalidInteger = "InvalidInteger";
+inline constexpr const char* InvalidNonNegativeInteger = "InvalidNonNegativeInteger";
+inline constexpr const char* InvalidWidth = "InvalidWidth";
+inline constexpr const char* InvalidHeight = "InvalidHeight";
+inline constexpr const char* InvalidRFC2822Date = "InvalidRFC2822Date";
+inline constexpr const char* InvalidHour = "InvalidHour";
+inline constexpr const char* InvalidDay = "InvalidDay";
+
+// What a validation of the model finds.
+inline constexpr const char* InvalidLink = "InvalidLink";
+inline constexpr const char* InvalidURLAttribute = "InvalidURLAttribute";
+inline constexpr const char* InvalidHttpGUID = "InvalidHttpGUID";
+inline constexpr const char* DuplicateGuid = "DuplicateGuid";
+inline constexpr const char* InvalidLanguage = "InvalidLanguage";
+inline constexpr const char* InvalidContact = "InvalidContact";
+inline constexpr const char* InvalidCloud = "InvalidCloud";
+inline constexpr const char* ContainsHTML = "ContainsHTML";
+inline constexpr const char* SecurityRisk = "SecurityRisk";
+inline constexpr const char* SecurityRiskAttr = "SecurityRiskAttr";
+// The RSS Advisory Board's best practice.
+inline constexpr const char* MissingGuid = "MissingGuid";
+inline constexpr const char* MissingRealName = "MissingRealName";
+inline constexpr const char* ImageLinkDoesntMatch = "ImageLinkDoesntMatch";
+inline constexpr const char* ImageTitleDoesntMatch = "ImageTitleDoesntMatch";
+
+} // namespace corvane::FindingCode

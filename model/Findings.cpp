@@ -1,0 +1,89 @@
+#include "model/Findings.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "model/FindingCodes.h"
+
+namespace corvane {
+
+namespace {
+
+using namespace FindingCode;
+
+constexpr std::pair<std::string_view, std::string_view> Explanations[] = {
+    {ContainsHTML, "Readers show plain-text elements as text: the markup appears as tags, or a reader that renders it runs what it holds."},
+    {DuplicateElement, "The element may appear once; readers disagree on which of the copies counts."},
+    {DuplicateGuid, "Readers tell items apart by their guid: items sharing one are shown as one, or lost."},
+    {DuplicateValue, "A value given twice is a slip, and some readers refuse the list."},
+    {EncodingMismatch, "The bytes are not in the encoding the document declares: strict readers refuse the feed, others show wrong characters."},
+    {ImageLinkDoesntMatch, "The image should link to the channel's own page, which readers show it with."},
+    {ImageTitleDoesntMatch, "The image's title is its alternative text and should equal the channel's title."},
+    {InvalidCloud, "A cloud that names an unknown protocol or no path cannot be subscribed to."},
+    {InvalidContact, "Readers offer the contact as an e-mail address: a text that is not one cannot be written to."},
+    {InvalidDay, "skipDays takes English day names; readers ignore other values or refuse the feed."},
+    {InvalidHeight, "RSS 2.0 allows image heights up to 400 pixels; readers may refuse or distort larger ones."},
+    {InvalidHour, "skipHours takes hours 0 to 23; readers ignore other values or refuse the feed."},
+    {InvalidHttpGUID, "A guid marked as permalink is opened as a web address and must be an absolute URL."},
+    {InvalidInteger, "The value must be a whole number; readers drop or refuse one that is not."},
+    {InvalidLanguage, "Readers pick fonts, hyphenation and speech by the language code, which must be a language tag such as en-us."},
+    {InvalidLink, "Readers open links without a base to resolve against: a link must be an absolute URL with a scheme."},
+    {InvalidNonNegativeInteger, "The value must be a whole number of 0 or more."},
+    {InvalidRFC2822Date, "RSS 2.0 dates are RFC 822 dates; readers that cannot read a date sort the item wrongly or drop it."},
+    {InvalidURLAttribute, "The address is fetched without a base to resolve against: it must be an absolute URL with a scheme."},
+    {InvalidWidth, "RSS 2.0 allows image widths up to 144 pixels; readers may refuse or distort wider ones."},
+    {ItemMustContainTitleOrDescription, "An item with neither a title nor a description has nothing a reader could show."},
+    {LoadFailed, "The document could not be read as a feed."},
+    {MissingAttribute, "The attribute is required; without it readers cannot use the element."},
+    {MissingDescription, "Every channel needs a description; strict readers refuse a feed without one."},
+    {MissingElement, "The element is required; strict readers refuse a feed without it."},
+    {MissingGuid, "Without a guid readers guess which items are new, and show old ones again after an edit."},
+    {MissingLink, "Every channel needs a link to its web site; strict readers refuse a feed without one."},
+    {MissingRealName, "Readers show the contact's name; an address alone says little about who it is."},
+    {MissingTitle, "Every channel needs a title, which readers list the feed by; strict readers refuse a feed without one."},
+    {NotWellFormed, "A document that is not well-formed XML cannot be read by any XML reader."},
+    {ProblematicalRFC822Date, "Two-digit years and lower-case month names are read differently by different readers."},
+    {SecurityRisk, "Readers remove scripts and embedded objects, or run them: either way the content does not show as meant."},
+    {SecurityRiskAttr, "Event attributes run script when shown; readers remove them, or run them."},
+    {UndefinedElement, "RSS 2.0 does not define the element, and it is in no namespace: readers ignore it."},
+    {UnescapedMarkup, "Markup in a text element must be escaped or in CDATA; as elements, strict readers refuse it and others drop it."},
+    {WPBlankLine, "Nothing may come before the XML declaration; XML readers refuse such a document."},
+};
+
+} // namespace
+
+std::string_view SeverityName(TFindingSeverity severity) noexcept
+{
+    switch (severity) {
+    case TFindingSeverity::Error: return "error";
+    case TFindingSeverity::Warning: return "warning";
+    case TFindingSeverity::Info: return "info";
+    }
+    return "error";
+}
+
+std::string_view FindingExplanation(std::string_view code) noexcept
+{
+    for (const auto& [name, why] : Explanations)
+        if (name == code) return why;
+    return {};
+}
+
+std::vector<std::string_view> FindingCodes()
+{
+    std::vector<std::string_view> codes;
+    for (const auto& entry : Explanations) codes.push_back(entry.first);
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+void SortByLine(TFindings& findings)
+{
+    std::stable_sort(findings.begin(), findings.end(), [](const TFinding& a, const TFinding& b) {
+        const auto key = [](const TFinding& f) { return f.Line > 0 ? f.Line : INT_MAX; };
+        return key(a) < key(b);
+    });
+}
+
+} // namespace corvane

@@ -1,0 +1,89 @@
+#include "reader/DocumentFaults.h"
+
+#include <array>
+
+#include "model/CorvaneConst.h"
+#include "model/FindingCodes.h"
+#include "platform/Format.h"
+#include "reader/ReaderMessages.h"
+
+namespace corvane::reader {
+
+namespace {
+
+// The elements RSS 2.0 gives a channel; those before Repeatable may appear once.
+constexpr std::array<std::string_view, 20> ChannelNames = {
+    Const::ElTitle, Const::ElLink, Const::ElDescription, Const::ElLanguage, Const::ElCopyright, Const::ElManagingEditor,
+    Const::ElWebMaster, Const::ElPubDate, Const::ElLastBuildDate, Const::ElGenerator, Const::ElDocs, Const::ElCloud,
+    Const::ElTtl, Const::ElImage, Const::ElRating, Const::ElTextInput, Const::ElSkipHours, Const::ElSkipDays,
+    Const::ElCategory, Const::ElItem};
+constexpr std::size_t ChannelRepeatable = 18;
+
+constexpr std::array<std::string_view, 10> ItemNames = {
+    Const::ElTitle, Const::ElLink, Const::ElDescription, Const::ElAuthor, Const::ElComments,
+    Const::ElEnclosure, Const::ElGuid, Const::ElPubDate, Const::ElSource, Const::ElCategory};
+constexpr std::size_t ItemRepeatable = 9;
+
+// An element without a prefix, in no default namespace either.
+bool InNoNamespace(const IXMLNode& node, std::string_view name)
+{
+    return name.find(':') == std::string_view::npos && node.NamespaceURI().empty();
+}
+
+// Looks `child` up among `names`; reports a second one of the names before
+// `repeatable`, or a name RSS 2.0 does not define.
+template <std::size_t N>
+void Tally(const TReadContext& context, const IXMLNode& child, std::string_view name, const std::array<std::string_view, N>& names,
+           std::size_t repeatable, std::bitset<32>& seen, std::string_view parent)
+{
+    if (child.NodeType() != ntElement) return;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] != name) continue;
+        if (i < repeatable && seen.test(i))
+            context.ReportError(FindingCode::DuplicateElement, Format(ReaderMsg::DuplicateElement, context.PathOf(name)), child, name);
+        seen.set(i);
+        return;
+    }
+    if (InNoNamespace(child, name))
+        context.ReportError(FindingCode::UndefinedElement, Format(ReaderMsg::UndefinedElement, std::string(parent), std::string(name)),
+                            child, name);
+}
+
+} // namespace
+
+void ReportSourceRepairs(const TReadContext& context, const TXMLDocument& document)
+{
+    const xml::TSourceRepairs& repairs = document.SourceRepairs();
+    const IXMLNode none;
+    if (repairs.LeadingWhitespace) {
+        TFinding& f = context.Add(TFindingSeverity::Error, FindingCode::WPBlankLine, ReaderMsg::WPBlankLine, none, "");
+        f.Path.clear();
+        f.Line = 1;
+    }
+    if (repairs.ReadAsWindows1252) {
+        TFinding& f = context.Add(TFindingSeverity::Error, FindingCode::EncodingMismatch, ReaderMsg::EncodingMismatch, none, "");
+        f.Path.clear();
+        f.Line = 1 + repairs.LineBreaksDropped;
+    }
+}
+
+void ReportItemChildFaults(const TReadContext& context, const std::vector<IXMLNode>& untaken)
+{
+    // Every name sought was taken once already, so any of them is seen again.
+    std::bitset<32> seen;
+    seen.set();
+    for (const IXMLNode& child : untaken) Tally(context, child, child.NodeName(), ItemNames, ItemRepeatable, seen, Const::ElItem);
+}
+
+void TChannelChildTally::Note(const TReadContext& context, const IXMLNode& child, std::string_view name)
+{
+    Tally(context, child, name, ChannelNames, ChannelRepeatable, Seen_, Const::ElChannel);
+}
+
+void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t value)
+{
+    context.ReportError(FindingCode::InvalidNonNegativeInteger, Format(ReaderMsg::Negative, context.PathOf(relative), value), node,
+                        relative);
+}
+
+} // namespace corvane::reader

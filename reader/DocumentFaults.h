@@ -1,0 +1,34 @@
+// What only the document shows, looked at by a lenient read: elements given
+// twice, elements RSS 2.0 does not define, the slips the XML layer mended,
+// values out of their range.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "reader/ReadContext.h"
+
+namespace corvane::reader {
+
+// WPBlankLine and EncodingMismatch for what the load of `document` mended.
+void ReportSourceRepairs(const TReadContext& context, const TXMLDocument& document);
+
+// DuplicateElement and UndefinedElement for the children of an item that
+// its reading did not take.
+void ReportItemChildFaults(const TReadContext& context, const std::vector<IXMLNode>& untaken);
+
+// The same among the children of the channel, one child at a time.
+class TChannelChildTally {
+public:
+    void Note(const TReadContext& context, const IXMLNode& child, std::string_view name);
+
+private:
+    std::bitset<32> Seen_;
+};
+
+// InvalidNonNegativeInteger for a number below 0.
+void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t value);
+
+} // namespace corvane::reader

@@ -1,0 +1,37 @@
+#include "reader/ReadContext.h"
+
+#include "model/CorvaneConst.h"
+
+namespace corvane::reader {
+
+std::string TReadContext::PathOf(std::string_view relative) const
+{
+    if (!relative.empty() && relative.front() == '/') return std::string(relative.substr(1));
+    std::string path(Const::ElRss);
+    path += '/';
+    path += Const::ElChannel;
+    if (Item_ > 0) path.append("/").append(Const::ElItem).append("[").append(std::to_string(Item_)).append("]");
+    if (!relative.empty()) path.append("/").append(relative);
+    return path;
+}
+
+TFinding& TReadContext::Add(TFindingSeverity severity, const char* code, std::string message, const IXMLNode& node,
+                            std::string_view relative) const
+{
+    TFinding finding{severity, code, std::move(message), PathOf(relative), LineOf(node)};
+    if (!Findings_) return Scratch_ = std::move(finding);
+    return Findings_->emplace_back(std::move(finding));
+}
+
+int TReadContext::LineOf(const IXMLNode& node) const
+{
+    return node ? node.Line() : 0;
+}
+
+void TReadContext::Report(TFindingSeverity severity, const char* code, std::string message, const IXMLNode& node,
+                          std::string_view relative) const
+{
+    Add(severity, code, std::move(message), node, relative);
+}
+
+} // namespace corvane::reader

@@ -1,0 +1,78 @@
+// What a read knows besides the document: the mode, where findings go, and
+// which element it is in, so that a finding can say where it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "model/Findings.h"
+#include "platform/Exceptions.h"
+#include "xml/XMLDocument.h"
+
+namespace corvane::reader {
+
+class TReadContext {
+public:
+    TReadContext(const TXMLDocument& document, TReadMode mode, TFindings* findings) noexcept
+        : Document_(document), Lenient_(mode == rmLenient), Findings_(findings)
+    {
+    }
+
+    bool Lenient() const noexcept { return Lenient_; }
+
+    // The item being read, counted from 1; 0 while in the channel itself.
+    void EnterItem(int number) noexcept { Item_ = number; }
+    void LeaveItem() noexcept { Item_ = 0; }
+
+    // "rss/channel", "rss/channel/item[3]", followed by "/" and `relative` unless
+    // empty; a `relative` that starts with "/" is the whole path after it.
+    std::string PathOf(std::string_view relative) const;
+    // The line of the element (of an attribute's element) in the document.
+    int LineOf(const IXMLNode& node) const;
+
+    // Records a finding about `node` (or where it would be) at `relative` and
+    // returns it; without a place for findings, a scratch one.
+    TFinding& Add(TFindingSeverity severity, const char* code, std::string message, const IXMLNode& node,
+                  std::string_view relative) const;
+    void Report(TFindingSeverity severity, const char* code, std::string message, const IXMLNode& node,
+                std::string_view relative) const;
+    void ReportError(const char* code, std::string message, const IXMLNode& node, std::string_view relative) const
+    {
+        Report(TFindingSeverity::Error, code, std::move(message), node, relative);
+    }
+
+    // A fault that fails a strict read: recorded, then, unless lenient, raised
+    // as `raise` does.
+    template <class Raise>
+    void Fault(const char* code, std::string message, const IXMLNode& node, std::string_view relative, Raise raise) const
+    {
+        ReportError(code, std::move(message), node, relative);
+        if (!Lenient_) raise();
+    }
+
+    // Runs `read`; a failure of the library's own classes is recorded under
+    // `code` with `message` (the failure's own message when empty) and, unless
+    // lenient, raised on. True when `read` ran through.
+    template <class Read>
+    bool Tolerate(const char* code, const IXMLNode& node, std::string_view relative, Read read, std::string message = {}) const
+    {
+        try {
+            read();
+            return true;
+        } catch (const Exception& e) {
+            ReportError(code, Lenient_ && !message.empty() ? std::move(message) : e.Message(), node, relative);
+            if (!Lenient_) throw;
+            return false;
+        }
+    }
+
+private:
+    const TXMLDocument& Document_;
+    bool Lenient_;
+    TFindings* Findings_;
+    mutable TFinding Scratch_;
+    int Item_ = 0;
+};
+
+} // namespace corvane::reader

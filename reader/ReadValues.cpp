@@ -1,0 +1,91 @@
+#include "reader/ReadValues.h"
+
+#include "model/DateForms.h"
+#include "model/FindingCodes.h"
+#include "platform/Format.h"
+#include "reader/ReaderMessages.h"
+
+namespace corvane::reader {
+
+std::string TextOf(const TReadContext& context, const IXMLNode& node, std::string_view relative)
+{
+    try {
+        return std::string(node.Text());
+    } catch (const EXMLDocError& e) {
+        if (!context.Lenient()) {
+            context.ReportError(FindingCode::UnescapedMarkup, e.Message(), node, relative);
+            throw;
+        }
+        context.ReportError(FindingCode::UnescapedMarkup, Format(ReaderMsg::UnescapedMarkup, context.PathOf(relative)), node,
+                            relative);
+        return node.InnerXML();
+    }
+}
+
+bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t& number)
+{
+    try {
+        number = node.NodeValue().ToInteger();
+        return true;
+    } catch (const Exception& e) {
+        if (!context.Lenient()) {
+            context.ReportError(FindingCode::InvalidInteger, e.Message(), node, relative);
+            throw;
+        }
+        context.ReportError(FindingCode::InvalidInteger,
+                            Format(ReaderMsg::NotWholeNumber, context.PathOf(relative), TextOf(context, node, relative)), node,
+                            relative);
+        return false;
+    }
+}
+
+void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
+{
+    const std::string_view text = node.Text();
+    try {
+        date.SetRFC822Text(text);
+    } catch (const EConvertError& e) {
+        if (!context.Lenient()) {
+            context.ReportError(FindingCode::InvalidRFC2822Date, e.Message(), node, relative);
+            throw;
+        }
+        const std::string_view form = ReadOtherDateForm(text, date);
+        const std::string path = context.PathOf(relative);
+        context.ReportError(FindingCode::InvalidRFC2822Date,
+                            form.empty() ? Format(ReaderMsg::DateUnset, path, std::string(text))
+                                         : Format(ReaderMsg::DateReadAs, path, std::string(text), std::string(form)),
+                            node, relative);
+        return;
+    }
+    if (!date.Modified()) {
+        const TDateTime value = date.DateTime();
+        date.SetDateTime(value + 1);
+        date.SetDateTime(value);
+    }
+    if (!context.Lenient()) return;
+    switch (RFC822ConformanceOf(text)) {
+    case TRFC822Conformance::Valid: break;
+    case TRFC822Conformance::Problematical:
+        context.Report(TFindingSeverity::Warning, FindingCode::ProblematicalRFC822Date,
+                       Format(ReaderMsg::DateProblematical, context.PathOf(relative), std::string(text)), node, relative);
+        break;
+    case TRFC822Conformance::Invalid:
+        context.ReportError(FindingCode::InvalidRFC2822Date, Format(ReaderMsg::DateNotRFC822, context.PathOf(relative), std::string(text)),
+                            node, relative);
+        break;
+    }
+}
+
+IXMLNode RequireChild(const TReadContext& context, const IXMLNodeList& list, const IXMLNode& owner,
+                      std::string_view parent, const char* name, const char* code)
+{
+    IXMLNode node = list.FindNode(name);
+    if (node) return node;
+    std::string message(Const::MsgRequiredField);
+    message.append(parent).append(Const::PathSeparator).append(name);
+    const std::string relative = std::string(parent) + "/" + (std::string_view(code) == FindingCode::MissingAttribute ? "@" : "") + name;
+    context.Fault(code, message, owner, relative, [&] { ThrowMissing(parent, name); });
+    return node;
+}
+
+} // namespace corvane::reader

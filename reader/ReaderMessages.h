@@ -1,0 +1,24 @@
+// The messages of the findings that only a lenient read gives; a fault that
+// fails a strict read is recorded with the message of its exception.
+#pragma once
+
+namespace corvane::ReaderMsg {
+
+inline constexpr const char* NotWholeNumber = "%s is not a whole number: '%s'";
+inline constexpr const char* DateReadAs = "%s is not an RFC 822 date: '%s'; read as %s";
+inline constexpr const char* DateUnset = "%s is not an RFC 822 date: '%s'; left unset";
+inline constexpr const char* DateNotRFC822 = "%s is not an RFC 822 date: '%s'";
+inline constexpr const char* DateProblematical = "%s has a two-digit year or a month name that readers read differently: '%s'";
+inline constexpr const char* UnescapedMarkup = "%s holds markup where text belongs; its markup is read as text";
+inline constexpr const char* DuplicateElement = "%s appears more than once";
+inline constexpr const char* UndefinedElement = "Undefined %s element: %s";
+inline constexpr const char* InvalidHour = "skipHours holds '%s', which is not an hour from 0 to 23";
+inline constexpr const char* InvalidDay = "skipDays holds '%s', which is not a day name";
+inline constexpr const char* DuplicateValue = "%s holds '%s' more than once";
+inline constexpr const char* InvalidWidth = "image width %d is more than 144";
+inline constexpr const char* InvalidHeight = "image height %d is more than 400";
+inline constexpr const char* Negative = "%s must not be negative: %d";
+inline constexpr const char* WPBlankLine = "Blank line before XML declaration";
+inline constexpr const char* EncodingMismatch = "The document is declared as UTF-8 but its bytes are not; read as windows-1252";
+
+} // namespace corvane::ReaderMsg
