@@ -2,7 +2,10 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+
+#include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
 
@@ -59,19 +62,39 @@ TEST(Cli, ErrorsAndUsage)
     WriteFile(dir.File("no-title.xml"), "<rss version=\"2.0\"><channel><link>l</link></channel></rss>");
     Result missing = RunTool("check " + dir.File("no-title.xml"));
     EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.err, "corvane: TCorvaneException: Required Field Missing. Field: title\n");
+    EXPECT_EQ(missing.err, "corvane: TCorvaneException: Required Field Missing. Field: title\n"
+                           "  at rss/channel (line 1)\n");
 
     WriteFile(dir.File("broken.xml"), "<rss version=\"2.0\">\n<channel>\n");
     Result broken = RunTool("check " + dir.File("broken.xml"));
     EXPECT_EQ(broken.code, 1);
     EXPECT_EQ(broken.err.rfind("corvane: EDOMParseError: ", 0), 0u) << broken.err;
+    EXPECT_NE(broken.err.find("\n  at line 2\n    <channel>\n"), std::string::npos) << broken.err;
 
-    EXPECT_EQ(RunTool("").code, 2);
-    EXPECT_EQ(RunTool("convert only-one").code, 2);
-    EXPECT_EQ(RunTool("frobnicate x").code, 2);
+    // A file that cannot be opened has no line and no excerpt to show.
+    Result absent = RunTool("check " + dir.File("absent.xml"));
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_EQ(absent.err, "corvane: EDOMParseError: Cannot open file \"" + dir.File("absent.xml") +
+                              "\": No such file or directory\n");
+
+    // Wrong usage: one line naming the problem, status 2, nothing on standard output.
+    for (const char* usage : {"", "convert only-one", "frobnicate x", "check", "check a b", "check --bogus a",
+                              "convert --json a b", "--frob"}) {
+        Result wrong = RunTool(usage);
+        EXPECT_EQ(wrong.code, 2) << usage;
+        EXPECT_EQ(wrong.out, "") << usage;
+        EXPECT_EQ(std::count(wrong.err.begin(), wrong.err.end(), '\n'), 1) << usage << ": " << wrong.err;
+        EXPECT_NE(wrong.err.find("; see corvane --help\n"), std::string::npos) << usage << ": " << wrong.err;
+    }
     Result help = RunTool("--help");
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("usage:"), std::string::npos);
+    EXPECT_NE(help.out.find("Usage: corvane"), std::string::npos);
+    for (const char* sub : {"check", "convert"}) {
+        Result subHelp = RunTool(std::string(sub) + " --help");
+        EXPECT_EQ(subHelp.code, 0) << sub;
+        EXPECT_NE(subHelp.out.find(std::string("Usage: corvane ") + sub), std::string::npos) << subHelp.out;
+        EXPECT_EQ(subHelp.err, "");
+    }
     Result version = RunTool("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("corvane ", 0), 0u);
@@ -121,4 +144,58 @@ TEST(Cli, AFileSizeLimitFailsTheSaveCleanly)
     EXPECT_EQ(convert.code, 1);
     EXPECT_EQ(convert.err, "corvane: EXMLDocError: Cannot write file \"" + output + "\": File too large\n");
     EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"big.xml"});
+}
+
+// Standard input and output, JSON and the indented layout, as one would type them.
+TEST(Cli, StreamsJsonAndIndent)
+{
+    const std::string feed = Fixture("real-extensions.xml");
+    const std::string tool = CORVANE_TOOL;
+    struct Case {
+        const char* name;
+        std::string setup;
+        std::string arguments;
+        int code;
+        std::string inOutput;
+    };
+    const std::vector<Case> cases = {
+        {"check from standard input", "", "check - < " + feed, 0, "items:    2\n"},
+        {"convert through a pipe", "cat " + feed + " | " + tool + " convert - - | ", "check -", 0, "title:    News & Views"},
+        {"convert to standard output", "", "convert " + feed + " -", 0, "<rss version=\"2.0\"><!--"},
+        {"convert indented", "", "convert --indent - - < " + feed, 0, "\n  <channel>\n    <title>"},
+        {"quiet from standard input", "", "check --quiet - < " + feed, 0, ""},
+        {"a broken feed on standard input", "printf '<rss>' | ", "check -", 1, ""},
+    };
+    for (const Case& c : cases) {
+        Result r = RunTool(c.arguments, c.setup);
+        EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
+        if (c.inOutput.empty()) EXPECT_EQ(r.out, "") << c.name;
+        else EXPECT_NE(r.out.find(c.inOutput), std::string::npos) << c.name << ": " << r.out;
+    }
+
+    Result summary = RunTool("check --json --extensions - < " + feed);
+    ASSERT_EQ(summary.code, 0) << summary.err;
+    const auto json = nlohmann::json::parse(summary.out);
+    EXPECT_EQ(json["title"], "News & Views from caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(json["itemCount"], 2);
+    EXPECT_EQ(json["items"][0]["link"], "https://news.example/2026/12/resume");
+    EXPECT_EQ(json["namespaces"].size(), 3u);
+    EXPECT_EQ(std::count(summary.out.begin(), summary.out.end(), '\n'), 1);
+
+    TempDir dir;
+    WriteFile(dir.File("bad.xml"), "<rss version=\"2.0\">\n<channel><title>T</title><link>L</link><description>D</description>\n"
+                                   "<item><title>a</title></item>\n<item><title>b</title>\n<enclosure url=\"u\"/></item>\n"
+                                   "</channel></rss>");
+    Result failed = RunTool("check --json " + dir.File("bad.xml"));
+    EXPECT_EQ(failed.code, 1);
+    const auto error = nlohmann::json::parse(failed.out);
+    EXPECT_EQ(error["class"], "TCorvaneException");
+    EXPECT_EQ(error["message"], "Required Field Missing. Field: enclosure -> length");
+    EXPECT_EQ(error["path"], "rss/channel/item[2]/enclosure");
+    EXPECT_EQ(error["line"], 5);
+    EXPECT_EQ(failed.err, "corvane: TCorvaneException: Required Field Missing. Field: enclosure -> length\n"
+                          "  at rss/channel/item[2]/enclosure (line 5)\n");
+    Result absent = RunTool("check --json " + dir.File("absent.xml"));
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_TRUE(nlohmann::json::parse(absent.out)["line"].is_null()) << absent.out;
 }

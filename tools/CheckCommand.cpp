@@ -1,0 +1,116 @@
+// corvane check INPUT: loads a feed and summarises it, as text or as JSON.
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/Commands.h"
+#include "tools/FeedIO.h"
+#include "tools/Output.h"
+
+namespace corvane::tool {
+
+namespace {
+
+constexpr int SummaryItemTitles = 5;
+
+struct TCheckOptions {
+    std::string Input;
+    bool Quiet = false;
+    bool Json = false;
+    bool Extensions = false;
+};
+
+// The namespaces of every extension element of the channel and the items,
+// nested ones included, in order of their URIs.
+std::set<std::string> ExtensionNamespaces(const TCorvane& feed)
+{
+    std::set<std::string> uris;
+    std::vector<const TExtensionElements*> pending = {&feed.Channel().Extensions()};
+    for (int i = 0; i < feed.Items().Count(); ++i) pending.push_back(&feed.Items().Items(i).Extensions());
+    while (!pending.empty()) {
+        const TExtensionElements* list = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < list->Count(); ++i) {
+            uris.insert(list->Items(i).NamespaceURI());
+            pending.push_back(&list->Items(i).Children());
+        }
+    }
+    return uris;
+}
+
+std::string LanguageOf(const TCorvane& feed)
+{
+    const TRSSChannelOpt& opt = feed.Channel().Optional();
+    return LanguageToCode(opt.Language(), opt.XLang());
+}
+
+void PrintSummary(const TCorvane& feed, bool extensions)
+{
+    const TRSSChannel& channel = feed.Channel();
+    std::printf("title:    %s\n", Escaped(channel.Required().Title()).c_str());
+    std::printf("link:     %s\n", Escaped(channel.Required().Link()).c_str());
+    std::printf("language: %s\n", Escaped(LanguageOf(feed)).c_str());
+    if (extensions) {
+        std::string joined;
+        for (const std::string& uri : ExtensionNamespaces(feed)) joined += (joined.empty() ? "" : " ") + uri;
+        std::printf("namespaces: %s\n", Escaped(joined).c_str());
+    }
+    std::printf("items:    %d\n", feed.Items().Count());
+    const int shown = std::min(feed.Items().Count(), SummaryItemTitles);
+    for (int i = 0; i < shown; ++i) std::printf("  - %s\n", Escaped(feed.Items().Items(i).Title()).c_str());
+    if (feed.Items().Count() > shown) std::printf("  ... and %d more\n", feed.Items().Count() - shown);
+}
+
+nlohmann::ordered_json SummaryJson(const TCorvane& feed, bool extensions)
+{
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (int i = 0; i < feed.Items().Count(); ++i) {
+        const TRSSItem& item = feed.Items().Items(i);
+        items.push_back({{"title", item.Title()}, {"link", item.Link()}});
+    }
+    nlohmann::ordered_json summary = {
+        {"title", feed.Channel().Required().Title()},
+        {"link", feed.Channel().Required().Link()},
+        {"language", LanguageOf(feed)},
+        {"itemCount", feed.Items().Count()},
+        {"items", std::move(items)},
+    };
+    if (extensions) summary["namespaces"] = ExtensionNamespaces(feed);
+    return summary;
+}
+
+int Check(const TCheckOptions& options)
+{
+    TCorvane feed;
+    feed.SetKeepExtensions(options.Extensions);
+    try {
+        LoadInput(feed, options.Input);
+    } catch (const Exception& e) {
+        // The error as JSON where the summary would have been; standard error
+        // still gets the usual lines.
+        if (options.Json) std::printf("%s\n", JsonText(FailureJson(e)).c_str());
+        throw;
+    }
+    if (options.Json) std::printf("%s\n", JsonText(SummaryJson(feed, options.Extensions)).c_str());
+    else if (!options.Quiet) PrintSummary(feed, options.Extensions);
+    return ExitSuccess;
+}
+
+} // namespace
+
+void AddCheckCommand(CLI::App& app, TRun& run)
+{
+    auto options = std::make_shared<TCheckOptions>();
+    CLI::App* check = app.add_subcommand("check", "Load a feed and summarise it");
+    check->add_option("INPUT", options->Input, "The feed to load: a file, or - for standard input")->required();
+    check->add_flag("-q,--quiet", options->Quiet, "Print nothing; the exit status tells whether the feed loaded");
+    check->add_flag("--json", options->Json, "Print the summary, or the failure, as one JSON document (before --quiet)");
+    check->add_flag("--extensions", options->Extensions, "Keep the namespaced extensions and list their namespaces");
+    check->callback([&run, options] { run = [options] { return Check(*options); }; });
+}
+
+} // namespace corvane::tool

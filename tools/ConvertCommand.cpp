@@ -1,0 +1,42 @@
+// corvane convert INPUT OUTPUT: loads a feed and saves it again.
+#include <memory>
+#include <string>
+
+#include "tools/Commands.h"
+#include "tools/FeedIO.h"
+
+namespace corvane::tool {
+
+namespace {
+
+struct TConvertOptions {
+    std::string Input;
+    std::string Output;
+    bool Indent = false;
+    bool Extensions = false;
+};
+
+int Convert(const TConvertOptions& options)
+{
+    TCorvane feed;
+    feed.SetKeepExtensions(options.Extensions);
+    LoadInput(feed, options.Input);
+    if (options.Indent) feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doNodeAutoIndent));
+    SaveOutput(feed, options.Output);
+    return ExitSuccess;
+}
+
+} // namespace
+
+void AddConvertCommand(CLI::App& app, TRun& run)
+{
+    auto options = std::make_shared<TConvertOptions>();
+    CLI::App* convert = app.add_subcommand("convert", "Load a feed and save it again");
+    convert->add_option("INPUT", options->Input, "The feed to load: a file, or - for standard input")->required();
+    convert->add_option("OUTPUT", options->Output, "Where to save it: a file, or - for standard output")->required();
+    convert->add_flag("--indent", options->Indent, "Write the feed indented, one element per line");
+    convert->add_flag("--extensions", options->Extensions, "Keep the namespaced extensions of the channel and the items");
+    convert->callback([&run, options] { run = [options] { return Convert(*options); }; });
+}
+
+} // namespace corvane::tool
