@@ -20,19 +20,19 @@
 
 namespace corvane {
 
-// Fetches `url` and loads the answer into `feed` as LoadFromString does, the
-// charset of an XML Content-Type taking the place of an encoding declaration
-// the document lacks. A 304 answer returns NotModified and leaves the model
-// untouched. EFetchError (any failed fetch: an error status, a transfer that
-// fails or exceeds a limit) is raised before the model is touched, so it
-// stays as it was; a body that arrived is then loaded with the component's
-// own guarantees: one that does not parse leaves the model as it was, a later
-// failure of the load leaves the new, partly filled model. Safe to call from
-// several threads at once for separate components.
+/// Fetches `url` and loads the answer into `feed` as LoadFromString does, the
+/// charset of an XML Content-Type taking the place of an encoding declaration
+/// the document lacks. A 304 answer returns NotModified and leaves the model
+/// untouched. EFetchError (any failed fetch: an error status, a transfer that
+/// fails or exceeds a limit) is raised before the model is touched, so it
+/// stays as it was; a body that arrived is then loaded with the component's
+/// own guarantees: one that does not parse leaves the model as it was, a later
+/// failure of the load leaves the new, partly filled model. Safe to call from
+/// several threads at once for separate components.
 TFetchResult LoadFromURL(TCorvane& feed, const std::string& url, const TFetchOptions& options = {});
 
-// The load step of LoadFromURL, for a body fetched by other means: `body` as
-// it arrived (after content decoding) and the Content-Type it came with.
+/// The load step of LoadFromURL, for a body fetched by other means: `body` as
+/// it arrived (after content decoding) and the Content-Type it came with.
 void LoadFromHTTPBody(TCorvane& feed, std::string body, std::string_view contentType);
 
 } // namespace corvane

@@ -11,45 +11,53 @@
 
 namespace corvane {
 
-// Limits and validators of one fetch. The defaults are safe for feeds from
-// anywhere; only http and https are ever spoken, also after a redirect, and
-// TLS peers are always verified. A proxy comes from the environment
-// (http_proxy, https_proxy, no_proxy) as libcurl reads it.
+/// Limits and validators of one fetch. The defaults are safe for feeds from
+/// anywhere; only http and https are ever spoken, also after a redirect, and
+/// TLS peers are always verified. A proxy comes from the environment
+/// (http_proxy, https_proxy, no_proxy) as libcurl reads it.
 struct TFetchOptions {
-    // Until the connection stands, and for the whole transfer with redirects.
-    // Zero means no limit.
+    ///@{
+    /// Until the connection stands, and for the whole transfer with redirects.
+    /// Zero means no limit.
     std::chrono::milliseconds ConnectTimeout{std::chrono::seconds(10)};
     std::chrono::milliseconds Timeout{std::chrono::seconds(30)};
-    long MaxRedirects = 5;
-    // Of the body after content decoding, so that a small compressed answer
-    // cannot grow without bound.
+    ///@}
+    long MaxRedirects = 5; ///< more fail with "more than 5 redirects"
+    /// Of the body after content decoding, so that a small compressed answer
+    /// cannot grow without bound.
     std::size_t MaxBytes = std::size_t{16} << 20;
-    std::string UserAgent = "corvane/" CORVANE_VERSION_STRING;
-    // The validators of the last fetch (TFetchResult::ETag, LastModified), sent
-    // as If-None-Match and If-Modified-Since when not empty.
+    std::string UserAgent = "corvane/" CORVANE_VERSION_STRING; ///< sent as User-Agent
+    ///@{
+    /// The validators of the last fetch (TFetchResult::ETag, LastModified), sent
+    /// as If-None-Match and If-Modified-Since when not empty.
     std::string ETag;
     std::string LastModified;
+    ///@}
 };
 
-// The answer of a successful fetch: a feed that was loaded, or "not modified".
+/// The answer of a successful fetch: a feed that was loaded, or "not modified".
 struct TFetchResult {
-    long Status = 0;
-    // The server answered 304: the model was not touched.
+    long Status = 0; ///< the HTTP status of the final response
+    /// The server answered 304: the model was not touched.
     bool NotModified = false;
-    // After redirects.
+    /// After redirects.
     std::string URL;
-    long Redirects = 0;
-    // Every redirect was 301 or 308: a poller should keep URL from now on.
+    long Redirects = 0; ///< how many were followed
+    /// Every redirect was 301 or 308: a poller should keep URL from now on.
     bool PermanentRedirect = false;
-    // Of the final response, as sent; empty when not sent.
+    ///@{
+    /// Of the final response, as sent; empty when not sent.
     std::string ETag;
     std::string LastModified;
     std::string ContentType;
-    // Cache-Control max-age, and Retry-After as a delay (an HTTP date is
-    // counted from now).
+    ///@}
+    ///@{
+    /// Cache-Control max-age, and Retry-After as a delay (an HTTP date is
+    /// counted from now).
     std::optional<std::chrono::seconds> MaxAge;
     std::optional<std::chrono::seconds> RetryAfter;
-    // Of the body after content decoding.
+    ///@}
+    /// Of the body after content decoding.
     std::size_t Bytes = 0;
 };
 

@@ -10,20 +10,25 @@
 
 namespace corvane {
 
-// One <category domain> of the channel, written between <lastBuildDate> and
-// <docs>; created by TRSSChannelCategories::Add and owned by it.
+/// One `<category domain>` of the channel, written between `<lastBuildDate>` and
+/// `<docs>`; created by TRSSChannelCategories::Add and owned by it.
 class TRSSChannelCategory : public TCollectionItem {
 public:
+    /// A new category of collection; use TRSSChannelCategories::Add.
     explicit TRSSChannelCategory(TCollection& collection) : TCollectionItem(collection) {}
 
-    // The element's text, always written; default empty, no flag.
+    ///@{
+    /// The element's text, always written; default empty, no flag.
     const std::string& Category() const noexcept { return Category_; }
     void SetCategory(std::string value) { Category_ = std::move(value); }
-    // The domain attribute, written only once DomainChanged: raised by a setter
-    // given another text, or by a load that finds the attribute; never lowered.
+    ///@}
+    ///@{
+    /// The domain attribute, written only once DomainChanged: raised by a setter
+    /// given another text, or by a load that finds the attribute; never lowered.
     const std::string& Domain() const noexcept { return Domain_; }
     void SetDomain(std::string value) { detail::SetFlagged(Domain_, DomainChanged_, value); }
     bool DomainChanged() const noexcept { return DomainChanged_; }
+    ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
@@ -33,29 +38,34 @@ private:
     bool DomainChanged_ = false;
 };
 
-// The channel's categories in order of addition (document order on a load);
-// owned by TRSSChannelOpt. Add() appends an empty category; Items(i) raises
-// EListError "List index out of bounds (%d)" outside 0 .. Count-1.
+/// The channel's categories in order of addition (document order on a load);
+/// owned by TRSSChannelOpt. Add() appends an empty category; Items(i) raises
+/// EListError "List index out of bounds (%d)" outside 0 .. Count-1.
 class TRSSChannelCategories : public TTypedCollection<TRSSChannelCategory> {
 public:
     using TTypedCollection::TTypedCollection;
 };
 
-// One <category domain> of an item, written after <author>; created by
-// TRSSItemCategories::Add and owned by it. A load takes every child whose name
-// without prefix is category.
+/// One `<category domain>` of an item, written after `<author>`; created by
+/// TRSSItemCategories::Add and owned by it. A load takes every child whose name
+/// without prefix is category.
 class TRSSItemCategory : public TCollectionItem {
 public:
+    /// A new category of collection; use TRSSItemCategories::Add.
     explicit TRSSItemCategory(TCollection& collection) : TCollectionItem(collection) {}
 
-    // The element's text, always written; default empty, no flag.
+    ///@{
+    /// The element's text, always written; default empty, no flag.
     const std::string& Title() const noexcept { return Title_; }
     void SetTitle(std::string value) { Title_ = std::move(value); }
-    // The domain attribute, written only once DomainChanged: raised by a setter
-    // given another text, or by a load that finds the attribute; never lowered.
+    ///@}
+    ///@{
+    /// The domain attribute, written only once DomainChanged: raised by a setter
+    /// given another text, or by a load that finds the attribute; never lowered.
     const std::string& Domain() const noexcept { return Domain_; }
     void SetDomain(std::string value) { detail::SetFlagged(Domain_, DomainChanged_, value); }
     bool DomainChanged() const noexcept { return DomainChanged_; }
+    ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
@@ -65,9 +75,9 @@ private:
     bool DomainChanged_ = false;
 };
 
-// One item's categories in order of addition; owned by the TRSSItem. Add()
-// appends an empty category; Items(i) raises EListError "List index out of
-// bounds (%d)" outside 0 .. Count-1.
+/// One item's categories in order of addition; owned by the TRSSItem. Add()
+/// appends an empty category; Items(i) raises EListError "List index out of
+/// bounds (%d)" outside 0 .. Count-1.
 class TRSSItemCategories : public TTypedCollection<TRSSItemCategory> {
 public:
     using TTypedCollection::TTypedCollection;

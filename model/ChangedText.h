@@ -6,11 +6,11 @@
 namespace corvane {
 
 namespace detail {
-// Moves value into field when the two differ, byte for byte; true when it did.
-// Kept out of line: it runs for every text a load sets, and an inlined
-// compare of a moved-from parameter draws false warnings from some compilers.
+/// Moves value into field when the two differ, byte for byte; true when it did.
+/// Kept out of line: it runs for every text a load sets, and an inlined
+/// compare of a moved-from parameter draws false warnings from some compilers.
 bool StoreIfChanged(std::string& field, std::string& value);
-// The same, raising flag when it stored; a flag is never lowered.
+/// The same, raising flag when it stored; a flag is never lowered.
 inline void SetFlagged(std::string& field, bool& flag, std::string& value)
 {
     if (StoreIfChanged(field, value)) flag = true;

@@ -19,21 +19,27 @@
 
 namespace corvane {
 
-// The required texts of the <channel>, always written; owned by TRSSChannel.
-// A getter returns a placeholder while the stored text is empty or holds only
-// blanks and control characters; the stored text itself is never trimmed. The
-// setters store unchanged; there are no change flags.
+/// The required texts of the `<channel>`, always written; owned by TRSSChannel.
+/// A getter returns a placeholder while the stored text is empty or holds only
+/// blanks and control characters; the stored text itself is never trimmed. The
+/// setters store unchanged; there are no change flags.
 class TRSSChannelReq : public TPersistent {
 public:
-    // <title>; "Title Required" when blank.
+    ///@{
+    /// `<title>`; "Title Required" when blank.
     std::string Title() const;
     void SetTitle(std::string value) { Title_ = std::move(value); }
-    // <link>; "Link Required" when blank.
+    ///@}
+    ///@{
+    /// `<link>`; "Link Required" when blank.
     std::string Link() const;
     void SetLink(std::string value) { Link_ = std::move(value); }
-    // <description>; "Description Required" when blank.
+    ///@}
+    ///@{
+    /// `<description>`; "Description Required" when blank.
     std::string Desc() const;
     void SetDesc(std::string value) { Desc_ = std::move(value); }
+    ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
@@ -43,53 +49,70 @@ private:
     std::string Link_;
 };
 
-// Everything optional of the <channel>, owned by TRSSChannel. A flagged text
-// or number is written only once its flag is up; Language and Docs are always
-// written. The members are declared in the order in which the sub-objects are
-// created.
+/// Everything optional of the `<channel>`, owned by TRSSChannel. A flagged text
+/// or number is written only once its flag is up; Language and Docs are always
+/// written. The members are declared in the order in which the sub-objects are
+/// created.
 class TRSSChannelOpt : public TPersistent {
 public:
-    static constexpr std::int32_t DefaultTTL = 60;
+    static constexpr std::int32_t DefaultTTL = 60; ///< minutes
 
     TRSSChannelOpt();
 
-    // <language>: the value's code, or XLang for langX; default langEN, no flag.
-    // A load sets the value of a known code (exact, case-sensitive) with an
-    // empty XLang, else langX with the text in XLang.
+    ///@{
+    /// `<language>`: the value's code, or XLang for langX; default langEN, no flag.
+    /// A load sets the value of a known code (exact, case-sensitive) with an
+    /// empty XLang, else langX with the text in XLang.
     TLanguages Language() const noexcept { return Language_; }
     void SetLanguage(TLanguages value) noexcept { Language_ = value; }
-    // The free code written under langX (even empty); default empty, no flag.
+    ///@}
+    ///@{
+    /// The free code written under langX (even empty); default empty, no flag.
     const std::string& XLang() const noexcept { return XLang_; }
     void SetXLang(std::string value) { XLang_ = std::move(value); }
-    // <copyright>, <managingEditor>, <webMaster>; default empty, each written
-    // once its flag is up.
+    ///@}
+    ///@{
+    /// `<copyright>`, `<managingEditor>`, `<webMaster>`; default empty, each written
+    /// once its flag is up.
     const std::string& Copyright() const noexcept { return Copyright_; }
     void SetCopyright(std::string value) { detail::SetFlagged(Copyright_, CopyrightChanged_, value); }
     const std::string& ManagingEditor() const noexcept { return ManagingEditor_; }
     void SetManagingEditor(std::string value) { detail::SetFlagged(ManagingEditor_, ManagingEditorChanged_, value); }
     const std::string& WebMaster() const noexcept { return WebMaster_; }
     void SetWebMaster(std::string value) { detail::SetFlagged(WebMaster_, WebMasterChanged_, value); }
-    // <pubDate> and <lastBuildDate>, written once Modified; default the time of
-    // construction, zone "GMT".
+    ///@}
+    ///@{
+    /// `<pubDate>` and `<lastBuildDate>`, written once Modified; default the time of
+    /// construction, zone "GMT".
     TRFC822DateTime& PubDate() noexcept { return PubDate_; }
     const TRFC822DateTime& PubDate() const noexcept { return PubDate_; }
     TRFC822DateTime& LastBuildDate() noexcept { return LastBuildDate_; }
     const TRFC822DateTime& LastBuildDate() const noexcept { return LastBuildDate_; }
-    // The channel's <category> elements; default none.
+    ///@}
+    ///@{
+    /// The channel's `<category>` elements; default none.
     TRSSChannelCategories& Categories() noexcept { return Categories_; }
     const TRSSChannelCategories& Categories() const noexcept { return Categories_; }
-    // <generator>; default empty, written once its flag is up.
+    ///@}
+    ///@{
+    /// `<generator>`; default empty, written once its flag is up.
     const std::string& Generator() const noexcept { return Generator_; }
     void SetGenerator(std::string value) { detail::SetFlagged(Generator_, GeneratorChanged_, value); }
-    // <docs>: where the format is documented; default the RSS 2.0 document at
-    // rssboard.org, always written, no flag.
+    ///@}
+    ///@{
+    /// `<docs>`: where the format is documented; default the RSS 2.0 document at
+    /// rssboard.org, always written, no flag.
     const std::string& Docs() const noexcept { return Docs_; }
     void SetDocs(std::string value) { Docs_ = std::move(value); }
-    // <cloud>, written when its Include is set.
+    ///@}
+    ///@{
+    /// `<cloud>`, written when its Include is set.
     TRSSCloud& Cloud() noexcept { return Cloud_; }
     const TRSSCloud& Cloud() const noexcept { return Cloud_; }
-    // <ttl>, minutes to cache; default 60, a value below 0 is stored as 0.
-    // Written once TTLChanged: setting 60 on a fresh channel writes nothing.
+    ///@}
+    ///@{
+    /// `<ttl>`, minutes to cache; default 60, a value below 0 is stored as 0.
+    /// Written once TTLChanged: setting 60 on a fresh channel writes nothing.
     std::int32_t TTL() const noexcept { return TTL_; }
     void SetTTL(std::int32_t value) noexcept
     {
@@ -97,29 +120,38 @@ public:
         TTL_ = value > 0 ? value : 0;
         TTLChanged_ = true;
     }
-    // <image>, written when its Include is set.
+    ///@}
+    ///@{
+    /// `<image>`, written when its Include is set.
     TRSSImage& Image() noexcept { return Image_; }
     const TRSSImage& Image() const noexcept { return Image_; }
-    // <rating> (a PICS rating); default empty, written once its flag is up.
+    ///@}
+    ///@{
+    /// `<rating>` (a PICS rating); default empty, written once its flag is up.
     const std::string& Rating() const noexcept { return Rating_; }
     void SetRating(std::string value) { detail::SetFlagged(Rating_, RatingChanged_, value); }
-    // <textInput>, <skipHours> and <skipDays>.
+    ///@}
+    ///@{
+    /// `<textInput>`, `<skipHours>` and `<skipDays>`.
     TRSSTextInput& TextInput() noexcept { return TextInput_; }
     const TRSSTextInput& TextInput() const noexcept { return TextInput_; }
     TRSSChannelSkipHours& SkipHours() noexcept { return SkipHours_; }
     const TRSSChannelSkipHours& SkipHours() const noexcept { return SkipHours_; }
     TRSSChannelSkipDays& SkipDays() noexcept { return SkipDays_; }
     const TRSSChannelSkipDays& SkipDays() const noexcept { return SkipDays_; }
+    ///@}
 
-    // Raised by a setter given a value other than the held one (texts byte for
-    // byte, numbers before clamping), or by a load where the element is present,
-    // even empty or equal to the default; never lowered.
+    ///@{
+    /// Raised by a setter given a value other than the held one (texts byte for
+    /// byte, numbers before clamping), or by a load where the element is present,
+    /// even empty or equal to the default; never lowered.
     bool CopyrightChanged() const noexcept { return CopyrightChanged_; }
     bool ManagingEditorChanged() const noexcept { return ManagingEditorChanged_; }
     bool WebMasterChanged() const noexcept { return WebMasterChanged_; }
     bool TTLChanged() const noexcept { return TTLChanged_; }
     bool GeneratorChanged() const noexcept { return GeneratorChanged_; }
     bool RatingChanged() const noexcept { return RatingChanged_; }
+    ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
@@ -149,21 +181,25 @@ private:
     std::string XLang_;
 };
 
-// The feed's <channel>, owned by the component, which replaces it with a new
-// one at each load. Its optional part is created first. A load fails with
-// "Required Field Missing. Field: title" (then link, description) when the
-// channel lacks one of its three required children.
+/// The feed's `<channel>`, owned by the component, which replaces it with a new
+/// one at each load. Its optional part is created first. A load fails with
+/// "Required Field Missing. Field: title" (then link, description) when the
+/// channel lacks one of its three required children.
 class TRSSChannel : public TPersistent {
 public:
-    // Required(): <title>, <link>, <description>. Optional(): everything else.
+    ///@{
+    /// Required(): `<title>`, `<link>`, `<description>`. Optional(): everything else.
     TRSSChannelReq& Required() noexcept { return Required_; }
     const TRSSChannelReq& Required() const noexcept { return Required_; }
     TRSSChannelOpt& Optional() noexcept { return Optional_; }
     const TRSSChannelOpt& Optional() const noexcept { return Optional_; }
-    // Namespaced and unknown children, written after the channel's own
-    // elements and before the items.
+    ///@}
+    ///@{
+    /// Namespaced and unknown children, written after the channel's own
+    /// elements and before the items.
     TExtensionElements& Extensions() noexcept { return Extensions_; }
     const TExtensionElements& Extensions() const noexcept { return Extensions_; }
+    ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 

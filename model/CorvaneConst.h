@@ -63,12 +63,12 @@ inline constexpr const char* ElSource = "source";
 inline constexpr const char* TextTrue = "true";
 inline constexpr const char* TextFalse = "false";
 
-// Hour texts in the order the hours are written and read: "1" .. "23", then "0".
+/// Hour texts in the order the hours are written and read: "1" .. "23", then "0".
 inline constexpr std::array<const char*, 24> HourTexts = {
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
     "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "0"};
 
-// Days to skip, Monday first.
+/// Days to skip, Monday first.
 inline constexpr std::array<const char*, 7> DayNames = {
     "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
@@ -82,7 +82,7 @@ inline constexpr const char* DefaultTimeZone = "GMT";
 inline constexpr const char* DefaultVersion = "2.0";
 
 // ---- RFC 822 date-time -----------------------------------------------------
-// Sunday first, as the day of the week counts.
+/// Sunday first, as the day of the week counts.
 inline constexpr std::array<const char*, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 inline constexpr std::array<const char*, 12> ShortMonthNames = {
     "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

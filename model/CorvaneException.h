@@ -5,9 +5,9 @@
 
 namespace corvane {
 
-// Raised by the reader when a document lacks an element the feed requires:
-// "Required Field Missing. Field: " and a path, "title" for a channel child or
-// "parent -> child" for a nested one ("enclosure -> url", "item -> title").
+/// Raised by the reader when a document lacks an element the feed requires:
+/// "Required Field Missing. Field: " and a path, "title" for a channel child or
+/// "parent -> child" for a nested one ("enclosure -> url", "item -> title").
 CORVANE_DECLARE_EXCEPTION(TCorvaneException, Exception);
 
 } // namespace corvane

@@ -13,10 +13,10 @@ inline constexpr std::string_view Atom = "http://www.w3.org/2005/Atom";
 inline constexpr std::string_view ITunes = "http://www.itunes.com/dtds/podcast-1.0.dtd";
 inline constexpr std::string_view MediaRSS = "http://search.yahoo.com/mrss/";
 inline constexpr std::string_view Podcast = "https://podcastindex.org/namespace/1.0";
-// Bound to the prefix xml by definition; never declared.
+/// Bound to the prefix xml by definition; never declared.
 inline constexpr std::string_view Xml = "http://www.w3.org/XML/1998/namespace";
 
-// The prefix feeds use for a known namespace, or "" for another.
+/// The prefix feeds use for a known namespace, or "" for another.
 std::string_view ConventionalPrefix(std::string_view namespaceURI) noexcept;
 
 } // namespace corvane::Namespaces

@@ -17,19 +17,21 @@
 
 namespace corvane {
 
-// One feed item. A load creates a million of these, so the sub-objects are
-// direct members (one allocation per item) and the flags share a few bytes.
-//
-// An <item> of the channel, written after every channel element and only when
-// TitleChanged or DescriptionChanged; created by TRSSItems::Add and owned by
-// it. No text has a placeholder. A load requires a title or a description
-// ("item -> title") and reads only the first element of each name.
+/// One feed item. A load creates a million of these, so the sub-objects are
+/// direct members (one allocation per item) and the flags share a few bytes.
+///
+/// An `<item>` of the channel, written after every channel element and only when
+/// TitleChanged or DescriptionChanged; created by TRSSItems::Add and owned by
+/// it. No text has a placeholder. A load requires a title or a description
+/// ("item -> title") and reads only the first element of each name.
 class TRSSItem : public TCollectionItem {
 public:
+    /// A new item of collection; use TRSSItems::Add.
     explicit TRSSItem(TCollection& collection);
 
-    // <title>, <link>, <description>, <author>, <comments>; default empty, each
-    // written only once its flag is up.
+    ///@{
+    /// `<title>`, `<link>`, `<description>`, `<author>`, `<comments>`; default empty, each
+    /// written only once its flag is up.
     const std::string& Title() const noexcept { return Title_; }
     void SetTitle(std::string value) { detail::SetFlagged(Title_, TitleChanged_, value); }
     const std::string& Link() const noexcept { return Link_; }
@@ -40,10 +42,12 @@ public:
     void SetAuthor(std::string value) { detail::SetFlagged(Author_, AuthorChanged_, value); }
     const std::string& Comments() const noexcept { return Comments_; }
     void SetComments(std::string value) { detail::SetFlagged(Comments_, CommentsChanged_, value); }
+    ///@}
 
-    // The item's <category> elements, <enclosure>, <guid>, <pubDate> (written
-    // once Modified; default the time the item was created, zone "GMT") and
-    // <source>.
+    ///@{
+    /// The item's `<category>` elements, `<enclosure>`, `<guid>`, `<pubDate>` (written
+    /// once Modified; default the time the item was created, zone "GMT") and
+    /// `<source>`.
     TRSSItemCategories& Categories() noexcept { return Categories_; }
     const TRSSItemCategories& Categories() const noexcept { return Categories_; }
     TRSSItemEnclosure& Enclosure() noexcept { return Enclosure_; }
@@ -54,18 +58,23 @@ public:
     const TRFC822DateTime& PubDate() const noexcept { return PubDate_; }
     TRSSItemSource& Source() noexcept { return Source_; }
     const TRSSItemSource& Source() const noexcept { return Source_; }
-    // Namespaced and unknown children, written after the item's own elements.
-    // Made on first use: most items of most feeds have none.
+    ///@}
+    ///@{
+    /// Namespaced and unknown children, written after the item's own elements.
+    /// Made on first use: most items of most feeds have none.
     TExtensionElements& Extensions();
     const TExtensionElements& Extensions() const noexcept;
+    ///@}
 
-    // Raised by a setter given another text (byte for byte), or by a load where
-    // the element is present, even empty; never lowered.
+    ///@{
+    /// Raised by a setter given another text (byte for byte), or by a load where
+    /// the element is present, even empty; never lowered.
     bool TitleChanged() const noexcept { return TitleChanged_; }
     bool LinkChanged() const noexcept { return LinkChanged_; }
     bool DescriptionChanged() const noexcept { return DescriptionChanged_; }
     bool AuthorChanged() const noexcept { return AuthorChanged_; }
     bool CommentsChanged() const noexcept { return CommentsChanged_; }
+    ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
@@ -89,10 +98,10 @@ private:
     bool DescriptionChanged_ = false;
 };
 
-// The feed's items in order of addition (document order on a load); owned by
-// the component, which replaces the collection at each load. Add() appends an
-// item in its initial state; Items(i) raises EListError "List index out of
-// bounds (%d)" outside 0 .. Count-1.
+/// The feed's items in order of addition (document order on a load); owned by
+/// the component, which replaces the collection at each load. Add() appends an
+/// item in its initial state; Items(i) raises EListError "List index out of
+/// bounds (%d)" outside 0 .. Count-1.
 class TRSSItems : public TTypedCollection<TRSSItem> {
 public:
     using TTypedCollection::TTypedCollection;

@@ -11,17 +11,18 @@
 
 namespace corvane {
 
-// A date-time of the feed with its zone text: the channel's <pubDate> and
-// <lastBuildDate> and an item's <pubDate>, each written only once Modified.
-// Owned by the channel's optional part or by the item. The zone is never
-// interpreted: the date-time is the clock time as written, in whatever zone
-// the text names.
+/// A date-time of the feed with its zone text: the channel's `<pubDate>` and
+/// `<lastBuildDate>` and an item's `<pubDate>`, each written only once Modified.
+/// Owned by the channel's optional part or by the item. The zone is never
+/// interpreted: the date-time is the clock time as written, in whatever zone
+/// the text names.
 class TRFC822DateTime : public TPersistent {
 public:
-    // The current local time to the millisecond, zone "GMT", Modified false.
+    /// The current local time to the millisecond, zone "GMT", Modified false.
     TRFC822DateTime();
 
-    // Days since 30 December 1899 (a plain double compare decides a change).
+    ///@{
+    /// Days since 30 December 1899 (a plain double compare decides a change).
     TDateTime DateTime() const noexcept { return DateTime_; }
     void SetDateTime(TDateTime value) noexcept
     {
@@ -30,27 +31,30 @@ public:
             Modified_ = true;
         }
     }
-    // The zone text, kept and written exactly as set ("GMT", "SAST", "+0200").
+    ///@}
+    ///@{
+    /// The zone text, kept and written exactly as set ("GMT", "SAST", "+0200").
     const std::string& TimeZone() const noexcept { return TimeZone_; }
     void SetTimeZone(std::string value) { detail::SetFlagged(TimeZone_, Modified_, value); }
-    // True once a setter stored a different date-time or zone, or a parse a
-    // different date-time; never lowered.
+    ///@}
+    /// True once a setter stored a different date-time or zone, or a parse a
+    /// different date-time; never lowered.
     bool Modified() const noexcept { return Modified_; }
 
-    // "ddd, dd mmm yyyy hh:nn:ss zone" in fixed English names. A date-time that
-    // is not finite or lies outside years 1..9999 fails with EConvertError, since
-    // its text could not be read back.
+    /// "ddd, dd mmm yyyy hh:nn:ss zone" in fixed English names. A date-time that
+    /// is not finite or lies outside years 1..9999 fails with EConvertError, since
+    /// its text could not be read back.
     std::string RFC822Text() const;
-    // Parses such a text. The zone (after the last space) is taken first and
-    // does not raise the flag; the day-of-week word is optional (a text whose
-    // first word is a number has none) and skipped unread; a time without
-    // seconds has zero seconds; month
-    // names are short or long English in any case; two-digit years fall in
-    // 1950..2049 and three-digit ones gain 1900; a one-digit year is taken as
-    // written (so "0" fails). A text that cannot be read fails with EConvertError
-    // ("'%s' is not a valid time", "... integer value" for the year or day,
-    // "... month name", "Invalid argument to date encode"), leaving the new
-    // zone and the old date-time and flag.
+    /// Parses such a text. The zone (after the last space) is taken first and
+    /// does not raise the flag; the day-of-week word is optional (a text whose
+    /// first word is a number has none) and skipped unread; a time without
+    /// seconds has zero seconds; month
+    /// names are short or long English in any case; two-digit years fall in
+    /// 1950..2049 and three-digit ones gain 1900; a one-digit year is taken as
+    /// written (so "0" fails). A text that cannot be read fails with EConvertError
+    /// ("'%s' is not a valid time", "... integer value" for the year or day,
+    /// "... month name", "Invalid argument to date encode"), leaving the new
+    /// zone and the old date-time and flag.
     void SetRFC822Text(std::string_view text);
 
     std::span<const TPublishedProperty> PublishedProperties() const override;

@@ -11,9 +11,9 @@
 
 namespace corvane {
 
-// The moment in UTC, or nothing for a text that is not W3C-DTF.
+/// The moment in UTC, or nothing for a text that is not W3C-DTF.
 std::optional<TDateTime> ParseW3CDateTime(std::string_view text);
-// "YYYY-MM-DDThh:mm:ssZ" of a moment in UTC; EConvertError outside years 1..9999.
+/// "YYYY-MM-DDThh:mm:ssZ" of a moment in UTC; EConvertError outside years 1..9999.
 std::string FormatW3CDateTime(TDateTime utc);
 
 } // namespace corvane

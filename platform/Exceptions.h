@@ -23,16 +23,18 @@ public:
     /// The class name as declared ("EConvertError", "TCorvaneException", ...).
     virtual const char* ClassName() const noexcept { return "Exception"; }
 
-    // Where in a document a load failed, beside the message, which never
-    // carries it: the failing element's path from the root, as XPath writes it
-    // ("rss/channel/item[12]/enclosure", a position counted from 1 among
-    // siblings of the same name wherever there are several; an attribute as a
-    // last step "@length"), and its 1-based line. Empty and 0 when unknown or
-    // when the failure lies in no document.
+    ///@{
+    /// Where in a document a load failed, beside the message, which never
+    /// carries it: the failing element's path from the root, as XPath writes it
+    /// ("rss/channel/item[12]/enclosure", a position counted from 1 among
+    /// siblings of the same name wherever there are several; an attribute as a
+    /// last step "@length"), and its 1-based line. Empty and 0 when unknown or
+    /// when the failure lies in no document.
     const std::string& Path() const noexcept { return Path_; }
     int Line() const noexcept { return Line_; }
     void SetPath(std::string path) { Path_ = std::move(path); }
     void SetLine(int line) noexcept { Line_ = line; }
+    ///@}
 
 private:
     std::string Message_;
