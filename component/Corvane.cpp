@@ -152,7 +152,8 @@ void TCorvane::ImportFromDocument()
     SetChannel(std::make_unique<TRSSChannel>());
     SetItems(std::make_unique<TRSSItems>(this));
     try {
-        ImportFeed(*Document_, {*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_}});
+        Lines_ = ReadMode_ == rmLenient ? std::make_unique<TSourceLines>() : nullptr;
+        ImportFeed(*Document_, {*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}});
     } catch (const Exception& e) {
         // The reader records each fault it knows before it raises; a failure
         // it does not know is recorded here. A lenient load keeps what it read.
@@ -164,6 +165,15 @@ void TCorvane::ImportFromDocument()
         if (Findings_.back().Line == 0) Findings_.back().Line = e.Line();
         throw;
     }
+}
+
+TFindings TCorvane::Validate(TValidationProfile profile) const
+{
+    TFindings findings = ValidateFeed(*Channel_, *Items_, profile);
+    if (Lines_)
+        for (TFinding& finding : findings)
+            if (finding.Line == 0) finding.Line = LineOfPath(*Lines_, finding.Path);
+    return findings;
 }
 
 void TCorvane::ResetDocumentForLoad()

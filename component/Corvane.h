@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "model/CorvaneTypes.h"
+#include "model/FeedValidator.h"
 #include "model/Findings.h"
 #include "platform/Component.h"
 #include "xml/XMLDocOptions.h"
@@ -27,6 +28,7 @@
 namespace corvane {
 
 class TXMLDocument;
+struct TSourceLines;
 
 // Options of the XML documents the component makes, owned by the component.
 // New values take effect at the next save or load, which each start with a new
@@ -124,6 +126,13 @@ public:
     // document that is not well-formed).
     const TFindings& Findings() const noexcept { return Findings_; }
 
+    // Checks the model as it stands (built in code or loaded) against RSS 2.0
+    // and the profile, and returns what it found (ValidateFeed). After a
+    // lenient load each finding gets the line of the element it concerns, or
+    // of its item or channel child, in the document read; a model changed
+    // since may point at lines of elements that were there.
+    TFindings Validate(TValidationProfile profile = vpCore) const;
+
     // Writes the feed as an RSS 2.0 file, built afresh from the model, which is
     // not changed. The file is replaced only when it was written whole; on any
     // failure the previous file stays. Raises EXMLDocError (a text XML cannot
@@ -198,6 +207,7 @@ private:
     std::unique_ptr<TXMLDocument> Document_;
     TFindings Findings_;
     TReadMode ReadMode_ = rmStrict;
+    std::unique_ptr<TSourceLines> Lines_; // of the last lenient load
 
     // The new document of a load, set up for the read mode.
     void ResetDocumentForLoad();

@@ -46,5 +46,9 @@ inline constexpr const char* MissingGuid = "MissingGuid";
 inline constexpr const char* MissingRealName = "MissingRealName";
 inline constexpr const char* ImageLinkDoesntMatch = "ImageLinkDoesntMatch";
 inline constexpr const char* ImageTitleDoesntMatch = "ImageTitleDoesntMatch";
+inline constexpr const char* MissingAtomSelfLink = "MissingAtomSelfLink";
+// What podcast directories require.
+inline constexpr const char* MissingPodcastElement = "MissingPodcastElement";
+inline constexpr const char* MissingEnclosure = "MissingEnclosure";
 
 } // namespace corvane::FindingCode

@@ -155,8 +155,20 @@ void ReadItem(const TReadContext& context, const IXMLNode& node, TRSSItems& item
 // taken at the start: nothing here adds a child to the channel. With
 // `releaseItems` each item's nodes are freed once it is read, so that the
 // model grows into the memory the tree gives back.
+// Notes the line of the item or of the first child of the channel of its name.
+void NoteLine(TSourceLines& lines, const IXMLNode& child, std::string_view name)
+{
+    if (name == Const::ElItem) {
+        lines.Items.push_back(child.Line());
+        return;
+    }
+    for (const auto& [known, line] : lines.ChannelChildren)
+        if (known == name) return;
+    lines.ChannelChildren.emplace_back(std::string(name), child.Line());
+}
+
 void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& items,
-                  bool releaseItems, TExtensionReader* extensions)
+                  bool releaseItems, TExtensionReader* extensions, TSourceLines* lines)
 {
     IXMLNodeList children = channelNode.ChildNodes();
     TItemNodes itemNodes;
@@ -176,6 +188,7 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             continue;
         }
         if (context.Lenient()) tally.Note(context, child, name);
+        if (lines) NoteLine(*lines, child, name);
         if (name == Const::ElItem) {
             context.EnterItem(++itemPosition);
             Within(child, [&] { ReadItem(context, child, items, itemNodes, extensions); }, itemPosition);
@@ -251,10 +264,30 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
                     context.Fault(code, std::move(message), channelNode, required, [r = required] { ThrowMissing(r); });
                 }
             }
-            VisitChannel(context, channelNode, channel, items, !keepTree, extensions ? &*extensions : nullptr);
+            TSourceLines* lines = context.Lenient() ? feed.Settings.Lines : nullptr;
+            if (lines) lines->Channel = channelNode.Line();
+            VisitChannel(context, channelNode, channel, items, !keepTree, extensions ? &*extensions : nullptr, lines);
         });
     });
     if (!keepTree) doc.Clear();
+}
+
+int LineOfPath(const TSourceLines& lines, std::string_view path)
+{
+    static constexpr std::string_view ChannelPrefix = "rss/channel/";
+    static constexpr std::string_view ItemStep = "item[";
+    if (path.substr(0, ChannelPrefix.size()) != ChannelPrefix) return lines.Channel;
+    path.remove_prefix(ChannelPrefix.size());
+    if (path.substr(0, ItemStep.size()) == ItemStep) {
+        std::size_t number = 0;
+        for (std::size_t i = ItemStep.size(); i < path.size() && path[i] >= '0' && path[i] <= '9'; ++i)
+            number = number * 10 + static_cast<std::size_t>(path[i] - '0');
+        return number >= 1 && number <= lines.Items.size() ? lines.Items[number - 1] : lines.Channel;
+    }
+    const std::string_view name = path.substr(0, path.find('/'));
+    for (const auto& [known, line] : lines.ChannelChildren)
+        if (known == name) return line;
+    return lines.Channel;
 }
 
 } // namespace corvane

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/CorvaneTypes.h"
 #include "model/Findings.h"
@@ -9,6 +12,20 @@
 namespace corvane {
 
 class TXMLDocument;
+
+// Where a lenient read found the channel, the first of each of its children
+// by name, and each item, so that findings about the model can say where
+// the element came from.
+struct TSourceLines {
+    int Channel = 0;
+    std::vector<std::pair<std::string, int>> ChannelChildren;
+    std::vector<int> Items;
+};
+
+// The line of the element at `path` ("rss/channel/item[3]/link"): that of
+// its item or of the channel's child of its name, else the channel's; 0 when
+// the read noted nothing.
+int LineOfPath(const TSourceLines& lines, std::string_view path);
 
 // How a document is read.
 struct TReadSettings {
@@ -22,6 +39,8 @@ struct TReadSettings {
     TReadMode Mode = rmStrict;
     // Where faults are recorded; none when null.
     TFindings* Findings = nullptr;
+    // Filled by a lenient read; none when null.
+    TSourceLines* Lines = nullptr;
 };
 
 // The parts of a feed that a document fills: a new, empty channel and item

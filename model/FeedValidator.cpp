@@ -1,0 +1,224 @@
+// The checks of a validation: the channel's elements, then each item's, then
+// what the chosen profile adds.
+#include "model/FeedValidator.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "model/CorvaneConst.h"
+#include "model/DateForms.h"
+#include "model/Extension.h"
+#include "model/ExtensionNamespaces.h"
+#include "model/FindingCodes.h"
+#include "model/Languages.h"
+#include "model/TextForms.h"
+#include "model/ValidationMessages.h"
+#include "platform/Format.h"
+
+namespace corvane {
+
+namespace {
+
+using namespace FindingCode;
+namespace Msg = ValidationMsg;
+
+constexpr const char* ChannelPath = "rss/channel";
+
+class TValidator {
+public:
+    TValidator(TValidationProfile profile, TFindings& findings) : Profile_(profile), Findings_(findings) {}
+
+    void Channel(const TRSSChannel& channel);
+    void Item(const TRSSItem& item, int number);
+
+private:
+    void Add(TFindingSeverity severity, const char* code, std::string message, const std::string& path, int line = 0)
+    {
+        Findings_.push_back({severity, code, std::move(message), path, line});
+    }
+    void Error(const char* code, std::string message, const std::string& path) { Add(TFindingSeverity::Error, code, std::move(message), path); }
+    void Warning(const char* code, std::string message, const std::string& path)
+    {
+        Add(TFindingSeverity::Warning, code, std::move(message), path);
+    }
+
+    void Required(const std::string& value, const char* placeholder, const char* code, const std::string& path)
+    {
+        if (value == placeholder) Error(code, Format(Msg::MissingRequired, path), path);
+    }
+    void Link(const std::string& value, const char* code, const std::string& path)
+    {
+        if (!value.empty() && !IsAbsoluteURL(value)) Error(code, Format(Msg::NotAbsoluteURL, path, value), path);
+    }
+    void Date(const TRFC822DateTime& date, const std::string& path)
+    {
+        if (date.Modified() && !IsRFC822Zone(date.TimeZone()))
+            Error(InvalidRFC2822Date, Format(Msg::ZoneNotRFC822, path, date.TimeZone()), path);
+    }
+    void Contact(const std::string& value, bool set, const std::string& path)
+    {
+        if (!set || value.empty()) return;
+        if (!IsEmailContact(value)) Error(InvalidContact, Format(Msg::NotContact, path, value), path);
+        else if (Profile_ == vpBestPractice && !HasRealName(value))
+            Warning(MissingRealName, Format(Msg::NoRealName, path, value), path);
+    }
+    void PlainText(const std::string& value, const std::string& path)
+    {
+        if (ContainsMarkup(value)) Warning(ContainsHTML, Format(Msg::MarkupInText, path), path);
+    }
+    void Html(const std::string& value, const std::string& path)
+    {
+        if (const std::string_view tag = DangerousTag(value); !tag.empty())
+            Warning(SecurityRisk, Format(Msg::DangerousElement, path, std::string(tag)), path);
+        if (const std::string_view attribute = EventAttribute(value); !attribute.empty())
+            Warning(SecurityRiskAttr, Format(Msg::DangerousAttribute, path, std::string(attribute)), path);
+    }
+    // Kept elements in no namespace are elements RSS 2.0 does not define.
+    void Undefined(const TExtensionElements& extensions, const char* parent, const std::string& path)
+    {
+        for (int i = 0; i < extensions.Count(); ++i) {
+            const TExtensionElement& e = extensions.Items(i);
+            if (e.NamespaceURI().empty())
+                Add(TFindingSeverity::Error, UndefinedElement, Format(Msg::UndefinedElement, parent, e.LocalName()),
+                    path + "/" + e.LocalName(), e.Line());
+        }
+    }
+    void Cloud(const TRSSCloud& cloud);
+    void Podcast(const TRSSChannel& channel);
+
+    TValidationProfile Profile_;
+    TFindings& Findings_;
+    std::unordered_map<std::string, int> Guids_; // guid -> the item that gave it first
+};
+
+void TValidator::Cloud(const TRSSCloud& cloud)
+{
+    const std::string path = std::string(ChannelPath) + "/cloud";
+    if (cloud.Port() > 65535) Error(InvalidInteger, Format(Msg::PortOutOfRange, cloud.Port()), path + "/@port");
+    if (cloud.Domain().empty()) Error(InvalidCloud, Format(Msg::CloudLacks, "domain"), path + "/@domain");
+    if (cloud.RegisterProcedure().empty() && cloud.Protocol() != "http-post")
+        Error(InvalidCloud, Format(Msg::CloudLacks, "registerProcedure"), path + "/@registerProcedure");
+    if (cloud.Path().empty() || cloud.Path().front() != '/') Error(InvalidCloud, Format(Msg::CloudPath, cloud.Path()), path + "/@path");
+    const std::string& protocol = cloud.Protocol();
+    if (protocol != "xml-rpc" && protocol != "soap" && protocol != "http-post")
+        Error(InvalidCloud, Format(Msg::CloudProtocol, protocol), path + "/@protocol");
+}
+
+void TValidator::Channel(const TRSSChannel& channel)
+{
+    const std::string base = ChannelPath;
+    const TRSSChannelReq& req = channel.Required();
+    const TRSSChannelOpt& opt = channel.Optional();
+    Required(req.Title(), Const::PlaceholderTitle, MissingTitle, base + "/title");
+    Required(req.Link(), Const::PlaceholderLink, MissingLink, base + "/link");
+    Required(req.Desc(), Const::PlaceholderDescription, MissingDescription, base + "/description");
+    if (req.Link() != Const::PlaceholderLink) Link(req.Link(), InvalidLink, base + "/link");
+    PlainText(req.Title(), base + "/title");
+    if (opt.Language() == langX && !IsLanguageTag(opt.XLang()))
+        Error(InvalidLanguage, Format(Msg::NotLanguageTag, opt.XLang()), base + "/language");
+    Contact(opt.ManagingEditor(), opt.ManagingEditorChanged(), base + "/managingEditor");
+    Contact(opt.WebMaster(), opt.WebMasterChanged(), base + "/webMaster");
+    Date(opt.PubDate(), base + "/pubDate");
+    Date(opt.LastBuildDate(), base + "/lastBuildDate");
+    Link(opt.Docs(), InvalidLink, base + "/docs");
+    if (opt.Cloud().Include()) Cloud(opt.Cloud());
+
+    if (const TRSSImage& image = opt.Image(); image.Include()) {
+        const std::string path = base + "/image";
+        Required(image.Required().URL(), Const::PlaceholderUrl, MissingElement, path + "/url");
+        Required(image.Required().Title(), Const::PlaceholderTitle, MissingElement, path + "/title");
+        Required(image.Required().Link(), Const::PlaceholderLink, MissingElement, path + "/link");
+        if (image.Required().URL() != Const::PlaceholderUrl) Link(image.Required().URL(), InvalidLink, path + "/url");
+        if (image.Required().Link() != Const::PlaceholderLink) Link(image.Required().Link(), InvalidLink, path + "/link");
+        if (Profile_ == vpBestPractice) {
+            if (image.Required().Link() != req.Link())
+                Warning(ImageLinkDoesntMatch, Format(Msg::ImageLink, image.Required().Link()), path + "/link");
+            if (image.Required().Title() != req.Title())
+                Warning(ImageTitleDoesntMatch, Format(Msg::ImageTitle, image.Required().Title()), path + "/title");
+        }
+    }
+    if (const TRSSTextInput& input = opt.TextInput(); input.Include()) {
+        const std::string path = base + "/textInput";
+        const std::pair<const std::string*, const char*> parts[] = {
+            {&input.Title(), Const::ElTitle}, {&input.Description(), Const::ElDescription},
+            {&input.TextInputName(), Const::ElName}, {&input.Link(), Const::ElLink}};
+        for (const auto& [value, name] : parts)
+            if (value->empty()) Error(MissingElement, Format(Msg::MissingRequired, path + "/" + name), path + "/" + name);
+        Link(input.Link(), InvalidLink, path + "/link");
+    }
+    Undefined(channel.Extensions(), Const::ElChannel, base);
+    if (Profile_ == vpBestPractice && !channel.Extensions().FindAll(Namespaces::Atom, "link").empty()) {
+        bool self = false;
+        for (const TExtensionElement* link : channel.Extensions().FindAll(Namespaces::Atom, "link"))
+            if (const std::string* rel = link->FindAttribute("rel"); rel && *rel == "self") self = true;
+        if (!self) Add(TFindingSeverity::Info, MissingAtomSelfLink, Msg::NoSelfLink, base);
+    } else if (Profile_ == vpBestPractice) {
+        Add(TFindingSeverity::Info, MissingAtomSelfLink, Msg::NoSelfLink, base);
+    }
+    if (Profile_ == vpPodcast) Podcast(channel);
+}
+
+void TValidator::Podcast(const TRSSChannel& channel)
+{
+    const std::string base = ChannelPath;
+    const TExtensionElements& ext = channel.Extensions();
+    const struct {
+        std::string_view Namespace;
+        const char* Name;
+        const char* Shown;
+    } wanted[] = {{Namespaces::ITunes, "image", "itunes:image"},
+                  {Namespaces::ITunes, "category", "itunes:category"},
+                  {Namespaces::ITunes, "explicit", "itunes:explicit"},
+                  {Namespaces::Podcast, "guid", "podcast:guid"}};
+    for (const auto& w : wanted)
+        if (!ext.Find(w.Namespace, w.Name))
+            Error(MissingPodcastElement, Format(Msg::NoPodcastElement, w.Shown), base + "/" + w.Shown);
+    const TRSSChannelOpt& opt = channel.Optional();
+    if (opt.Language() == langX && opt.XLang().empty())
+        Error(MissingPodcastElement, Format(Msg::NoPodcastElement, Const::ElLanguage), base + "/language");
+}
+
+void TValidator::Item(const TRSSItem& item, int number)
+{
+    const std::string base = std::string(ChannelPath) + "/item[" + std::to_string(number) + "]";
+    if (item.Title().empty() && item.Description().empty()) Error(ItemMustContainTitleOrDescription, Msg::ItemWithoutText, base);
+    Link(item.Link(), InvalidLink, base + "/link");
+    Link(item.Comments(), InvalidLink, base + "/comments");
+    PlainText(item.Title(), base + "/title");
+    Html(item.Description(), base + "/description");
+    Contact(item.Author(), item.AuthorChanged(), base + "/author");
+    Date(item.PubDate(), base + "/pubDate");
+    if (const TRSSItemEnclosure& enclosure = item.Enclosure(); enclosure.Include()) {
+        if (enclosure.URL().empty() || !IsAbsoluteURL(enclosure.URL()))
+            Error(InvalidURLAttribute, Format(Msg::NotAbsoluteURL, base + "/enclosure/@url", enclosure.URL()), base + "/enclosure/@url");
+        if (enclosure.Length() < 0)
+            Error(InvalidNonNegativeInteger, Format(Msg::NegativeLength, enclosure.Length()), base + "/enclosure/@length");
+        if (enclosure.EnclosureType().empty())
+            Error(MissingAttribute, Format(Msg::MissingRequired, base + "/enclosure/@type"), base + "/enclosure/@type");
+    } else if (Profile_ == vpPodcast) {
+        Error(MissingEnclosure, Msg::NoEnclosure, base);
+    }
+    if (const TRSSItemSource& source = item.Source(); source.Include() && !IsAbsoluteURL(source.URL()))
+        Error(InvalidURLAttribute, Format(Msg::NotAbsoluteURL, base + "/source/@url", source.URL()), base + "/source/@url");
+    if (const TRSSItemGUID& guid = item.GUID(); guid.Include()) {
+        if (guid.IsPermaLink() && !IsAbsoluteURL(guid.GUID())) Error(InvalidHttpGUID, Format(Msg::NotHttpGUID, guid.GUID()), base + "/guid");
+        const auto [first, added] = Guids_.emplace(guid.GUID(), number);
+        if (!added) Error(DuplicateGuid, Format(Msg::GuidTwice, guid.GUID(), first->second), base + "/guid");
+    } else if (Profile_ == vpBestPractice) {
+        Warning(MissingGuid, Msg::NoGuid, base);
+    }
+    Undefined(item.Extensions(), Const::ElItem, base);
+}
+
+} // namespace
+
+TFindings ValidateFeed(const TRSSChannel& channel, const TRSSItems& items, TValidationProfile profile)
+{
+    TFindings findings;
+    TValidator validator(profile, findings);
+    validator.Channel(channel);
+    for (int i = 0; i < items.Count(); ++i) validator.Item(items.Items(i), i + 1);
+    return findings;
+}
+
+} // namespace corvane
