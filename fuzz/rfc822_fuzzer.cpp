@@ -1,7 +1,9 @@
 // Arbitrary bytes assigned to RFC822Text. The parse may fail only with
 // EConvertError. A text that parses has a text form, and that form parses
-// back to the same form and zone. Anything else aborts, so that libFuzzer
-// keeps the input.
+// back to the same form and zone. A text that starts as the usual layout does
+// ("Tue, 22 ") reads as the same text without its day word, which only the
+// general reading takes. Anything else aborts, so that libFuzzer keeps the
+// input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,33 @@ template <class Step> bool Attempt(const char* what, bool mayFail, Step step)
     }
 }
 
+// The value and zone a parse gives, or its failure's message.
+std::string ReadingOf(std::string_view text)
+{
+    corvane::TRFC822DateTime date;
+    date.SetDateTime(0);
+    std::string reading;
+    Attempt("parse", true, [&] {
+        try {
+            date.SetRFC822Text(text);
+            char value[40];
+            std::snprintf(value, sizeof value, "%.17g", date.DateTime());
+            reading = value;
+        } catch (const corvane::EConvertError& e) {
+            reading = "failed: " + e.Message();
+        }
+    });
+    return reading + " zone " + date.TimeZone();
+}
+
+bool StartsAsUsualLayout(std::string_view t)
+{
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return t.size() > 8 && letter(t[0]) && letter(t[1]) && letter(t[2]) && t[3] == ',' && t[4] == ' ' && digit(t[5]) &&
+           digit(t[6]) && t[7] == ' ';
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -53,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Attempt("a parsed date has no text form", false, [&] { formAgain = again.RFC822Text(); });
         if (formAgain != form || again.TimeZone() != date.TimeZone())
             Fail("the text form does not read back to itself", form + "\n" + formAgain);
+    }
+    if (StartsAsUsualLayout(text)) {
+        const std::string usual = ReadingOf(text), general = ReadingOf(text.substr(5));
+        if (usual != general) Fail("the usual layout reads differently from the general reading", usual + "\n" + general);
     }
     // The zone is a view into the object's own text when it is assigned back.
     Attempt("parse of its own zone", true, [&] { date.SetRFC822Text(date.TimeZone()); });

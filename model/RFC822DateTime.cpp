@@ -81,6 +81,43 @@ std::string_view DropFirstWord(std::string_view w) noexcept
     return p == std::string_view::npos ? w : w.substr(p + 1);
 }
 
+// "Tue, 22 Dec 2026 10:00:00 GMT": the layout that RFC822Text writes and
+// nearly every feed uses, read at its fixed places. It gives what the general
+// reading gives for such a text; any other text, and one whose values are out
+// of range (which the general reading reports), is left to that reading.
+constexpr std::size_t UsualZoneAt = 26;
+
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr int Digits(const char* p, int count) noexcept
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) value = value * 10 + (p[i] - '0');
+    return value;
+}
+
+bool ReadUsualLayout(std::string_view text, TDateTime& value) noexcept
+{
+    if (text.size() <= UsualZoneAt) return false;
+    const char* t = text.data();
+    constexpr std::string_view Layout = "Aaa, 00 Aaa 0000 00:00:00 ";
+    for (std::size_t i = 0; i < Layout.size(); ++i) {
+        const char want = Layout[i];
+        const bool fits = want == 'A' ? IsLetter(t[i]) : want == '0' ? IsDigit(t[i]) : t[i] == want;
+        if (!fits) return false;
+    }
+    if (text.find(Space, UsualZoneAt) != std::string_view::npos) return false; // the zone is one word
+    int month = 0;
+    for (std::size_t i = 0; i < Const::ShortMonthNames.size() && month == 0; ++i)
+        if (EqualsIgnoringAsciiCase(text.substr(8, 3), Const::ShortMonthNames[i])) month = static_cast<int>(i) + 1;
+    TDateTime date = 0, time = 0;
+    if (month == 0 || !TryEncodeDate(Digits(t + 12, 4), month, Digits(t + 5, 2), date) ||
+        !TryEncodeTime(Digits(t + 17, 2), Digits(t + 20, 2), Digits(t + 23, 2), 0, time))
+        return false;
+    value = ComposeDateTime(date, time);
+    return true;
+}
+
 } // namespace
 
 TRFC822DateTime::TRFC822DateTime() : TimeZone_(Const::DefaultTimeZone), DateTime_(Now()) {}
@@ -116,6 +153,11 @@ void TRFC822DateTime::SetRFC822Text(std::string_view text)
     if (!before(text.data(), TimeZone_.data()) && !before(TimeZone_.data() + TimeZone_.size(), text.data())) {
         const std::string copy(text);
         SetRFC822Text(copy);
+        return;
+    }
+    if (TDateTime value = 0; ReadUsualLayout(text, value)) {
+        TimeZone_.assign(text.substr(UsualZoneAt));
+        SetDateTime(value);
         return;
     }
     std::string_view w = text;

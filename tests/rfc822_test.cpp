@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -235,4 +237,51 @@ TEST(RFC822DateTime, TextAndBack)
         ++checked;
     }
     EXPECT_GT(checked, 2900);
+}
+
+namespace {
+
+// What a parse makes of a text: the value and zone, or the failure's message.
+std::string ReadingOf(std::string_view text)
+{
+    TRFC822DateTime date;
+    date.SetDateTime(0);
+    try {
+        date.SetRFC822Text(text);
+    } catch (const EConvertError& e) {
+        return "failed: " + e.Message() + " zone " + date.TimeZone();
+    }
+    char value[40];
+    std::snprintf(value, sizeof value, "%.17g", date.DateTime());
+    return std::string(value) + " zone " + date.TimeZone() + (date.Modified() ? " modified" : "");
+}
+
+} // namespace
+
+// Texts in the usual layout are read at fixed places; the general reading,
+// which never examines the day word, must give the same for the text without
+// it. Values out of range, odd letter cases and odd zones included.
+TEST(RFC822DateTime, UsualLayoutReadsAsTheGeneralReadingOverManyTexts)
+{
+    const std::vector<std::string> days = {"Tue", "tue", "SUN", "Xyz"};
+    const std::vector<std::string> months = {"Jan", "feb", "MAR", "Apr", "May", "jUN", "Jul", "Aug",
+                                             "Sep", "Oct", "Nov", "Dec", "Foo", "Sept", "Ma"};
+    const std::vector<std::string> zones = {"GMT", "+0200", "SAST", "Z", "-0500", "EST", "gmt", "+05:30", ""};
+    std::uint64_t state = 42;
+    const auto below = [&state](int bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(bound));
+    };
+    int usual = 0;
+    for (int i = 0; i < 20000; ++i) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d %s", days[below(4)].c_str(), below(33),
+                      months[below(15)].c_str(), below(10) == 0 ? below(10000) : 1990 + below(50), below(26), below(62),
+                      below(62), zones[below(9)].c_str());
+        const std::string_view full(text);
+        SCOPED_TRACE(full);
+        ASSERT_EQ(ReadingOf(full), ReadingOf(full.substr(5)));
+        if (ReadingOf(full).find("failed") == std::string::npos) ++usual;
+    }
+    EXPECT_GT(usual, 5000);
 }
