@@ -199,3 +199,52 @@ TEST(Cli, StreamsJsonAndIndent)
     EXPECT_EQ(absent.code, 1);
     EXPECT_TRUE(nlohmann::json::parse(absent.out)["line"].is_null()) << absent.out;
 }
+
+TEST(Cli, LintListsFindingsByLine)
+{
+    Result messy = RunTool("lint " + Fixture("lint-messy.xml"));
+    EXPECT_EQ(messy.code, 1) << messy.err;
+    const std::string file = Fixture("lint-messy.xml");
+    EXPECT_EQ(messy.out, file + ":1: error: Blank line before XML declaration [WPBlankLine]\n" +
+                             file + ":2: error: The document is declared as UTF-8 but its bytes are not; read as windows-1252 [EncodingMismatch]\n" +
+                             file + ":4: error: Required Field Missing. Field: description [MissingDescription]\n" +
+                             file + ":7: error: rss/channel/ttl is not a whole number: 'soon' [InvalidInteger]\n" +
+                             file + ":8: error: rss/channel/item[1]/link must be an absolute URL with a scheme: '/1' [InvalidLink]\n" +
+                             file + ":11: error: rss/channel/item[1]/pubDate is not an RFC 822 date: '2003-04-07T19:46:03Z'; read as W3C-DTF [InvalidRFC2822Date]\n");
+
+    Result clean = RunTool("lint --profile best-practice - < " + Fixture("lint-clean.xml"));
+    EXPECT_EQ(clean.code, 0) << clean.out << clean.err;
+    EXPECT_EQ(clean.out, "");
+
+    Result advice = RunTool("lint --profile best-practice --json " + Fixture("lint-messy.xml"));
+    EXPECT_EQ(advice.code, 1);
+    const nlohmann::json findings = nlohmann::json::parse(advice.out);
+    ASSERT_TRUE(findings.is_array());
+    const auto guid = std::find_if(findings.begin(), findings.end(), [](const nlohmann::json& f) { return f["code"] == "MissingGuid"; });
+    ASSERT_NE(guid, findings.end()) << advice.out;
+    EXPECT_EQ((*guid)["severity"], "warning");
+    EXPECT_EQ((*guid)["line"], 8);
+    EXPECT_EQ((*guid)["path"], "rss/channel/item[1]");
+    EXPECT_FALSE((*guid)["why"].get<std::string>().empty());
+
+    EXPECT_EQ(RunTool("lint --profile nope " + Fixture("lint-clean.xml")).code, 2);
+    EXPECT_EQ(RunTool("lint").code, 2);
+}
+
+TEST(Cli, LenientCheckAndConvertWarnOnStandardError)
+{
+    TempDir dir;
+    Result strict = RunTool("check " + Fixture("lint-messy.xml"));
+    EXPECT_EQ(strict.code, 1);
+    Result check = RunTool("check --lenient --quiet " + Fixture("lint-messy.xml"));
+    EXPECT_EQ(check.code, 0) << check.err;
+    EXPECT_NE(check.err.find(":7: warning: rss/channel/ttl is not a whole number: 'soon' [InvalidInteger]\n"), std::string::npos) << check.err;
+    const std::string output = dir.File("mended.xml");
+    Result convert = RunTool("convert --lenient " + Fixture("lint-messy.xml") + " " + output);
+    EXPECT_EQ(convert.code, 0) << convert.err;
+    EXPECT_NE(convert.err.find("[WPBlankLine]"), std::string::npos);
+    // What was mended is a feed that loads strictly.
+    Result again = RunTool("check " + output);
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.out.find("Caf\xC3\xA9 news"), std::string::npos) << again.out;
+}

@@ -9,6 +9,7 @@
 
 #include "tools/Commands.h"
 #include "tools/FeedIO.h"
+#include "tools/FindingsOutput.h"
 #include "tools/Output.h"
 
 namespace corvane::tool {
@@ -22,6 +23,7 @@ struct TCheckOptions {
     bool Quiet = false;
     bool Json = false;
     bool Extensions = false;
+    bool Lenient = false;
 };
 
 // The namespaces of every extension element of the channel and the items,
@@ -87,8 +89,10 @@ int Check(const TCheckOptions& options)
 {
     TCorvane feed;
     feed.SetKeepExtensions(options.Extensions);
+    if (options.Lenient) feed.SetReadMode(rmLenient);
     try {
         LoadInput(feed, options.Input);
+        if (options.Lenient) WarnFindings(options.Input, feed.Findings());
     } catch (const Exception& e) {
         // The error as JSON where the summary would have been; standard error
         // still gets the usual lines.
@@ -110,6 +114,8 @@ void AddCheckCommand(CLI::App& app, TRun& run)
     check->add_flag("-q,--quiet", options->Quiet, "Print nothing; the exit status tells whether the feed loaded");
     check->add_flag("--json", options->Json, "Print the summary, or the failure, as one JSON document (before --quiet)");
     check->add_flag("--extensions", options->Extensions, "Keep the namespaced extensions and list their namespaces");
+    check->add_flag("--lenient", options->Lenient,
+                    "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");
     check->callback([&run, options] { run = [options] { return Check(*options); }; });
 }
 

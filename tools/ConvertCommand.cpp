@@ -4,6 +4,7 @@
 
 #include "tools/Commands.h"
 #include "tools/FeedIO.h"
+#include "tools/FindingsOutput.h"
 
 namespace corvane::tool {
 
@@ -14,13 +15,16 @@ struct TConvertOptions {
     std::string Output;
     bool Indent = false;
     bool Extensions = false;
+    bool Lenient = false;
 };
 
 int Convert(const TConvertOptions& options)
 {
     TCorvane feed;
     feed.SetKeepExtensions(options.Extensions);
+    if (options.Lenient) feed.SetReadMode(rmLenient);
     LoadInput(feed, options.Input);
+    if (options.Lenient) WarnFindings(options.Input, feed.Findings());
     if (options.Indent) feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doNodeAutoIndent));
     SaveOutput(feed, options.Output);
     return ExitSuccess;
@@ -36,6 +40,8 @@ void AddConvertCommand(CLI::App& app, TRun& run)
     convert->add_option("OUTPUT", options->Output, "Where to save it: a file, or - for standard output")->required();
     convert->add_flag("--indent", options->Indent, "Write the feed indented, one element per line");
     convert->add_flag("--extensions", options->Extensions, "Keep the namespaced extensions of the channel and the items");
+    convert->add_flag("--lenient", options->Lenient,
+                      "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");
     convert->callback([&run, options] { run = [options] { return Convert(*options); }; });
 }
 

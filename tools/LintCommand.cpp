@@ -1,0 +1,84 @@
+// corvane lint [--profile NAME] [--json] INPUT: loads a feed leniently,
+// keeping its extensions, validates it, and lists every finding by line.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/Commands.h"
+#include "tools/FeedIO.h"
+#include "tools/FindingsOutput.h"
+#include "tools/Output.h"
+
+namespace corvane::tool {
+
+namespace {
+
+struct TLintOptions {
+    std::string Input;
+    TValidationProfile Profile = vpCore;
+    bool Json = false;
+};
+
+// What the load read past and what the validation of its model found; a
+// fault both tell (a missing title) is listed once, as the load saw it.
+TFindings LintFindings(const TLintOptions& options)
+{
+    TCorvane feed;
+    feed.SetReadMode(rmLenient);
+    feed.SetKeepExtensions(true);
+    try {
+        LoadInput(feed, options.Input);
+    } catch (const Exception&) {
+        // Not well-formed, or not to be read at all: the failure is the one finding.
+        return feed.Findings();
+    }
+    TFindings findings = feed.Findings();
+    for (TFinding& finding : feed.Validate(options.Profile)) {
+        const bool known = std::any_of(findings.begin(), findings.end(), [&](const TFinding& f) {
+            return f.Code == finding.Code && f.Path == finding.Path;
+        });
+        if (!known) findings.push_back(std::move(finding));
+    }
+    SortByLine(findings);
+    return findings;
+}
+
+int Lint(const TLintOptions& options)
+{
+    const TFindings findings = LintFindings(options);
+    const std::string file = InputName(options.Input);
+    if (options.Json) {
+        std::printf("%s\n", JsonText(FindingsJson(file, findings)).c_str());
+    } else {
+        for (const TFinding& finding : findings) std::printf("%s\n", FindingLine(file, finding).c_str());
+    }
+    const bool failed = std::any_of(findings.begin(), findings.end(), [](const TFinding& f) { return f.Severity == TFindingSeverity::Error; });
+    return failed ? ExitFeedFailed : ExitSuccess;
+}
+
+} // namespace
+
+void AddLintCommand(CLI::App& app, TRun& run)
+{
+    auto options = std::make_shared<TLintOptions>();
+    CLI::App* lint = app.add_subcommand("lint", "Read a feed leniently and list what is wrong with it, by line");
+    lint->add_option("INPUT", options->Input, "The feed to check: a file, or - for standard input")->required();
+    std::vector<std::string> names(ValidationProfileNames.begin(), ValidationProfileNames.end());
+    lint->add_option_function<std::string>(
+            "--profile",
+            [options](const std::string& name) {
+                const auto at = std::find(ValidationProfileNames.begin(), ValidationProfileNames.end(), name);
+                options->Profile = static_cast<TValidationProfile>(at - ValidationProfileNames.begin());
+            },
+            "What to hold the feed to: rss (RSS 2.0, the default), best-practice (the RSS Advisory Board's) or podcast")
+        ->check(CLI::IsMember(names));
+    lint->add_flag("--json", options->Json, "Print the findings as one JSON array");
+    lint->callback([&run, options] { run = [options] { return Lint(*options); }; });
+}
+
+} // namespace corvane::tool
