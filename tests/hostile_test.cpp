@@ -366,6 +366,48 @@ TEST(Hostile, NamesThatAreNotAReadableFile)
     }
 }
 
+// A large file that fails to parse is quoted from the text already in memory:
+// never read or held twice, and the line named is the one in the file
+// although the parser rewrites the text before it (line ends, references).
+// A text cut off inside the document element is known to fail before the
+// tree is built: it costs one copy of the text.
+TEST(Hostile, AFailingLargeFileIsHeldOnceAndQuotedExactly)
+{
+    TempDir dir;
+    std::string body(Required);
+    constexpr int Lines = 400000;
+    for (int i = 0; i < Lines; ++i) body += "\r\n<category domain=\"d&amp;e\">c" + std::to_string(i) + " &lt;&gt;</category>";
+    const int lastLine = Lines + 1;
+    struct Case { const char* what; std::string text; std::string message; double peakPerByte; };
+    const std::string feed = Feed(body);
+    const Case cases[] = {
+        {"cut off", feed.substr(0, feed.size() - 20),
+         "Start-end tags mismatch\r\nLine: " + std::to_string(lastLine) + "\r\n<category domain=\"d&amp;e\">c399999 &lt;&",
+         1.5},
+        {"a bad attribute at the end", Feed(body + "\r\n<x y=1/>"),
+         "Error parsing element attribute\r\nLine: " + std::to_string(lastLine + 1) + "\r\n<x y=1/></channel></rss>", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("large.xml");
+        WriteFile(path, c.text);
+        const TChildResult child = RunInChild(
+            [&](std::string& text) {
+                TCorvane loaded;
+                text = LoadOutcome(loaded, path);
+                return 0;
+            },
+            120);
+        ASSERT_TRUE(child.Exited) << child.Signal;
+        EXPECT_EQ(child.Output, "EDOMParseError: " + c.message);
+        RecordProperty(std::string("PeakKB ") + c.what, std::to_string(child.PeakGrowthKB) + " of " + std::to_string(c.text.size() / 1024));
+        if (c.peakPerByte > 0) {
+            EXPECT_LT(child.PeakGrowthKB, static_cast<long>(c.peakPerByte * static_cast<double>(c.text.size()) / 1024))
+                << "KiB of peak memory for a file of " << c.text.size() << " bytes";
+        }
+    }
+}
+
 TEST(Hostile, HugeValuesAndCounts)
 {
     TempDir dir;

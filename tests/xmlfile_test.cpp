@@ -146,6 +146,17 @@ TEST(XMLFileLoad, ParseErrorNamesLineAndStartOfLine)
         {"<a>\n caf\xC3\xA9 \xE2\x82\xAC</b></a>", ParseMessage("Start-end tags mismatch", 2, " caf\xC3\xA9 \xE2\x82\xAC</b></a>")},
         {"<a b='1></a>", ParseMessage("Error parsing element attribute", 1, "<a b='1></a>")},
         {"<a><!-- open</a>", ParseMessage("Error parsing comment", 1, "<a><!-- open</a>")},
+        // The parser rewrites line ends, references and the ends of names
+        // before it fails: the line and the excerpt are still those of the file.
+        {"<rss>\r\n<a>x &amp; y\r\nz\r\n</a>\r\n<b>\r\n</c>\r\n</rss>", ParseMessage("Start-end tags mismatch", 6, "</c>")},
+        {"<rss>\r\n<a b='1\r\n2'>x &amp; y\r\n</a>\r\n<b\r\nx=1>\r\n</rss>", ParseMessage("Error parsing element attribute", 6, "x=1>")},
+        {"<rss><a>&lt;p&gt;</a><b c='1'd='2'/></rss>", ParseMessage("Error parsing element attribute", 1, "<rss><a>&lt;p&gt;</a><b c='1'd='2'/></rs")},
+        {"<rss>\n<a>&amp;</a><?pi[x?></rss>",
+         ParseMessage("Error parsing document declaration/processing instruction", 2, "<a>&amp;</a><?pi[x?></rss>")},
+        {"<?xml version='1.0'encoding='UTF-8'?><rss/>",
+         ParseMessage("Error parsing element attribute", 1, "<?xml version='1.0'encoding='UTF-8'?><rs")},
+        // What the stricter reading of instructions and declarations still takes.
+        {"<?xml version='1.0' encoding = \"UTF-8\" standalone='yes' ?><a><?pi?><?pi \n x?></a  >", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -72,6 +72,7 @@ inline constexpr const char* MalformedReference = "Malformed entity or character
 inline constexpr const char* UndefinedEntity = "Reference to undefined entity \"%s\"";
 inline constexpr const char* EntityNotExpanded =
     "Reference to entity \"%s\", which the document type declares, but entity expansion is disabled";
+inline constexpr const char* EndTagMismatch = "Start-end tags mismatch"; // as the parser words it
 inline constexpr const char* CDataEndInText = "\"]]>\" in character data outside a CDATA section";
 inline constexpr const char* TextOutsideRoot = "Text outside the document element";
 inline constexpr const char* SecondRoot = "More than one document element";

@@ -15,8 +15,8 @@ namespace corvane::xml {
 
 namespace {
 
-// Where the bytes of the document come from, once for the parse and once more
-// should the parse fail.
+// Where the bytes of the document come from, once for the parse and, should
+// the parse fail somewhere the source check did not foresee, once more.
 class TSource {
 public:
     virtual TTextBuffer Bytes() const = 0;
@@ -52,11 +52,21 @@ private:
 };
 
 // The parser has written into the text it worked on (ends of names, decoded
-// references), so the line and the excerpt of its fault come from the bytes
-// read and decoded once more. Should that fail, the changed text still gives
-// the line roughly.
-[[noreturn]] void ThrowFromFreshText(const TSource& source, const TTextBuffer& parsed, const TSourceFault& fault)
+// references, line ends), so the line and the excerpt of its fault come from
+// the window taken before, where the source check lost track of the markup
+// (the parser then fails there, nearly always). Elsewhere they come from the
+// bytes read and decoded once more, but only once the parsed text and tree
+// are freed, so that a failing load never holds the text twice. Should that
+// fail, the changed text still gives the line roughly.
+[[noreturn]] void ThrowParseFault(const TSource& source, TTextBuffer parsed, std::unique_ptr<pugi::xml_document> tree,
+                                  const std::optional<TQuoteWindow>& window, const TSourceFault& fault)
 {
+    tree.reset();
+    if (window && window->Holds(fault.Offset))
+        ThrowParseError(fault.Reason, window->LineOf(fault.Offset), window->ExcerptOf(fault.Offset));
+    const int roughLine = LineAt(parsed.View(), fault.Offset);
+    const std::string roughExcerpt = LineExcerpt(parsed.View(), fault.Offset);
+    parsed = TTextBuffer();
     std::optional<TTextBuffer> fresh;
     try {
         TTextBuffer text = source.Bytes();
@@ -65,7 +75,8 @@ private:
         // The file went away or became unreadable in between: the parse fault is still the one to report.
     } catch (const std::bad_alloc&) {
     }
-    ThrowParseError(fresh ? fresh->View() : parsed.View(), fault);
+    if (fresh) ThrowParseError(fresh->View(), fault);
+    ThrowParseError(fault.Reason, roughLine, roughExcerpt);
 }
 
 std::vector<std::size_t> FindLineBreaks(std::string_view text)
@@ -92,6 +103,8 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
         check = CheckSource(text.View());
     }
     if (check.Fault) ThrowParseError(text.View(), *check.Fault);
+    std::optional<TQuoteWindow> window;
+    if (check.LostAt) window.emplace(text.View(), *check.LostAt);
 
     std::vector<std::size_t> lineBreaks;
     if (trackLines) lineBreaks = FindLineBreaks(text.View());
@@ -104,8 +117,11 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
     text.Data()[text.Size()] = '\0';
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result = document->load_buffer_inplace(text.Data(), text.Size() + 1, flags, pugi::encoding_utf8);
-    if (!result) ThrowFromFreshText(source, text, TSourceFault{static_cast<std::size_t>(result.offset), result.description()});
-    if (check.LostAt) ThrowFromFreshText(source, text, TSourceFault{*check.LostAt, XmlMsg::MalformedMarkup});
+    if (!result)
+        ThrowParseFault(source, std::move(text), std::move(document), window,
+                        TSourceFault{static_cast<std::size_t>(result.offset), result.description()});
+    if (check.LostAt)
+        ThrowParseFault(source, std::move(text), std::move(document), window, TSourceFault{*check.LostAt, XmlMsg::MalformedMarkup});
     return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth, std::move(lineBreaks), repairs};
 }
 

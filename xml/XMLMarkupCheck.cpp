@@ -73,6 +73,7 @@ public:
         }
         while (Checked_ < N_)
             if (!CheckBlock()) return std::move(Result_);
+        if (!Result_.Fault && !Result_.LostAt && Depth_ > 0) Fail(N_, XmlMsg::EndTagMismatch);
         return std::move(Result_);
     }
 
@@ -126,10 +127,7 @@ private:
             }
             const unsigned char kind = left > 1 ? U_[P_ + 1] : 0;
             if (kind == '/') {
-                const std::size_t close = xml::FindEither(U_, P_ + 2, N_, '>', '>');
-                if (close >= N_) return Lost(P_);
-                P_ = close + 1;
-                CloseElement();
+                if (!ScanEndTag()) return false;
                 if (Depth_ == 0) return true;
                 continue;
             }
@@ -137,6 +135,7 @@ private:
                 const std::size_t end = SkipName(P_ + 2);
                 if (end < N_ && U_[end] == '>') {
                     if (!CheckPrefix(P_ + 1, end)) return false;
+                    Open_.push_back(T_.substr(P_ + 1, end - P_ - 1));
                     if (++Depth_ > Result_.MaxDepth) Result_.MaxDepth = Depth_;
                     P_ = end + 1;
                     continue;
@@ -149,11 +148,25 @@ private:
     }
 
     // Character data between `from` and `to`, which holds neither "<" nor
-    // "&": "]]>" may end a CDATA section only.
+    // "&": "]]>" may end a CDATA section only. The next "]]>" is looked for
+    // far ahead at once, as text runs are short and the sequence is rare.
     bool CheckText(std::size_t from, std::size_t to)
     {
-        const std::size_t at = T_.substr(from, to - from).find("]]>");
-        return at == std::string_view::npos || Fail(from + at, XmlMsg::CDataEndInText);
+        if (!CDataEndKnown_ || NextCDataEnd_ < from) {
+            CDataEndKnown_ = true;
+            NextCDataEnd_ = N_;
+            for (std::size_t q = from; q < N_;) {
+                const void* bracket = std::memchr(U_ + q, ']', N_ - q);
+                if (!bracket) break;
+                const std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(bracket) - U_);
+                if (At(at, "]]>")) {
+                    NextCDataEnd_ = at;
+                    break;
+                }
+                q = at + 1;
+            }
+        }
+        return NextCDataEnd_ >= to || Fail(NextCDataEnd_, XmlMsg::CDataEndInText);
     }
 
     // The length of "&lt;", "&gt;", "&amp;", "&quot;" or "&apos;" at `at`
@@ -185,14 +198,7 @@ private:
     bool ScanMarkup()
     {
         const char kind = P_ + 1 < N_ ? T_[P_ + 1] : '\0';
-        if (kind == '/') {
-            std::size_t end = P_ + 2;
-            while (end < N_ && T_[end] != '>') ++end;
-            if (end >= N_ || Depth_ == 0) return Lost(P_);
-            CloseElement();
-            P_ = end + 1;
-            return true;
-        }
+        if (kind == '/') return ScanEndTag();
         if (IsNameStart(kind)) return ScanStartTag();
         if (kind == '!') {
             if (At(P_, "<!--")) return ScanComment(P_, P_);
@@ -205,13 +211,59 @@ private:
             }
             if (At(P_, "<!DOCTYPE")) return ScanDoctype();
         } else if (kind == '?') {
+            // The target, then whitespace or the end: as the parser reads an instruction.
+            const std::size_t target = SkipName(P_ + 2);
+            if (P_ + 2 >= N_ || !IsNameStart(T_[P_ + 2]) || target >= N_ || !(IsSpace(T_[target]) || At(target, "?>"))) return Lost(P_);
             if (IsXmlDeclarationAt(P_) && P_ != ByteOrderMarkLength()) return Fail(P_, XmlMsg::MisplacedXmlDeclaration);
             const std::size_t end = T_.find("?>", P_ + 2);
             if (end == std::string_view::npos) return Lost(P_);
+            if (IsXmlDeclarationAt(P_) && !PseudoAttributes(P_ + 5, end)) return Lost(P_);
             P_ = end + 2;
             return true;
         }
         return Lost(P_);
+    }
+
+    // The declaration's content from `from` to `to`: name="value" pairs apart,
+    // which the parser reads as attributes.
+    bool PseudoAttributes(std::size_t from, std::size_t to) const
+    {
+        std::size_t q = SkipSpace(from);
+        while (q < to) {
+            if (!IsNameStart(T_[q])) return false;
+            q = SkipName(q);
+            if (q >= to) return false;
+            q = SkipSpace(q);
+            if (q >= to || T_[q] != '=') return false;
+            q = SkipSpace(q + 1);
+            if (q >= to || (T_[q] != '"' && T_[q] != '\'')) return false;
+            const std::size_t close = T_.find(T_[q], q + 1);
+            if (close >= to) return false;
+            q = close + 1;
+            if (q < to && !IsSpace(T_[q])) return false;
+            q = SkipSpace(q);
+        }
+        return true;
+    }
+
+    // An end tag at P_: "</", the name of the element it closes, whitespace
+    // and ">". Found here rather than by the parser, which has rewritten the
+    // text by then, so that the message quotes the text as it was; the same
+    // for a text that ends inside the document element.
+    bool ScanEndTag()
+    {
+        const std::size_t start = P_;
+        if (Depth_ == 0) return Lost(start);
+        const std::string_view open = Open_.back();
+        const std::size_t nameEnd = start + 2 + open.size();
+        if (nameEnd > N_ || std::memcmp(U_ + start + 2, open.data(), open.size()) != 0 ||
+            (nameEnd < N_ && IsNameChar(T_[nameEnd])))
+            return Fail(start + 2, XmlMsg::EndTagMismatch);
+        const std::size_t close = SkipSpace(nameEnd);
+        if (close >= N_ || T_[close] != '>') return Lost(start);
+        CloseElement();
+        P_ = close + 1;
+        return true;
     }
 
     // A comment starting at `from`; `next` receives the offset after it.
@@ -274,6 +326,8 @@ private:
             if (q >= N_) return Lost(start);
             const bool emptyValue = q == valueStart;
             ++q;
+            // Attributes are apart: the parser rejects one right after a value.
+            if (q < N_ && !IsSpace(T_[q]) && T_[q] != '>' && T_[q] != '/') return Lost(start);
             if (name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':')) {
                 Result_.HasNamespaces = true;
                 if (name.size() > 5 && !Declare(name, emptyValue, nameStart)) return false;
@@ -286,6 +340,7 @@ private:
             if (RootSeen_) return Fail(start, XmlMsg::SecondRoot);
             RootSeen_ = true;
         }
+        if (open) Open_.push_back(T_.substr(start + 1, SkipName(start + 1) - start - 1));
         if (open && ++Depth_ > Result_.MaxDepth) Result_.MaxDepth = Depth_;
         if (!open && Depth_ + 1 > Result_.MaxDepth) Result_.MaxDepth = Depth_ + 1;
         if (!open) DropScope(Depth_ + 1);
@@ -324,6 +379,7 @@ private:
     void CloseElement()
     {
         DropScope(Depth_);
+        Open_.pop_back();
         --Depth_;
     }
 
@@ -509,6 +565,9 @@ private:
     bool RootSeen_ = false;
     bool DoctypeSeen_ = false;
     std::vector<std::string_view> Attributes_;
+    std::size_t NextCDataEnd_ = 0; // the first "]]>" at or after the text last checked
+    bool CDataEndKnown_ = false;
+    std::vector<std::string_view> Open_; // names of the open elements, outermost first
     std::vector<std::string_view> Entities_; // declared in the internal subset, never expanded
     struct TScope {
         long long Depth; // of the element that declared

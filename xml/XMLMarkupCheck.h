@@ -1,16 +1,19 @@
 // The checks that a loaded file passes before the parser sees it: what
-// pugixml accepts although XML 1.0 does not, and what would make a later save
-// write a file that cannot be read again. Characters: valid UTF-8, no control
-// characters but tab, line feed and carriage return, neither U+FFFE nor
-// U+FFFF (the first such fault in the text is the one reported, whatever
-// markup fault comes earlier). References: only the
-// five predefined entities and character references to XML characters (DTD
-// entities are never expanded, so any other name would silently become text);
-// no "--" inside a comment, no "]]>" in character data; one document element and no text beside it; at
-// most one DOCTYPE, before the root, without nested markup in its internal
-// subset; no attribute twice in an element. Namespaces: every element and
-// attribute prefix bound by a declaration in scope, no prefix declared with an
-// empty name, and the XML declaration only at the very start.
+// pugixml accepts although XML 1.0 does not, what would make a later save
+// write a file that cannot be read again, and the faults whose message must
+// quote the text before the parser rewrites it. Characters: valid UTF-8, no
+// control characters but tab, line feed and carriage return, neither U+FFFE
+// nor U+FFFF (the first such fault in the text is the one reported, whatever
+// markup fault comes earlier). References: only the five predefined entities
+// and character references to XML characters (DTD entities are never
+// expanded, so any other name would silently become text); no "--" inside a
+// comment, no "]]>" in character data; one document element and no text
+// beside it; every end tag names the element it closes, and the text does not
+// end inside the document element; at most one DOCTYPE, before the root,
+// without nested markup in its internal subset; no attribute twice in an
+// element. Namespaces: every element and attribute prefix bound by a
+// declaration in scope, no prefix declared with an empty name, and the XML
+// declaration only at the very start.
 #pragma once
 
 #include <cstddef>

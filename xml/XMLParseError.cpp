@@ -47,6 +47,27 @@ std::string LineExcerpt(std::string_view text, std::size_t offset)
     return excerpt;
 }
 
+TQuoteWindow::TQuoteWindow(std::string_view text, std::size_t at)
+    : At_(std::min(at, text.size())),
+      Line_(LineAt(text, At_)),
+      Excerpt_(LineExcerpt(text, At_)),
+      After_(text.substr(At_, Reach))
+{
+}
+
+int TQuoteWindow::LineOf(std::size_t offset) const
+{
+    const int later = LineAt(After_, offset - At_) - 1;
+    return later > INT_MAX - Line_ ? INT_MAX : Line_ + later;
+}
+
+std::string TQuoteWindow::ExcerptOf(std::size_t offset) const
+{
+    const std::size_t k = offset - At_;
+    const bool sameLine = k == 0 || After_.find_first_of("\r\n") >= k;
+    return sameLine ? Excerpt_ : LineExcerpt(After_, k);
+}
+
 void ThrowParseError(const std::string& reason, int line, std::string_view excerpt)
 {
     EDOMParseError error(Format(XmlMsg::MsgParseError, reason, XmlMsg::LineBreak, XmlMsg::ParseErrorLine, line,

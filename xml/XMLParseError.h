@@ -23,6 +23,25 @@ int LineAt(std::string_view text, std::size_t offset);
 // so that the message itself stays valid text.
 std::string LineExcerpt(std::string_view text, std::size_t offset);
 
+// What a message needs to quote any offset from `at` to a little after it:
+// taken while the text is as it was read, for a parser that rewrites the
+// text as it goes and may fail there.
+class TQuoteWindow {
+public:
+    TQuoteWindow(std::string_view text, std::size_t at);
+    bool Holds(std::size_t offset) const noexcept { return offset >= At_ && offset - At_ <= After_.size(); }
+    // Only for an offset that Holds.
+    int LineOf(std::size_t offset) const;
+    std::string ExcerptOf(std::size_t offset) const;
+
+private:
+    static constexpr std::size_t Reach = 64 * 1024;
+    std::size_t At_;
+    int Line_;            // of the byte at At_
+    std::string Excerpt_; // of that line
+    std::string After_;   // the bytes from At_ on
+};
+
 [[noreturn]] void ThrowParseError(const std::string& reason, int line, std::string_view excerpt);
 [[noreturn]] void ThrowParseError(std::string_view text, const TSourceFault& fault);
 
