@@ -73,7 +73,8 @@ public:
         }
         while (Checked_ < N_)
             if (!CheckBlock()) return std::move(Result_);
-        if (!Result_.Fault && !Result_.LostAt && Depth_ > 0) Fail(N_, XmlMsg::EndTagMismatch);
+        // At the last byte, where the parser reports it too.
+        if (!Result_.Fault && !Result_.LostAt && Depth_ > 0) Fail(N_ - 1, XmlMsg::EndTagMismatch);
         return std::move(Result_);
     }
 
