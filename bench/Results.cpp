@@ -131,6 +131,7 @@ int PrintTargets(const std::vector<TFeedResult>& feeds, const std::vector<TThrea
         const std::string n = ", N = " + Label(f);
         v.TimeRatio("LoadFromFile / pugixml load_file + walk" + n, f.Load, f.LoadFloor, LoadRatioTarget);
         v.TimeRatio("LoadFromString / pugixml load_buffer + walk" + n, f.LoadString, f.LoadStringFloor, StringLoadRatioTarget);
+        v.TimeRatio("LoadFromString / LoadFromFile" + n, f.LoadString, f.Load, MemoryLoadRatioTarget);
         v.TimeRatio("convert / pugixml load + walk + save, both synced" + n, f.Convert, f.ConvertFloorSynced, ConvertRatioTarget);
         v.TimeRatio("convert under SkipSync / pugixml load + walk + save" + n, f.ConvertNoSync, f.ConvertFloor, ConvertRatioTarget);
         v.TimeRatio("source check / LoadFromFile" + n, f.SourceCheck, f.Load, SourceCheckShareTarget);

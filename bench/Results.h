@@ -50,6 +50,8 @@ struct TThreadResult {
 // Ceilings of the targets (floors for throughput).
 inline constexpr double LoadRatioTarget = 1.15;
 inline constexpr double StringLoadRatioTarget = 1.15;
+// A load from memory is not to cost more than one from a file of the same bytes.
+inline constexpr double MemoryLoadRatioTarget = 1.05;
 inline constexpr double ConvertRatioTarget = 1.3;
 inline constexpr double LinearityTarget = 1.2;
 inline constexpr double LoadPeakRatioTarget = 1.3;
