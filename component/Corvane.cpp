@@ -4,6 +4,7 @@
 #include "xml/XMLConst.h"
 #include "xml/XMLDocument.h"
 #include "xml/XMLStream.h"
+#include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Published.h"
 #include "reader/FeedReader.h"
@@ -147,6 +148,9 @@ void TCorvane::SaveToFile(const std::string& fileName)
 
 void TCorvane::ImportFromDocument()
 {
+    // Every date the import creates (the channel's, each item's) has the
+    // same moment as its default.
+    const TClockReading clock;
     Findings_.clear();
     if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
     SetChannel(std::make_unique<TRSSChannel>());

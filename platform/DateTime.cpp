@@ -181,9 +181,14 @@ std::int64_t UtcOffsetAt(std::int64_t unixSeconds) noexcept
     return cache.OffsetSeconds;
 }
 
-} // namespace
+struct THeldReading {
+    bool Held = false;
+    TDateTime Value = 0;
+};
 
-TDateTime Now() noexcept
+thread_local THeldReading HeldReading;
+
+TDateTime ReadClock() noexcept
 {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -196,6 +201,20 @@ TDateTime Now() noexcept
         --day;
     }
     return static_cast<double>(day + UnixEpochDay) + static_cast<double>(msOfDay) / static_cast<double>(MSecsPerDay);
+}
+
+} // namespace
+
+TDateTime Now() noexcept { return HeldReading.Held ? HeldReading.Value : ReadClock(); }
+
+TClockReading::TClockReading() noexcept : Outermost_(!HeldReading.Held)
+{
+    if (Outermost_) HeldReading = {true, ReadClock()};
+}
+
+TClockReading::~TClockReading()
+{
+    if (Outermost_) HeldReading = {};
 }
 
 } // namespace corvane

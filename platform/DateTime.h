@@ -51,4 +51,18 @@ int DayOfWeek(TDateTime value);
 /// object created: the offset from UTC is cached per thread.
 TDateTime Now() noexcept;
 
+/// While one lives on a thread, Now() on that thread answers the time read
+/// when the outermost of them was made: the many dates that one load creates
+/// then carry one moment, for one clock read.
+class TClockReading {
+public:
+    TClockReading() noexcept;
+    ~TClockReading();
+    TClockReading(const TClockReading&) = delete;
+    TClockReading& operator=(const TClockReading&) = delete;
+
+private:
+    bool Outermost_;
+};
+
 } // namespace corvane

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -242,6 +244,27 @@ TEST(DateTime, NowIsTheLocalWallClock)
     const double after = SlowLocalNow();
     EXPECT_GE(now, before - OneMs);
     EXPECT_LE(now, after + OneMs);
+}
+
+// Within a reading (the outermost one counts) Now() stands still on its
+// thread and only there; afterwards it follows the clock again.
+TEST(DateTime, AClockReadingHoldsNowOnItsThread)
+{
+    double held = 0, inner = 0, other = 0;
+    {
+        const TClockReading reading;
+        held = Now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        {
+            const TClockReading nested;
+            inner = Now();
+        }
+        EXPECT_EQ(Now(), held);
+        std::thread([&] { other = Now(); }).join();
+    }
+    EXPECT_EQ(inner, held);
+    EXPECT_GT(other, held);
+    EXPECT_GT(Now(), held);
 }
 
 // A fixed zone of +05:30 set before a thread starts is seen by that thread's

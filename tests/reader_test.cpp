@@ -397,6 +397,21 @@ TEST(Reader, APresentDateIsFlaggedEvenWhenItEqualsTheValueHeld)
     EXPECT_TRUE(date->Modified());
 }
 
+// The dates a load creates without a text (the channel's, every item's) all
+// carry the one moment the load read the clock.
+TEST(Reader, DatesCreatedByOneLoadShareOneMoment)
+{
+    std::string feed = "<rss version=\"2.0\"><channel><title>t</title><link>l</link><description>d</description>";
+    for (int i = 0; i < 3000; ++i) feed += "<item><title>i</title></item>";
+    feed += "</channel></rss>";
+    TCorvane corvane;
+    corvane.LoadFromString(feed);
+    ASSERT_EQ(corvane.Items().Count(), 3000);
+    const TDateTime moment = corvane.Channel().Optional().PubDate().DateTime();
+    EXPECT_EQ(corvane.Channel().Optional().LastBuildDate().DateTime(), moment);
+    for (int i = 0; i < corvane.Items().Count(); ++i) ASSERT_EQ(corvane.Items().Items(i).PubDate().DateTime(), moment) << i;
+}
+
 TEST(Reader, ASecondImportFailsBeforeTouchingTheModel)
 {
     const std::string feedText = Feed(Item("<title>first</title>"));
