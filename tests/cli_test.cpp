@@ -8,34 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "ToolRun.h"
 
 using namespace corvane::test;
 
-namespace {
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-// Runs the command through the shell, after `setup` (a shell command) and
-// with its standard output sent to `stdoutTo` when that is given.
-Result RunTool(const std::string& arguments, const std::string& setup = "", const std::string& stdoutTo = "")
-{
-#ifndef CORVANE_TOOL
-#define CORVANE_TOOL "corvane"
-#endif
-    TempDir dir;
-    const std::string out = dir.File("out.txt");
-    const std::string err = dir.File("err.txt");
-    const std::string command = setup + std::string(CORVANE_TOOL) + " " + arguments + " >" +
-                                (stdoutTo.empty() ? out : stdoutTo) + " 2>" + err;
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-}
-
-} // namespace
+using Result = ToolRun;
 
 TEST(Cli, ConvertAndCheckRealFeeds)
 {

@@ -1,4 +1,5 @@
-// corvane check INPUT: loads a feed and summarises it, as text or as JSON.
+// corvane check INPUT: loads a feed and summarises it, as text or as JSON;
+// a URL whose server answers "not modified" prints that instead.
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -24,6 +25,7 @@ struct TCheckOptions {
     bool Json = false;
     bool Extensions = false;
     bool Lenient = false;
+    TFetchFlags Fetch;
 };
 
 // The namespaces of every extension element of the channel and the items,
@@ -90,14 +92,20 @@ int Check(const TCheckOptions& options)
     TCorvane feed;
     feed.SetKeepExtensions(options.Extensions);
     if (options.Lenient) feed.SetReadMode(rmLenient);
+    bool loaded = false;
     try {
-        LoadInput(feed, options.Input);
-        if (options.Lenient) WarnFindings(options.Input, feed.Findings());
+        loaded = LoadInput(feed, options.Input, options.Fetch);
+        if (loaded && options.Lenient) WarnFindings(options.Input, feed.Findings());
     } catch (const Exception& e) {
         // The error as JSON where the summary would have been; standard error
         // still gets the usual lines.
         if (options.Json) std::printf("%s\n", JsonText(FailureJson(e)).c_str());
         throw;
+    }
+    if (!loaded) {
+        if (options.Json) std::printf("%s\n", JsonText({{"notModified", true}}).c_str());
+        else if (!options.Quiet) std::printf("not modified\n");
+        return ExitSuccess;
     }
     if (options.Json) std::printf("%s\n", JsonText(SummaryJson(feed, options.Extensions)).c_str());
     else if (!options.Quiet) PrintSummary(feed, options.Extensions);
@@ -110,12 +118,14 @@ void AddCheckCommand(CLI::App& app, TRun& run)
 {
     auto options = std::make_shared<TCheckOptions>();
     CLI::App* check = app.add_subcommand("check", "Load a feed and summarise it");
-    check->add_option("INPUT", options->Input, "The feed to load: a file, or - for standard input")->required();
+    check->add_option("INPUT", options->Input, "The feed to load: a file, - for standard input, or an http(s) URL")
+        ->required();
     check->add_flag("-q,--quiet", options->Quiet, "Print nothing; the exit status tells whether the feed loaded");
     check->add_flag("--json", options->Json, "Print the summary, or the failure, as one JSON document (before --quiet)");
     check->add_flag("--extensions", options->Extensions, "Keep the namespaced extensions and list their namespaces");
     check->add_flag("--lenient", options->Lenient,
                     "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");
+    AddFetchFlags(*check, options->Fetch);
     check->callback([&run, options] { run = [options] { return Check(*options); }; });
 }
 

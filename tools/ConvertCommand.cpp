@@ -1,4 +1,6 @@
-// corvane convert INPUT OUTPUT: loads a feed and saves it again.
+// corvane convert INPUT OUTPUT: loads a feed and saves it again; a URL whose
+// server answers "not modified" leaves OUTPUT alone.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@ struct TConvertOptions {
     bool Indent = false;
     bool Extensions = false;
     bool Lenient = false;
+    TFetchFlags Fetch;
 };
 
 int Convert(const TConvertOptions& options)
@@ -23,7 +26,12 @@ int Convert(const TConvertOptions& options)
     TCorvane feed;
     feed.SetKeepExtensions(options.Extensions);
     if (options.Lenient) feed.SetReadMode(rmLenient);
-    LoadInput(feed, options.Input);
+    if (!LoadInput(feed, options.Input, options.Fetch)) {
+        // OUTPUT stays as it was; standard output, when that is OUTPUT, carries
+        // a feed or nothing.
+        std::fprintf(options.Output == StandardStream ? stderr : stdout, "not modified\n");
+        return ExitSuccess;
+    }
     if (options.Lenient) WarnFindings(options.Input, feed.Findings());
     if (options.Indent) feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doNodeAutoIndent));
     SaveOutput(feed, options.Output);
@@ -36,12 +44,14 @@ void AddConvertCommand(CLI::App& app, TRun& run)
 {
     auto options = std::make_shared<TConvertOptions>();
     CLI::App* convert = app.add_subcommand("convert", "Load a feed and save it again");
-    convert->add_option("INPUT", options->Input, "The feed to load: a file, or - for standard input")->required();
+    convert->add_option("INPUT", options->Input, "The feed to load: a file, - for standard input, or an http(s) URL")
+        ->required();
     convert->add_option("OUTPUT", options->Output, "Where to save it: a file, or - for standard output")->required();
     convert->add_flag("--indent", options->Indent, "Write the feed indented, one element per line");
     convert->add_flag("--extensions", options->Extensions, "Keep the namespaced extensions of the channel and the items");
     convert->add_flag("--lenient", options->Lenient,
                       "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");
+    AddFetchFlags(*convert, options->Fetch);
     convert->callback([&run, options] { run = [options] { return Convert(*options); }; });
 }
 

@@ -1,13 +1,71 @@
 #include "tools/FeedIO.h"
 
+#include <chrono>
+#include <cstdio>
 #include <iostream>
+
+#include "platform/TextConv.h"
+#include "tools/Output.h"
+#ifdef CORVANE_TOOL_FETCH
+#include "fetch/Fetch.h"
+#endif
 
 namespace corvane::tool {
 
-void LoadInput(TCorvane& feed, const std::string& input)
+namespace {
+
+bool IsURL(const std::string& input)
 {
+    for (std::string_view scheme : {"http://", "https://"})
+        if (input.size() > scheme.size() && EqualsIgnoringAsciiCase(std::string_view(input).substr(0, scheme.size()), scheme))
+            return true;
+    return false;
+}
+
+#ifdef CORVANE_TOOL_FETCH
+bool LoadURL(TCorvane& feed, const std::string& url, const TFetchFlags& flags)
+{
+    TFetchOptions options;
+    options.ETag = flags.ETag;
+    options.LastModified = flags.LastModified;
+    if (flags.TimeoutSeconds > 0)
+        options.Timeout = std::chrono::milliseconds(static_cast<long long>(flags.TimeoutSeconds * 1000 + 0.5));
+    const TFetchResult result = LoadFromURL(feed, url, options);
+    if (flags.Verbose) {
+        std::fprintf(stderr, "corvane: %s: HTTP %ld%s\n", Escaped(result.URL).c_str(), result.Status,
+                     result.PermanentRedirect ? ", moved permanently" : "");
+        if (!result.ETag.empty()) std::fprintf(stderr, "corvane: ETag: %s\n", Escaped(result.ETag).c_str());
+        if (!result.LastModified.empty())
+            std::fprintf(stderr, "corvane: Last-Modified: %s\n", Escaped(result.LastModified).c_str());
+    }
+    return !result.NotModified;
+}
+#else
+bool LoadURL(TCorvane&, const std::string& url, const TFetchFlags&)
+{
+    throw Exception("Cannot fetch " + url + ": this corvane was built without the fetch library (libcurl)");
+}
+#endif
+
+} // namespace
+
+void AddFetchFlags(CLI::App& subcommand, TFetchFlags& flags)
+{
+    subcommand.add_option("--etag", flags.ETag, "For a URL: the ETag of the last fetch, sent as If-None-Match");
+    subcommand.add_option("--last-modified", flags.LastModified,
+                          "For a URL: the Last-Modified of the last fetch, sent as If-Modified-Since");
+    subcommand.add_option("--timeout", flags.TimeoutSeconds, "For a URL: the time the whole fetch may take (default 30)")
+        ->check(CLI::PositiveNumber);
+    subcommand.add_flag("--verbose", flags.Verbose,
+                        "For a URL: print the final URL, the status and the new validators on standard error");
+}
+
+bool LoadInput(TCorvane& feed, const std::string& input, const TFetchFlags& flags)
+{
+    if (IsURL(input)) return LoadURL(feed, input, flags);
     if (input == StandardStream) feed.LoadFromStream(std::cin);
     else feed.LoadFromFile(input);
+    return true;
 }
 
 void SaveOutput(TCorvane& feed, const std::string& output)

@@ -1,8 +1,11 @@
-// Where the command reads and writes feeds: a file, or "-" for standard input
-// (an INPUT) and standard output (an OUTPUT).
+// Where the command reads and writes feeds: a file, "-" for standard input
+// (an INPUT) and standard output (an OUTPUT), or an http or https URL (an
+// INPUT) when the command is built with the fetch library.
 #pragma once
 
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "component/Corvane.h"
 
@@ -10,7 +13,20 @@ namespace corvane::tool {
 
 inline constexpr const char* StandardStream = "-";
 
-void LoadInput(TCorvane& feed, const std::string& input);
+// How a URL INPUT is fetched; files and standard input ignore them.
+struct TFetchFlags {
+    std::string ETag;
+    std::string LastModified;
+    double TimeoutSeconds = 0; // 0: the library's default
+    bool Verbose = false;
+};
+
+// --etag, --last-modified, --timeout and --verbose on a subcommand.
+void AddFetchFlags(CLI::App& subcommand, TFetchFlags& flags);
+
+// False when INPUT is a URL whose server answered "not modified": the feed
+// was not touched.
+bool LoadInput(TCorvane& feed, const std::string& input, const TFetchFlags& flags);
 // A file is replaced only once it is written whole; standard output is
 // written as the feed is made.
 void SaveOutput(TCorvane& feed, const std::string& output);

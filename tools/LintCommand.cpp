@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,19 +23,23 @@ struct TLintOptions {
     std::string Input;
     TValidationProfile Profile = vpCore;
     bool Json = false;
+    TFetchFlags Fetch;
 };
 
 // What the load read past and what the validation of its model found; a
 // fault both tell (a missing title) is listed once, as the load saw it.
-TFindings LintFindings(const TLintOptions& options)
+// Nothing when a URL was answered "not modified".
+std::optional<TFindings> LintFindings(const TLintOptions& options)
 {
     TCorvane feed;
     feed.SetReadMode(rmLenient);
     feed.SetKeepExtensions(true);
     try {
-        LoadInput(feed, options.Input);
+        if (!LoadInput(feed, options.Input, options.Fetch)) return std::nullopt;
     } catch (const Exception&) {
-        // Not well-formed, or not to be read at all: the failure is the one finding.
+        // Not well-formed, or not to be read at all: the failure is the one
+        // finding. A fetch that failed left none, and is reported as a failure.
+        if (feed.Findings().empty()) throw;
         return feed.Findings();
     }
     TFindings findings = feed.Findings();
@@ -50,7 +55,12 @@ TFindings LintFindings(const TLintOptions& options)
 
 int Lint(const TLintOptions& options)
 {
-    const TFindings findings = LintFindings(options);
+    const std::optional<TFindings> found = LintFindings(options);
+    if (!found) {
+        std::printf("%s\n", options.Json ? JsonText({{"notModified", true}}).c_str() : "not modified");
+        return ExitSuccess;
+    }
+    const TFindings& findings = *found;
     const std::string file = InputName(options.Input);
     if (options.Json) {
         std::printf("%s\n", JsonText(FindingsJson(file, findings)).c_str());
@@ -67,7 +77,8 @@ void AddLintCommand(CLI::App& app, TRun& run)
 {
     auto options = std::make_shared<TLintOptions>();
     CLI::App* lint = app.add_subcommand("lint", "Read a feed leniently and list what is wrong with it, by line");
-    lint->add_option("INPUT", options->Input, "The feed to check: a file, or - for standard input")->required();
+    lint->add_option("INPUT", options->Input, "The feed to check: a file, - for standard input, or an http(s) URL")
+        ->required();
     std::vector<std::string> names(ValidationProfileNames.begin(), ValidationProfileNames.end());
     lint->add_option_function<std::string>(
             "--profile",
@@ -78,6 +89,7 @@ void AddLintCommand(CLI::App& app, TRun& run)
             "What to hold the feed to: rss (RSS 2.0, the default), best-practice (the RSS Advisory Board's) or podcast")
         ->check(CLI::IsMember(names));
     lint->add_flag("--json", options->Json, "Print the findings as one JSON array");
+    AddFetchFlags(*lint, options->Fetch);
     lint->callback([&run, options] { run = [options] { return Lint(*options); }; });
 }
 
