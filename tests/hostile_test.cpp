@@ -48,6 +48,17 @@ std::string LoadOutcome(TCorvane& feed, const std::string& path)
     }
 }
 
+// The same for a document in memory.
+std::string LoadTextOutcome(TCorvane& feed, const std::string& text)
+{
+    try {
+        feed.LoadFromString(text);
+        return "";
+    } catch (const Exception& e) {
+        return std::string(e.ClassName()) + ": " + e.Message();
+    }
+}
+
 std::string ClassOf(const std::string& outcome)
 {
     return outcome.substr(0, outcome.find(':'));
@@ -61,16 +72,15 @@ std::string Repeat(const std::string& text, std::size_t times)
     return out;
 }
 
-// A feed whose channel has been loaded from a file; a load that fails to parse
-// must leave exactly this model in place.
+// A feed whose channel has been loaded; a load that fails to parse must leave
+// exactly this model in place.
 struct TKeptFeed {
     TCorvane Feed;
     TRSSChannel* Channel = nullptr;
 
-    explicit TKeptFeed(const TempDir& dir)
+    TKeptFeed()
     {
-        WriteFile(dir.File("kept.xml"), ::Feed("<title>kept</title><link>L</link><description>D</description>"));
-        Feed.LoadFromFile(dir.File("kept.xml"));
+        Feed.LoadFromString(::Feed("<title>kept</title><link>L</link><description>D</description>"));
         Channel = &Feed.Channel();
     }
     bool Unchanged() const { return &Feed.Channel() == Channel && Channel->Required().Title() == "kept"; }
@@ -223,32 +233,27 @@ TEST(Hostile, NothingOutsideTheFileIsReadOrFetched)
 
 TEST(Hostile, DeepNestingDoesNotOverflowTheStack)
 {
-    TempDir dir;
     constexpr std::size_t Depth = 1000000;
     const std::string nest = Repeat("<x>", Depth) + "deep" + Repeat("</x>", Depth);
 
     // Elements the reader does not know are skipped, however deep.
-    WriteFile(dir.File("channel.xml"), Feed(std::string(Required) + nest));
     TCorvane feed;
-    ASSERT_EQ(LoadOutcome(feed, dir.File("channel.xml")), "");
+    ASSERT_EQ(LoadTextOutcome(feed, Feed(std::string(Required) + nest)), "");
     EXPECT_EQ(feed.Channel().Required().Title(), "T");
-    feed.SaveToFile(dir.File("saved.xml"));
-    EXPECT_EQ(ReadFile(dir.File("saved.xml")).find("deep"), std::string::npos);
+    EXPECT_EQ(feed.SaveToString().find("deep"), std::string::npos);
 
-    WriteFile(dir.File("item.xml"), Feed(std::string(Required) + "<item><title>I</title>" + nest + "</item>"));
-    ASSERT_EQ(LoadOutcome(feed, dir.File("item.xml")), "");
+    ASSERT_EQ(LoadTextOutcome(feed, Feed(std::string(Required) + "<item><title>I</title>" + nest + "</item>")), "");
     ASSERT_EQ(feed.Items().Count(), 1);
     EXPECT_EQ(feed.Items().Items(0).Title(), "I");
 
     // Where a text is expected, the nest is an element that holds no single text.
-    WriteFile(dir.File("title.xml"), Feed("<title>" + nest + "</title><link>L</link><description>D</description>"));
-    EXPECT_EQ(ClassOf(LoadOutcome(feed, dir.File("title.xml"))), "EXMLDocError");
+    EXPECT_EQ(ClassOf(LoadTextOutcome(feed, Feed("<title>" + nest + "</title><link>L</link><description>D</description>"))),
+              "EXMLDocError");
 }
 
 TEST(Hostile, BytesThatAreNotAWellFormedFeed)
 {
-    TempDir dir;
-    TKeptFeed kept(dir);
+    TKeptFeed kept;
     const std::string nul("\0", 1);
     struct Case {
         const char* name;
@@ -285,40 +290,35 @@ TEST(Hostile, BytesThatAreNotAWellFormedFeed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(dir.File("in.xml"), c.bytes);
-        EXPECT_EQ(ClassOf(LoadOutcome(kept.Feed, dir.File("in.xml"))), "EDOMParseError");
+        EXPECT_EQ(ClassOf(LoadTextOutcome(kept.Feed, c.bytes)), "EDOMParseError");
         EXPECT_TRUE(kept.Unchanged());
     }
     // None of it left the component unusable.
-    kept.Feed.SaveToFile(dir.File("saved.xml"));
-    EXPECT_EQ(LoadOutcome(kept.Feed, dir.File("saved.xml")), "");
+    EXPECT_EQ(LoadTextOutcome(kept.Feed, kept.Feed.SaveToString()), "");
 }
 
 TEST(Hostile, EveryTruncationOfAFeedFailsToParse)
 {
-    TempDir dir;
     TCorvane full;
     FillEveryElement(full);
-    full.SaveToFile(dir.File("full.xml"));
-    const std::string bytes = ReadFile(dir.File("full.xml"));
+    const std::string bytes = full.SaveToString();
     const std::size_t end = bytes.rfind("</rss>");
     ASSERT_NE(end, std::string::npos);
 
-    TKeptFeed kept(dir);
+    TKeptFeed kept;
     std::vector<std::size_t> misread;
     for (std::size_t cut = 0; cut < end + 6; ++cut) {
-        WriteFile(dir.File("cut.xml"), bytes.substr(0, cut));
-        if (ClassOf(LoadOutcome(kept.Feed, dir.File("cut.xml"))) != "EDOMParseError" || !kept.Unchanged())
+        if (ClassOf(LoadTextOutcome(kept.Feed, bytes.substr(0, cut))) != "EDOMParseError" || !kept.Unchanged())
             misread.push_back(cut);
     }
     EXPECT_TRUE(misread.empty()) << misread.size() << " cuts were not refused, the first at byte " << misread.front();
-    EXPECT_EQ(LoadOutcome(kept.Feed, dir.File("full.xml")), "");
+    EXPECT_EQ(LoadTextOutcome(kept.Feed, bytes), "");
 }
 
 TEST(Hostile, NamesThatAreNotAReadableFile)
 {
     TempDir dir;
-    TKeptFeed kept(dir);
+    TKeptFeed kept;
     WriteFile(dir.File("feed.xml"), Feed(Required));
     std::filesystem::create_directory(dir.File("folder.xml"));
     WriteFile(dir.File("locked.xml"), Feed(Required));

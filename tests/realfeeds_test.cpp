@@ -26,10 +26,8 @@ TEST(RealFeeds, ExtensionsCdataCommentsAndReferences)
     EXPECT_EQ(first.GUID().GUID(), "news-example-4711");
     EXPECT_EQ(feed.Items().Items(1).Enclosure().Length(), 123456);
 
-    TempDir dir;
-    feed.SaveToFile(dir.File("out.xml"));
     TCorvane again;
-    again.LoadFromFile(dir.File("out.xml"));
+    again.LoadFromString(feed.SaveToString());
     EXPECT_EQ(again.Channel().Required().Title(), channel.Required().Title());
 }
 
@@ -43,8 +41,7 @@ TEST(RealFeeds, Encodings)
         ASSERT_NO_THROW(feed.LoadFromFile(Fixture(c.file))) << c.file;
         EXPECT_EQ(feed.Channel().Required().Title(), c.title) << c.file;
         EXPECT_EQ(feed.Items().Items(0).Title(), c.title) << c.file;
-        TempDir dir;
-        EXPECT_NO_THROW(feed.SaveToFile(dir.File("out.xml"))) << c.file;
+        EXPECT_NO_THROW(feed.SaveToString()) << c.file;
     }
 }
 
