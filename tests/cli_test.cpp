@@ -92,6 +92,12 @@ TEST(Cli, FeedTextsReachTheTerminalEscaped)
                          "items:    1\n"
                          "  - \\u0085x\xC3\xA9\n");
 
+    // JSON escapes what it must below U+0020; DEL and the C1 controls are escaped too.
+    Result json = RunTool("check --json " + dir.File("controls.xml"));
+    EXPECT_EQ(json.code, 0) << json.err;
+    EXPECT_NE(json.out.find("\"a\\tb\\u007Fc\\u009B[2Jd\""), std::string::npos) << json.out;
+    EXPECT_EQ(nlohmann::json::parse(json.out)["items"][0]["title"], "\xC2\x85x\xC3\xA9");
+
     // Nor do messages print them raw: here a downloaded file's name.
     const std::string name = dir.File("\x1B]0;owned\x07.xml");
     Result missing = RunTool("check '" + name + "'");
