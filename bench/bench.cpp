@@ -2,10 +2,12 @@
 // pugixml itself, on generated feeds of N items; loads on many threads; the
 // source check's share of a load; and the peak memory of loads and converts.
 //
-//   corvane_bench [--reps R] [--out DIR] [--threads N] N=FEED ... [small:N=FEED ...]
+//   corvane_bench [--reps R] [--out DIR] [--threads N] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]
 //       times every case on each feed and prints the tables with PASS/MISS
 //       per target; exits 1 when a target is missed, 2 on bad arguments.
-//       small: marks a feed of the other shape (gen_feed.py --small). The
+//       small: marks a feed of the other shape (gen_feed.py --small); ext: a
+//       feed that is half extensions (gen_feed.py --extensions), whose loads
+//       are timed with KeepExtensions on and off, and nothing else. The
 //       throughput rows load the feed of --threads N items (default: 100).
 //   corvane_bench --peak CASE FEED [OUT]
 //       one load (or convert to OUT) in this fresh process, then its peak
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "CorvaneCases.h"
+#include "ExtensionCases.h"
 #include "PeakMemory.h"
 #include "PugiFloor.h"
 #include "Rotation.h"
@@ -45,6 +48,7 @@ constexpr const char* PeakLoadCorvane = "load-corvane";
 constexpr const char* PeakConvertFloor = "convert-floor";
 constexpr const char* PeakConvertCorvane = "convert-corvane";
 constexpr const char* SmallPrefix = "small:";
+constexpr const char* ExtensionsPrefix = "ext:";
 // Items per timed run of the batched loads, and of the batched saves and
 // converts (which take longer per item and sync): one feed at least.
 constexpr std::size_t BatchedItems = 20000;
@@ -61,12 +65,13 @@ struct TOptions {
     std::string OutDir = ".";
     std::size_t ThreadFeedItems = DefaultThreadFeedItems;
     std::vector<TFeedArg> Feeds;
+    std::vector<TFeedArg> ExtensionFeeds;
 };
 
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: corvane_bench [--reps R] [--out DIR] [--threads N] N=FEED ... [small:N=FEED ...]\n"
+                 "usage: corvane_bench [--reps R] [--out DIR] [--threads N] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]\n"
                  "       corvane_bench --peak baseline|load-floor|load-corvane FEED\n"
                  "       corvane_bench --peak convert-floor|convert-corvane FEED OUT\n");
     return 2;
@@ -304,6 +309,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options)
             options.ThreadFeedItems = std::strtoull(argv[++i], nullptr, 10);
         } else {
             TFeedArg feed;
+            const bool extensions = arg.rfind(ExtensionsPrefix, 0) == 0;
+            if (extensions) arg.erase(0, std::string(ExtensionsPrefix).size());
             if (arg.rfind(SmallPrefix, 0) == 0) {
                 feed.Small = true;
                 arg.erase(0, std::string(SmallPrefix).size());
@@ -313,10 +320,10 @@ bool ParseOptions(int argc, char** argv, TOptions& options)
             feed.N = std::strtoull(arg.substr(0, eq).c_str(), nullptr, 10);
             if (feed.N == 0) return false;
             feed.Path = arg.substr(eq + 1);
-            options.Feeds.push_back(feed);
+            (extensions ? options.ExtensionFeeds : options.Feeds).push_back(feed);
         }
     }
-    return !options.Feeds.empty();
+    return !options.Feeds.empty() || !options.ExtensionFeeds.empty();
 }
 
 } // namespace
@@ -353,8 +360,14 @@ int Main(int argc, char** argv)
             PrintThreadTable(threads, f.N);
             break;
         }
+    std::vector<TExtensionResult> extensions;
+    for (const TFeedArg& f : options.ExtensionFeeds) {
+        extensions.push_back(MeasureExtensionLoads(f.N, f.Path, options.Repetitions));
+        PrintExtensionTable(extensions.back());
+        std::fflush(stdout);
+    }
     std::printf("\nMachine: %ld cores online\n", sysconf(_SC_NPROCESSORS_ONLN));
-    const int misses = PrintTargets(feeds, threads);
+    const int misses = PrintTargets(feeds, threads) + PrintExtensionTargets(extensions);
     std::printf("%s\n", misses ? "Some targets were missed." : "All targets met.");
     return misses ? 1 : 0;
 }

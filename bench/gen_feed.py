@@ -7,10 +7,13 @@ UTF-8, so loading exercises entity decoding and multi-byte text. The same N
 always gives the same bytes: the variation comes from a small linear
 congruential generator seeded per item, never from the clock or `random`.
 
-Usage: gen_feed.py [--small] N OUTPUT
+Usage: gen_feed.py [--small | --extensions] N OUTPUT
 
 --small writes the other shape: items of a title, a guid and a date,
 about 130 bytes each, so that a feed of the same size holds ten times as many.
+--extensions writes the usual items followed by namespaced extensions of
+about the same size (iTunes, Dublin Core, content:encoded in CDATA, Media RSS
+groups, Podcasting 2.0), so that half of the feed's bytes are extensions.
 """
 
 import datetime
@@ -151,6 +154,43 @@ def item(i):
     )
 
 
+NAMESPACES = (
+    ' xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd"'
+    ' xmlns:dc="http://purl.org/dc/elements/1.1/"'
+    ' xmlns:content="http://purl.org/rss/1.0/modules/content/"'
+    ' xmlns:media="http://search.yahoo.com/mrss/"'
+    ' xmlns:podcast="https://podcastindex.org/namespace/1.0"'
+)
+
+
+def extensions(i):
+    rng = Lcg(i + 7919)
+    e = escape_text
+    a = escape_attr
+    body = "<p>%s</p><p>%s</p>" % (prose(rng, 20 + rng.next(10)), prose(rng, 10 + rng.next(8)))
+    return (
+        "  <itunes:title>%s</itunes:title>\n" % e(prose(rng, 4)) +
+        "  <itunes:duration>%02d:%02d:%02d</itunes:duration>\n" % (rng.next(3), rng.next(60), rng.next(60)) +
+        "  <itunes:episode>%d</itunes:episode>\n  <itunes:episodeType>full</itunes:episodeType>\n" % (i + 1) +
+        '  <itunes:image href="%s"/>\n' % a("https://example.com/art/%d.jpg?s=3000&v=1" % i) +
+        "  <dc:creator>%s</dc:creator>\n" % e(WORDS[15 + rng.next(7)]) +
+        "  <content:encoded><![CDATA[%s]]></content:encoded>\n" % body.replace("]]>", "]]]]><![CDATA[>") +
+        "  <media:group>\n" +
+        "".join('    <media:content url="https://media.example.com/v/%d-%d.mp4" type="video/mp4" medium="video" '
+                'fileSize="%d" duration="%d" width="%d" height="%d"/>\n'
+                % (i, h, 1000 + rng.next(10**9), 60 + rng.next(4000), h * 16 // 9, h) for h in (1080, 720)) +
+        '    <media:thumbnail url="https://media.example.com/t/%d.jpg" width="640" height="360"/>\n' % i +
+        "  </media:group>\n"
+        '  <podcast:transcript url="https://example.com/t/%d.vtt" type="text/vtt" language="en"/>\n' % i +
+        '  <podcast:person role="host" href="https://example.com/people/%d">%s</podcast:person>\n'
+        % (rng.next(50), e(WORDS[15 + rng.next(7)]))
+    )
+
+
+def extension_item(i):
+    return item(i).replace("</item>\n", extensions(i) + "</item>\n")
+
+
 def small_item(i):
     moment = BASE_DATE - datetime.timedelta(seconds=97 * i)
     return (
@@ -160,18 +200,21 @@ def small_item(i):
 
 
 def main(argv):
-    small = len(argv) > 1 and argv[1] == "--small"
-    if small:
+    shape = argv[1] if len(argv) > 1 and argv[1] in ("--small", "--extensions") else None
+    if shape:
         argv = argv[:1] + argv[2:]
     if len(argv) != 3 or not argv[1].isdigit():
-        sys.stderr.write("usage: gen_feed.py [--small] N OUTPUT\n")
+        sys.stderr.write("usage: gen_feed.py [--small | --extensions] N OUTPUT\n")
         return 2
     n = int(argv[1])
     output = argv[2]
-    make_item = small_item if small else item
+    make_item = {"--small": small_item, "--extensions": extension_item}.get(shape, item)
     partial = output + ".part"
     with open(partial, "w", encoding="utf-8", newline="\n") as out:
-        out.write(channel_head(n))
+        head = channel_head(n)
+        if shape == "--extensions":
+            head = head.replace('<rss version="2.0">', '<rss version="2.0"%s>' % NAMESPACES, 1)
+        out.write(head)
         chunk = []
         for i in range(n):
             chunk.append(make_item(i))

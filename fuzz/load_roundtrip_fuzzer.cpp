@@ -2,8 +2,9 @@
 // with one of the library's own exceptions. A load that succeeds must survive
 // the round trip: save, load that save (from a stream, the other way in),
 // save again, and the two saves hold the same bytes; the same feed saved
-// indented reads back to the same bytes too. Anything else aborts, so that
-// libFuzzer keeps the input.
+// indented reads back to the same bytes too. All of it twice: skipping
+// extensions, and keeping them. Anything else aborts, so that libFuzzer keeps
+// the input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,22 +49,22 @@ std::string FirstDifference(const std::string& a, const std::string& b)
     return "at byte " + std::to_string(at) + "\nfirst:  " + a.substr(from, 120) + "\nsecond: " + b.substr(from, 120);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void RoundTrip(const std::uint8_t* data, std::size_t size, bool keepExtensions)
 {
     std::string first;
     std::string indented;
     {
         corvane::TCorvane feed;
-        if (!Attempt("load", true, [&] { feed.LoadFromBuffer(data, size); })) return 0;
+        feed.SetKeepExtensions(keepExtensions);
+        if (!Attempt("load", true, [&] { feed.LoadFromBuffer(data, size); })) return;
         Attempt("a feed that loaded cannot be saved", false, [&] { first = feed.SaveToString(); });
         // The same feed written indented must carry the same tree.
         feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(corvane::doNodeAutoIndent));
         Attempt("a feed that loaded cannot be saved indented", false, [&] { indented = feed.SaveToString(); });
     }
-    const auto loadAndSave = [](const std::string& from, bool stream) {
+    const auto loadAndSave = [keepExtensions](const std::string& from, bool stream) {
         corvane::TCorvane feed;
+        feed.SetKeepExtensions(keepExtensions);
         std::istringstream in(from);
         Attempt("a saved feed does not load again", false, [&] {
             if (stream) feed.LoadFromStream(in);
@@ -78,5 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fromIndented = loadAndSave(indented, false);
     if (first != fromIndented)
         Fail("the feed read from the indented save differs", FirstDifference(first, fromIndented));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    RoundTrip(data, size, false);
+    RoundTrip(data, size, true);
     return 0;
 }

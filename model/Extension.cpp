@@ -1,6 +1,8 @@
 #include "model/Extension.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -10,6 +12,14 @@ namespace corvane {
 
 namespace {
 
+// The first block of an arena made for a list that a program fills: room for
+// a few elements; later blocks grow to the largest, which the allocator
+// keeps in its heap rather than mapping each anew.
+constexpr std::size_t FirstBlockBytes = 1024;
+constexpr std::size_t LargestBlockBytes = 64 * 1024;
+// Namespaces a tree has are few; past this many, each element copies its own.
+constexpr std::size_t InternedLimit = 16;
+
 [[noreturn]] void ThrowIndex(int index) { throw EListError(Format(PlatformConst::MsgListIndex, index)); }
 
 bool Named(const TExtensionElement& e, std::string_view namespaceURI, std::string_view localName) noexcept
@@ -17,50 +27,151 @@ bool Named(const TExtensionElement& e, std::string_view namespaceURI, std::strin
     return e.LocalName() == localName && e.NamespaceURI() == namespaceURI;
 }
 
+// Alignments are powers of two.
+std::size_t PadFor(const void* at, std::size_t alignment) noexcept
+{
+    return static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(at)) & (alignment - 1);
+}
+
 } // namespace
+
+// ---- TExtensionArenaResource -----------------------------------------------
+
+TExtensionArenaResource::~TExtensionArenaResource()
+{
+    for (void* block : Blocks_) std::free(block);
+}
+
+void* TExtensionArenaResource::Allocate(std::size_t bytes, std::size_t alignment)
+{
+    if (Next_) {
+        const std::size_t pad = PadFor(Next_, alignment);
+        if (pad + bytes <= Left_) {
+            char* at = Next_ + pad;
+            Next_ = at + bytes;
+            Left_ -= pad + bytes;
+            return at;
+        }
+    }
+    // Something large gets a block of its own, and the current one stays open.
+    const bool own = bytes + alignment > NextBlock_ / 2;
+    const std::size_t size = own ? bytes + alignment : NextBlock_;
+    Blocks_.reserve(Blocks_.size() + 1);
+    char* block = static_cast<char*>(std::malloc(size));
+    if (!block) throw std::bad_alloc();
+    Blocks_.push_back(block);
+    char* at = block + PadFor(block, alignment);
+    if (own) return at;
+    NextBlock_ = std::min(NextBlock_ * 2, LargestBlockBytes);
+    Next_ = at + bytes;
+    Left_ = static_cast<std::size_t>(block + size - Next_);
+    return at;
+}
+
+void TExtensionArenaResource::Retain(std::shared_ptr<const void> owner, std::string_view text)
+{
+    if (!owner) return;
+    // One range is looked at: the last file's, as a load fills one arena.
+    Retained_.push_back(std::move(owner));
+    Held_ = text;
+}
+
+std::string_view TExtensionArenaResource::Intern(std::string_view uri)
+{
+    if (Holds(uri)) return uri;
+    for (const std::string_view known : Interned_)
+        if (known == uri) return known;
+    char* copy = static_cast<char*>(Allocate(uri.size(), 1));
+    if (!uri.empty()) std::memcpy(copy, uri.data(), uri.size());
+    const std::string_view made(copy, uri.size());
+    if (Interned_.size() < InternedLimit) Interned_.push_back(made);
+    return made;
+}
+
+namespace detail {
+
+void TArenaText::Assign(std::string_view text, TExtensionArenaResource& arena)
+{
+    if (text.size() > UINT32_MAX) throw std::length_error("extension text too long");
+    const auto size = static_cast<std::uint32_t>(text.size());
+    if (Capacity == 0 && arena.Holds(text)) {
+        Data = text.data();
+        Size = size;
+        return;
+    }
+    if (size > Capacity) {
+        // A text that grows gets room to grow again, as a string would.
+        const std::uint32_t room = Capacity > 0 && size < UINT32_MAX / 2 ? std::max(size, Capacity * 2) : size;
+        Data = static_cast<const char*>(arena.Allocate(room, 1));
+        Capacity = room;
+    }
+    if (size > 0) std::memmove(const_cast<char*>(Data), text.data(), size);
+    Size = size;
+}
+
+} // namespace detail
 
 // ---- TExtensionElements ----------------------------------------------------
 
-TExtensionElements::~TExtensionElements() { Clear(); }
+// The elements are never destroyed one by one: everything they hold is in
+// the arena, which goes as a whole with the last list that uses it.
+TExtensionElements::~TExtensionElements() = default;
+
+TExtensionArenaResource& TExtensionElements::Arena()
+{
+    if (!Resource_) {
+        Arena_ = std::make_shared<TExtensionArenaResource>(FirstBlockBytes);
+        Resource_ = Arena_.get();
+    }
+    return *Resource_;
+}
+
+void TExtensionElements::ShareArena(TExtensionArena arena)
+{
+    if (Owner_ || !arena || Items_.Size > 0 || Resource_ == arena.get()) return;
+    Items_ = {};
+    Arena_ = std::move(arena);
+    Resource_ = Arena_.get();
+}
 
 void TExtensionElements::Clear() noexcept
 {
-    std::vector<std::unique_ptr<TExtensionElement>> pending = std::move(Items_);
-    Items_.clear();
-    while (!pending.empty()) {
-        std::unique_ptr<TExtensionElement> element = std::move(pending.back());
-        pending.pop_back();
-        std::vector<std::unique_ptr<TExtensionElement>>& children = element->Children_.Items_;
-        // Moving the children out first leaves the element with none to free
-        // itself; the work list grows by what was below it.
-        for (std::unique_ptr<TExtensionElement>& child : children) pending.push_back(std::move(child));
-        children.clear();
+    if (Owner_) {
+        Items_.Size = 0;
+        Owner_->Texts_.Size = 0;
+        return;
     }
-    if (Owner_) Owner_->Texts_.clear();
+    Items_ = {};
+    Arena_.reset();
+    Resource_ = nullptr;
 }
 
-TExtensionElement& TExtensionElements::Add(std::string namespaceURI, std::string localName, std::string prefix)
+TExtensionElement& TExtensionElements::Add(std::string_view namespaceURI, std::string_view localName, std::string_view prefix)
 {
-    Items_.push_back(std::make_unique<TExtensionElement>(std::move(namespaceURI), std::move(localName), std::move(prefix)));
-    return *Items_.back();
+    TExtensionArenaResource& arena = Arena();
+    if (Items_.Size == Items_.Capacity) Items_.Reserve(Items_.Capacity ? std::size_t(Items_.Capacity) * 2 : 4, arena);
+    void* room = arena.Allocate(sizeof(TExtensionElement), alignof(TExtensionElement));
+    TExtensionElement* element = new (room) TExtensionElement(arena, namespaceURI, localName, prefix);
+    Items_.Push(element, arena);
+    return *element;
 }
 
 TExtensionElement& TExtensionElements::Items(int index)
 {
     if (index < 0 || index >= Count()) ThrowIndex(index);
-    return *Items_[static_cast<std::size_t>(index)];
+    return *Items_.Data[index];
 }
 
 const TExtensionElement& TExtensionElements::Items(int index) const
 {
     if (index < 0 || index >= Count()) ThrowIndex(index);
-    return *Items_[static_cast<std::size_t>(index)];
+    return *Items_.Data[index];
 }
 
 TExtensionElement* TExtensionElements::Find(std::string_view namespaceURI, std::string_view localName) noexcept
 {
-    for (const auto& e : Items_)
-        if (Named(*e, namespaceURI, localName)) return e.get();
+    for (TExtensionElement* e : Items_)
+        if (Named(*e, namespaceURI, localName)) return e;
     return nullptr;
 }
 
@@ -72,23 +183,23 @@ const TExtensionElement* TExtensionElements::Find(std::string_view namespaceURI,
 std::vector<TExtensionElement*> TExtensionElements::FindAll(std::string_view namespaceURI, std::string_view localName)
 {
     std::vector<TExtensionElement*> found;
-    for (const auto& e : Items_)
-        if (Named(*e, namespaceURI, localName)) found.push_back(e.get());
+    for (TExtensionElement* e : Items_)
+        if (Named(*e, namespaceURI, localName)) found.push_back(e);
     return found;
 }
 
 std::vector<const TExtensionElement*> TExtensionElements::FindAll(std::string_view namespaceURI, std::string_view localName) const
 {
     std::vector<const TExtensionElement*> found;
-    for (const auto& e : Items_)
-        if (Named(*e, namespaceURI, localName)) found.push_back(e.get());
+    for (const TExtensionElement* e : Items_)
+        if (Named(*e, namespaceURI, localName)) found.push_back(e);
     return found;
 }
 
 int TExtensionElements::IndexOf(const TExtensionElement& element) const noexcept
 {
-    for (std::size_t i = 0; i < Items_.size(); ++i)
-        if (Items_[i].get() == &element) return static_cast<int>(i);
+    for (std::uint32_t i = 0; i < Items_.Size; ++i)
+        if (Items_.Data[i] == &element) return static_cast<int>(i);
     return -1;
 }
 
@@ -96,21 +207,19 @@ bool TExtensionElements::Remove(const TExtensionElement& element)
 {
     const int index = IndexOf(element);
     if (index < 0) return false;
-    TExtensionElements doomed;
-    doomed.Items_.push_back(std::move(Items_[static_cast<std::size_t>(index)]));
-    Items_.erase(Items_.begin() + index);
+    Items_.Erase(static_cast<std::size_t>(index));
     if (Owner_)
-        for (TExtensionText& run : Owner_->Texts_)
-            if (run.Before > static_cast<std::size_t>(index)) --run.Before;
-    return true; // doomed frees the element without recursion
+        for (TExtensionElement::TRun& run : Owner_->Texts_)
+            if (run.Before > static_cast<std::uint32_t>(index)) --run.Before;
+    return true;
 }
 
 int TExtensionElements::RemoveAll(std::string_view namespaceURI, std::string_view localName)
 {
     int removed = 0;
     for (int i = Count() - 1; i >= 0; --i)
-        if (Named(*Items_[static_cast<std::size_t>(i)], namespaceURI, localName)) {
-            Remove(*Items_[static_cast<std::size_t>(i)]);
+        if (Named(*Items_.Data[i], namespaceURI, localName)) {
+            Remove(*Items_.Data[i]);
             ++removed;
         }
     return removed;
@@ -118,76 +227,103 @@ int TExtensionElements::RemoveAll(std::string_view namespaceURI, std::string_vie
 
 // ---- TExtensionElement -----------------------------------------------------
 
-TExtensionElement::TExtensionElement(std::string namespaceURI, std::string localName, std::string prefix)
-    : NamespaceURI_(std::move(namespaceURI)), LocalName_(std::move(localName)), Prefix_(std::move(prefix))
+TExtensionElement::TExtensionElement(TExtensionArenaResource& arena, std::string_view namespaceURI, std::string_view localName,
+                                     std::string_view prefix)
+    : Arena_(&arena), Children_(&arena, this)
 {
-    Children_.Owner_ = this;
+    const std::string_view uri = arena.Intern(namespaceURI);
+    NamespaceURI_ = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
+    LocalName_.Assign(localName, arena);
+    Prefix_.Assign(prefix, arena);
 }
 
-const TExtensionAttribute& TExtensionElement::Attributes(int index) const
+TExtensionAttribute TExtensionElement::Attributes(int index) const
 {
     if (index < 0 || index >= AttributeCount()) ThrowIndex(index);
-    return Attributes_[static_cast<std::size_t>(index)];
+    const TAttribute& a = Attributes_.Data[index];
+    return {a.NamespaceURI.View(), a.Prefix.View(), a.LocalName.View(), a.Value.View()};
 }
 
-const std::string* TExtensionElement::FindAttribute(std::string_view localName, std::string_view namespaceURI) const noexcept
+TExtensionElement::TAttribute* TExtensionElement::FindOwn(std::string_view localName, std::string_view namespaceURI) const noexcept
 {
-    for (const TExtensionAttribute& a : Attributes_)
-        if (a.LocalName == localName && a.NamespaceURI == namespaceURI) return &a.Value;
+    for (TAttribute& a : Attributes_)
+        if (a.LocalName.View() == localName && a.NamespaceURI.View() == namespaceURI) return &a;
     return nullptr;
+}
+
+std::optional<std::string_view> TExtensionElement::FindAttribute(std::string_view localName, std::string_view namespaceURI) const noexcept
+{
+    if (const TAttribute* found = FindOwn(localName, namespaceURI)) return found->Value.View();
+    return std::nullopt;
 }
 
 std::string TExtensionElement::Attribute(std::string_view localName, std::string_view namespaceURI) const
 {
-    const std::string* value = FindAttribute(localName, namespaceURI);
-    return value ? *value : std::string();
+    return std::string(FindAttribute(localName, namespaceURI).value_or(std::string_view()));
 }
 
-void TExtensionElement::SetAttribute(std::string_view localName, std::string value, std::string_view namespaceURI,
+void TExtensionElement::AppendAttribute(const TExtensionAttribute& a)
+{
+    TAttribute made;
+    const std::string_view uri = a.NamespaceURI.empty() ? std::string_view() : Arena_->Intern(a.NamespaceURI);
+    made.NamespaceURI = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
+    made.Prefix.Assign(a.Prefix, *Arena_);
+    made.LocalName.Assign(a.LocalName, *Arena_);
+    made.Value.Assign(a.Value, *Arena_);
+    Attributes_.Push(made, *Arena_);
+}
+
+void TExtensionElement::SetAttribute(std::string_view localName, std::string_view value, std::string_view namespaceURI,
                                      std::string_view prefix)
 {
-    for (TExtensionAttribute& a : Attributes_)
-        if (a.LocalName == localName && a.NamespaceURI == namespaceURI) {
-            a.Value = std::move(value);
-            return;
-        }
-    Attributes_.push_back({std::string(namespaceURI), std::string(prefix), std::string(localName), std::move(value)});
+    if (TAttribute* found = FindOwn(localName, namespaceURI)) found->Value.Assign(value, *Arena_);
+    else AppendAttribute({namespaceURI, prefix, localName, value});
 }
 
 bool TExtensionElement::RemoveAttribute(std::string_view localName, std::string_view namespaceURI)
 {
-    const auto found = std::find_if(Attributes_.begin(), Attributes_.end(), [&](const TExtensionAttribute& a) {
-        return a.LocalName == localName && a.NamespaceURI == namespaceURI;
-    });
-    if (found == Attributes_.end()) return false;
-    Attributes_.erase(found);
+    TAttribute* found = FindOwn(localName, namespaceURI);
+    if (!found) return false;
+    Attributes_.Erase(static_cast<std::size_t>(found - Attributes_.Data));
     return true;
 }
 
-const TExtensionText& TExtensionElement::Texts(int index) const
+TExtensionText TExtensionElement::Texts(int index) const
 {
     if (index < 0 || index >= TextCount()) ThrowIndex(index);
-    return Texts_[static_cast<std::size_t>(index)];
+    const TRun& run = Texts_.Data[index];
+    return {run.Before, run.Text.View(), run.CData};
 }
 
-void TExtensionElement::AppendText(std::string text, bool cdata)
+void TExtensionElement::AppendText(std::string_view text, bool cdata)
 {
-    Texts_.push_back({static_cast<std::size_t>(Children_.Count()), std::move(text), cdata});
+    TRun run{{}, static_cast<std::uint32_t>(Children_.Count()), cdata};
+    run.Text.Assign(text, *Arena_);
+    // Most elements hold one run.
+    if (Texts_.Capacity == 0) Texts_.Reserve(1, *Arena_);
+    Texts_.Push(run, *Arena_);
 }
 
 std::string TExtensionElement::Text() const
 {
-    if (Texts_.size() == 1) return Texts_.front().Text;
     std::string joined;
-    for (const TExtensionText& run : Texts_) joined += run.Text;
+    for (const TRun& run : Texts_) joined += run.Text.View();
     return joined;
 }
 
-void TExtensionElement::SetText(std::string text, bool cdata)
+void TExtensionElement::SetText(std::string_view text, bool cdata)
 {
-    Children_.Clear();
-    Texts_.clear();
-    AppendText(std::move(text), cdata);
+    Children_.Items_.Size = 0;
+    // The first run's room is taken again when the new text fits.
+    if (Texts_.Size > 0) {
+        Texts_.Size = 1;
+        TRun& run = Texts_.Data[0];
+        run.Text.Assign(text, *Arena_);
+        run.Before = 0;
+        run.CData = cdata;
+        return;
+    }
+    AppendText(text, cdata);
 }
 
 } // namespace corvane

@@ -4,12 +4,21 @@
 // order. Elements are keyed by namespace URI and local name; the prefix is
 // only the one to write with, if it is free.
 //
-// A tree can be a million elements deep: nothing here recurses. Children are
-// owned through flat vectors and freed from an explicit work list.
+// A tree can be a million elements deep and a feed a million items wide:
+// nothing here recurses, and nothing is freed one element at a time. The
+// elements and their texts live in an arena that the list of the channel or
+// item owns (a load shares one arena among all the lists it fills); the arena
+// is given back whole when the last list using it goes. Until then the room
+// of a removed element, or of a text replaced by a longer one, is not reused.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,27 +27,107 @@ namespace corvane {
 
 class TExtensionElement;
 
-// One attribute of an extension element. NamespaceURI is empty for a plain
-// attribute (the default namespace never reaches attributes).
+// An attribute to append: NamespaceURI is empty for a plain attribute (the
+// default namespace never reaches attributes).
 struct TExtensionAttribute {
-    std::string NamespaceURI;
-    std::string Prefix;
-    std::string LocalName;
-    std::string Value;
+    std::string_view NamespaceURI;
+    std::string_view Prefix;
+    std::string_view LocalName;
+    std::string_view Value;
 };
 
 // A run of character data inside an element. Before is the number of child
 // elements that precede it, which places it among them in document order.
 struct TExtensionText {
     std::size_t Before = 0;
-    std::string Text;
+    std::string_view Text;
     bool CData = false;
 };
 
-// An ordered, owned list of extension elements: the Extensions() of the
-// channel and of an item, and the child elements of an extension element.
-// Items(i) raises EListError outside 0 .. Count-1; references stay valid
-// until the element is removed or its list freed.
+// Memory handed out in blocks and given back all at once: the arena of a
+// tree, shared by the lists that a load fills. Blocks stay small enough for
+// the allocator to keep reusing them from load to load.
+class TExtensionArenaResource {
+public:
+    explicit TExtensionArenaResource(std::size_t firstBlock) noexcept : NextBlock_(firstBlock) {}
+    ~TExtensionArenaResource();
+    TExtensionArenaResource(const TExtensionArenaResource&) = delete;
+    TExtensionArenaResource& operator=(const TExtensionArenaResource&) = delete;
+
+    void* Allocate(std::size_t bytes, std::size_t alignment);
+    // One copy of a namespace URI for all the elements in it.
+    std::string_view Intern(std::string_view uri);
+    // Texts that lie in `text` are taken as they are, not copied, while the
+    // arena keeps `owner` alive: the decoded file of a load, which nothing
+    // changes any more.
+    void Retain(std::shared_ptr<const void> owner, std::string_view text);
+    bool Holds(std::string_view text) const noexcept
+    {
+        return !Retained_.empty() && text.data() >= Held_.data() && text.data() + text.size() <= Held_.data() + Held_.size();
+    }
+
+private:
+    std::vector<std::shared_ptr<const void>> Retained_;
+    std::string_view Held_;
+    std::vector<void*> Blocks_;
+    char* Next_ = nullptr;
+    std::size_t Left_ = 0;
+    std::size_t NextBlock_;
+    std::vector<std::string_view> Interned_;
+};
+
+using TExtensionArena = std::shared_ptr<TExtensionArenaResource>;
+
+namespace detail {
+
+// A text in an arena: a view of its bytes and the room it may grow into in place.
+struct TArenaText {
+    const char* Data = nullptr;
+    std::uint32_t Size = 0;
+    std::uint32_t Capacity = 0; // 0: not its own (shared or none), never written to
+
+    std::string_view View() const noexcept { return {Data, Size}; }
+    void Assign(std::string_view text, TExtensionArenaResource& arena);
+};
+
+// An array of plain values in an arena; growing leaves the old room behind.
+template <class T> struct TArenaArray {
+    T* Data = nullptr;
+    std::uint32_t Size = 0;
+    std::uint32_t Capacity = 0;
+
+    T* begin() const noexcept { return Data; }
+    T* end() const noexcept { return Data + Size; }
+    void Reserve(std::size_t count, TExtensionArenaResource& arena);
+    void Push(const T& value, TExtensionArenaResource& arena)
+    {
+        if (Size == Capacity) Reserve(Capacity ? std::size_t(Capacity) * 2 : 4, arena);
+        Data[Size++] = value;
+    }
+    void Erase(std::size_t index) noexcept
+    {
+        for (std::size_t i = index + 1; i < Size; ++i) Data[i - 1] = Data[i];
+        --Size;
+    }
+};
+
+template <class T> void TArenaArray<T>::Reserve(std::size_t count, TExtensionArenaResource& arena)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (count <= Capacity) return;
+    if (count > UINT32_MAX) throw std::length_error("extension list too long");
+    T* grown = static_cast<T*>(arena.Allocate(sizeof(T) * count, alignof(T)));
+    if (Size > 0) std::memcpy(static_cast<void*>(grown), Data, sizeof(T) * Size);
+    Data = grown;
+    Capacity = static_cast<std::uint32_t>(count);
+}
+
+} // namespace detail
+
+// An ordered list of extension elements: the Extensions() of the channel and
+// of an item, and the child elements of an extension element. Items(i)
+// raises EListError outside 0 .. Count-1; references stay valid until the
+// element is removed or its list freed.
 class TExtensionElements {
 public:
     TExtensionElements() = default;
@@ -47,8 +136,8 @@ public:
     TExtensionElements& operator=(const TExtensionElements&) = delete;
 
     // Appends an element; the prefix is a hint for writing ("" for none).
-    TExtensionElement& Add(std::string namespaceURI, std::string localName, std::string prefix = {});
-    int Count() const noexcept { return static_cast<int>(Items_.size()); }
+    TExtensionElement& Add(std::string_view namespaceURI, std::string_view localName, std::string_view prefix = {});
+    int Count() const noexcept { return static_cast<int>(Items_.Size); }
     TExtensionElement& Items(int index);
     const TExtensionElement& Items(int index) const;
 
@@ -59,81 +148,106 @@ public:
     std::vector<TExtensionElement*> FindAll(std::string_view namespaceURI, std::string_view localName);
     std::vector<const TExtensionElement*> FindAll(std::string_view namespaceURI, std::string_view localName) const;
 
-    // Frees the element with everything below it; false when it is not in this list.
+    // Takes the element, with everything below it, out of the list; false
+    // when it is not in this list.
     bool Remove(const TExtensionElement& element);
-    // Frees every element of that name; returns how many.
+    // Removes every element of that name; returns how many.
     int RemoveAll(std::string_view namespaceURI, std::string_view localName);
     void Clear() noexcept;
     // The position of the element in the list, or -1.
     int IndexOf(const TExtensionElement& element) const noexcept;
 
-    // Storage for a million appends without reallocating each time.
-    void Reserve(std::size_t count) { Items_.reserve(count); }
+    // Room for that many elements without growing step by step.
+    void Reserve(std::size_t count) { Items_.Reserve(count, Arena()); }
+    // Makes this (empty, top-level) list take its elements from `arena`.
+    void ShareArena(TExtensionArena arena);
 
 private:
     friend class TExtensionElement;
-    // The element whose children these are (its text runs count them), or null.
-    TExtensionElement* Owner_ = nullptr;
-    std::vector<std::unique_ptr<TExtensionElement>> Items_;
+    // The children of an element, from its arena.
+    explicit TExtensionElements(TExtensionArenaResource* arena, TExtensionElement* owner) noexcept
+        : Resource_(arena), Owner_(owner)
+    {
+    }
+    TExtensionArenaResource& Arena();
+
+    TExtensionArena Arena_;                    // a top-level list's, made on first use
+    TExtensionArenaResource* Resource_ = nullptr; // where elements come from
+    TExtensionElement* Owner_ = nullptr;       // the element whose children these are, or null
+    detail::TArenaArray<TExtensionElement*> Items_;
 };
 
-// One extension element.
+// One extension element, made by TExtensionElements::Add. Everything it
+// holds is in the arena of its list: it is never destroyed on its own.
 class TExtensionElement {
 public:
-    TExtensionElement(std::string namespaceURI, std::string localName, std::string prefix = {});
     TExtensionElement(const TExtensionElement&) = delete;
     TExtensionElement& operator=(const TExtensionElement&) = delete;
 
-    const std::string& NamespaceURI() const noexcept { return NamespaceURI_; }
-    const std::string& LocalName() const noexcept { return LocalName_; }
+    std::string_view NamespaceURI() const noexcept { return NamespaceURI_.View(); }
+    std::string_view LocalName() const noexcept { return LocalName_.View(); }
     // The prefix it was read or made with; the writer takes another when two
     // namespaces want the same one.
-    const std::string& Prefix() const noexcept { return Prefix_; }
-    void SetPrefix(std::string prefix) { Prefix_ = std::move(prefix); }
+    std::string_view Prefix() const noexcept { return Prefix_.View(); }
+    void SetPrefix(std::string_view prefix) { Prefix_.Assign(prefix, *Arena_); }
     // The line of a loaded element's start tag (1-based); 0 for one made in code.
     int Line() const noexcept { return Line_; }
     void SetLine(int line) noexcept { Line_ = line; }
 
     // Attributes in order, each keyed by namespace URI and local name.
-    int AttributeCount() const noexcept { return static_cast<int>(Attributes_.size()); }
-    const TExtensionAttribute& Attributes(int index) const;
-    // The value, or null when the attribute is missing.
-    const std::string* FindAttribute(std::string_view localName, std::string_view namespaceURI = {}) const noexcept;
+    int AttributeCount() const noexcept { return static_cast<int>(Attributes_.Size); }
+    TExtensionAttribute Attributes(int index) const;
+    // The value, or nothing when the attribute is missing.
+    std::optional<std::string_view> FindAttribute(std::string_view localName, std::string_view namespaceURI = {}) const noexcept;
     // The value, "" when missing.
     std::string Attribute(std::string_view localName, std::string_view namespaceURI = {}) const;
     bool HasAttribute(std::string_view localName, std::string_view namespaceURI = {}) const noexcept
     {
-        return FindAttribute(localName, namespaceURI) != nullptr;
+        return FindAttribute(localName, namespaceURI).has_value();
     }
     // Replaces the value of the attribute, or appends it.
-    void SetAttribute(std::string_view localName, std::string value, std::string_view namespaceURI = {},
+    void SetAttribute(std::string_view localName, std::string_view value, std::string_view namespaceURI = {},
                       std::string_view prefix = {});
     bool RemoveAttribute(std::string_view localName, std::string_view namespaceURI = {});
     // Appends without looking for an attribute of the same name, as a load does.
-    void AppendAttribute(TExtensionAttribute attribute) { Attributes_.push_back(std::move(attribute)); }
+    void AppendAttribute(const TExtensionAttribute& attribute);
+    void ReserveAttributes(std::size_t count) { Attributes_.Reserve(count, *Arena_); }
 
     // The child elements, in order.
     TExtensionElements& Children() noexcept { return Children_; }
     const TExtensionElements& Children() const noexcept { return Children_; }
 
     // The text runs, in order; each knows its place among the children.
-    int TextCount() const noexcept { return static_cast<int>(Texts_.size()); }
-    const TExtensionText& Texts(int index) const;
+    int TextCount() const noexcept { return static_cast<int>(Texts_.Size); }
+    TExtensionText Texts(int index) const;
     // Appends a run behind the children there are now.
-    void AppendText(std::string text, bool cdata = false);
+    void AppendText(std::string_view text, bool cdata = false);
     // All text runs of the element itself, joined (not those of its children).
     std::string Text() const;
     // Replaces the whole content, children included, by one run.
-    void SetText(std::string text, bool cdata = false);
+    void SetText(std::string_view text, bool cdata = false);
 
 private:
     friend class TExtensionElements;
-    std::string NamespaceURI_;
-    std::string LocalName_;
-    std::string Prefix_;
+    TExtensionElement(TExtensionArenaResource& arena, std::string_view namespaceURI, std::string_view localName,
+                      std::string_view prefix);
+    struct TAttribute {
+        detail::TArenaText NamespaceURI, Prefix, LocalName, Value;
+    };
+    struct TRun {
+        detail::TArenaText Text;
+        std::uint32_t Before;
+        bool CData;
+    };
+    TAttribute* FindOwn(std::string_view localName, std::string_view namespaceURI) const noexcept;
+
+    TExtensionArenaResource* Arena_;
+    detail::TArenaText NamespaceURI_;
+    detail::TArenaText LocalName_;
+    detail::TArenaText Prefix_;
     int Line_ = 0;
-    std::vector<TExtensionAttribute> Attributes_;
-    std::vector<TExtensionText> Texts_;
+    detail::TArenaArray<TAttribute> Attributes_;
+    detail::TArenaArray<TRun> Texts_;
     TExtensionElements Children_;
 };
 

@@ -79,8 +79,8 @@ private:
         for (int i = 0; i < extensions.Count(); ++i) {
             const TExtensionElement& e = extensions.Items(i);
             if (e.NamespaceURI().empty())
-                Add(TFindingSeverity::Error, UndefinedElement, Format(Msg::UndefinedElement, parent, e.LocalName()),
-                    path + "/" + e.LocalName(), e.Line());
+                Add(TFindingSeverity::Error, UndefinedElement, Format(Msg::UndefinedElement, parent, std::string(e.LocalName())),
+                    path + "/" + std::string(e.LocalName()), e.Line());
         }
     }
     void Cloud(const TRSSCloud& cloud);
@@ -150,7 +150,7 @@ void TValidator::Channel(const TRSSChannel& channel)
     if (Profile_ == vpBestPractice && !channel.Extensions().FindAll(Namespaces::Atom, "link").empty()) {
         bool self = false;
         for (const TExtensionElement* link : channel.Extensions().FindAll(Namespaces::Atom, "link"))
-            if (const std::string* rel = link->FindAttribute("rel"); rel && *rel == "self") self = true;
+            if (const auto rel = link->FindAttribute("rel"); rel && *rel == "self") self = true;
         if (!self) Add(TFindingSeverity::Info, MissingAtomSelfLink, Msg::NoSelfLink, base);
     } else if (Profile_ == vpBestPractice) {
         Add(TFindingSeverity::Info, MissingAtomSelfLink, Msg::NoSelfLink, base);

@@ -8,7 +8,7 @@ namespace corvane {
 
 long long NumberAttribute(const TExtensionElement& element, std::string_view name)
 {
-    const std::string* text = element.FindAttribute(name);
+    const std::optional<std::string_view> text = element.FindAttribute(name);
     if (!text) return 0;
     long long value = 0;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);

@@ -8,11 +8,8 @@ namespace corvane {
 
 namespace {
 
-// The prefix of a qualified name whose local part is `local`.
-std::string_view PrefixBefore(std::string_view qualified, std::string_view local) noexcept
-{
-    return qualified.size() > local.size() ? qualified.substr(0, qualified.size() - local.size() - 1) : std::string_view();
-}
+constexpr std::size_t ChildrenReserved = 4;
+constexpr std::size_t ArenaFirstBlockBytes = 64 * 1024;
 
 bool IsDeclaration(std::string_view name) noexcept
 {
@@ -21,9 +18,11 @@ bool IsDeclaration(std::string_view name) noexcept
 
 } // namespace
 
-TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& channel)
-    : Doc_(document), Lines_(document), Namespaces_(document.HasNamespaces())
+TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& channel, bool shareSource)
+    : Doc_(document), Lines_(document), Namespaces_(document.HasNamespaces()),
+      Arena_(std::make_shared<TExtensionArenaResource>(ArenaFirstBlockBytes))
 {
+    if (shareSource) Arena_->Retain(document.SharedSource(), document.SourceText());
     if (Namespaces_) Scope_.EnterWithAncestors(channel);
     Parents_.push_back(Scope_.ElementNamespace(channel.NodeName()));
 }
@@ -51,19 +50,32 @@ bool TExtensionReader::IsExtension(const IXMLNode& child, bool coreName)
     return !core;
 }
 
-TExtensionElement& TExtensionReader::Make(const IXMLNode& element, TExtensionElements& into)
+TExtensionElement& TExtensionReader::Make(const IXMLNode& element, TExtensionElements& into, bool& entered)
 {
-    const std::string_view name = element.NodeName();
-    const std::string_view local = element.LocalName();
-    TExtensionElement& made =
-        into.Add(std::string(Scope_.ElementNamespace(name)), std::string(local), std::string(PrefixBefore(name, local)));
-    made.SetLine(Lines_.LineOf(element));
+    const std::string_view name = element.RawName();
+    // The attributes are looked at once: whether the element declares a
+    // namespace decides what its own prefix and theirs mean.
+    Attributes_.clear();
+    entered = false;
     for (IXMLNode a = element.FirstAttribute(); a; a = a.NextSibling()) {
-        const std::string_view attribute = a.NodeName();
-        if (IsDeclaration(attribute)) continue;
-        const std::string_view attributeLocal = a.LocalName();
-        made.AppendAttribute({std::string(Scope_.AttributeNamespace(attribute)), std::string(PrefixBefore(attribute, attributeLocal)),
-                              std::string(attributeLocal), std::string(a.Text())});
+        const std::string_view attribute = a.RawName();
+        if (IsDeclaration(attribute)) entered = Namespaces_;
+        else Attributes_.push_back({attribute, a.RawValue()});
+    }
+    if (entered) Scope_.Enter(element);
+    const std::size_t colon = name.find(':');
+    const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+    const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+    TExtensionElement& made = into.Add(Scope_.Resolve(prefix), local, prefix);
+    made.SetLine(Lines_.LineOfName(name));
+    if (Attributes_.empty()) return made;
+    made.ReserveAttributes(Attributes_.size());
+    for (const TAttributeText& a : Attributes_) {
+        const std::size_t split = a.Name.find(':');
+        const std::string_view attributeLocal = split == std::string_view::npos ? a.Name : a.Name.substr(split + 1);
+        const std::string_view attributePrefix = split == std::string_view::npos ? std::string_view() : a.Name.substr(0, split);
+        made.AppendAttribute({attributePrefix.empty() ? std::string_view() : Scope_.Resolve(attributePrefix), attributePrefix,
+                              attributeLocal, a.Value});
     }
     return made;
 }
@@ -72,30 +84,32 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, TExtensionEle
 // more than a million small frames on the heap.
 void TExtensionReader::Keep(const IXMLNode& element, TExtensionElements& into)
 {
-    if (Namespaces_) Scope_.Enter(element);
-    struct TFrame {
-        IXMLNode Next; // the next child to take, or none when all are done
-        TExtensionElement* Made;
-    };
-    std::vector<TFrame> stack;
-    stack.push_back({element.FirstChild(), &Make(element, into)});
+    into.ShareArena(Arena_);
+    std::vector<TFrame>& stack = Stack_;
+    stack.clear();
+    bool entered = false;
+    TExtensionElement& top = Make(element, into, entered);
+    stack.push_back({element.FirstChild(), &top, entered});
     while (!stack.empty()) {
-        TFrame& top = stack.back();
-        if (!top.Next) {
+        TFrame& frame = stack.back();
+        if (!frame.Next) {
+            if (frame.Entered) Scope_.Leave();
             stack.pop_back();
-            if (Namespaces_) Scope_.Leave();
             continue;
         }
-        const IXMLNode node = top.Next;
-        TExtensionElement& parent = *top.Made;
-        top.Next = node.NextSibling();
+        const IXMLNode node = frame.Next;
+        TExtensionElement& parent = *frame.Made;
+        frame.Next = node.NextSibling();
         switch (node.NodeType()) {
-        case ntElement:
-            if (Namespaces_) Scope_.Enter(node);
-            stack.push_back({node.FirstChild(), &Make(node, parent.Children())});
+        case ntElement: {
+            // Fewer growth steps for the usual few children.
+            if (parent.Children().Count() == 0) parent.Children().Reserve(ChildrenReserved);
+            TExtensionElement& made = Make(node, parent.Children(), entered);
+            stack.push_back({node.FirstChild(), &made, entered});
             break;
-        case ntText: parent.AppendText(std::string(node.Text())); break;
-        case ntCData: parent.AppendText(std::string(node.Text()), true); break;
+        }
+        case ntText: parent.AppendText(node.RawValue()); break;
+        case ntCData: parent.AppendText(node.RawValue(), true); break;
         default: break; // comments and processing instructions are not content
         }
     }

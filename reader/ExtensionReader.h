@@ -2,21 +2,27 @@
 // element (anything in a namespace, and unknown names) as extension trees.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "xml/XMLDocument.h"
 #include "xml/XMLLines.h"
 #include "xml/XMLNamespaceScope.h"
+#include "model/Extension.h"
 
 namespace corvane {
 
-class TExtensionElements;
-class TExtensionElement;
 
 class TExtensionReader {
 public:
-    // Starts with the declarations in scope at the channel.
-    TExtensionReader(TXMLDocument& document, const IXMLNode& channel);
+    // Starts with the declarations in scope at the channel. With
+    // `shareSource` the kept texts stay in the loaded file's text, which the
+    // lists then keep alive; the document must not change it any more.
+    TExtensionReader(TXMLDocument& document, const IXMLNode& channel, bool shareSource);
 
     // The channel or an item whose children are looked at next, and its end;
     // Namespace() is that element's namespace.
@@ -32,13 +38,28 @@ public:
     void Keep(const IXMLNode& child, TExtensionElements& into);
 
 private:
-    TExtensionElement& Make(const IXMLNode& element, TExtensionElements& into);
+    // The element with its attributes; `entered` tells whether its own
+    // declarations went into the scope (and must leave it with the element).
+    TExtensionElement& Make(const IXMLNode& element, TExtensionElements& into, bool& entered);
 
     TXMLDocument& Doc_;
     TXMLNamespaceScope Scope_;
     TXMLLineCounter Lines_;
     bool Namespaces_; // false: nothing in the document is in a namespace
     std::vector<std::string_view> Parents_;
+    // The work list of Keep, kept for the next element.
+    struct TFrame {
+        IXMLNode Next; // the next child to take, or none when all are done
+        TExtensionElement* Made;
+        bool Entered;
+    };
+    std::vector<TFrame> Stack_;
+    struct TAttributeText {
+        std::string_view Name, Value;
+    };
+    std::vector<TAttributeText> Attributes_; // of the element being made
+    // One arena for every list this load fills, made when the first element is kept.
+    TExtensionArena Arena_;
 };
 
 } // namespace corvane

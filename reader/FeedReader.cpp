@@ -87,6 +87,7 @@ struct TItemNodes {
     std::array<IXMLNode, ItemPartCount> Part;
     std::vector<IXMLNode> Categories;
     std::vector<IXMLNode> Others; // gathered only by a lenient read
+    std::vector<IXMLNode> Extensions; // kept when extensions are
 };
 
 // The item's own elements by their exact names, in one walk that keeps
@@ -101,13 +102,16 @@ void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node,
         const bool category = name == Const::ElCategory;
         std::size_t part = 0;
         while (part < ItemPartCount && ItemPartNames[part] != name) ++part;
-        if (extensions.IsExtension(child, category || part < ItemPartCount)) {
-            extensions.Keep(child, item.Extensions());
-            continue;
-        }
-        if (category && child.NodeType() == ntElement) nodes.Categories.push_back(child);
+        if (extensions.IsExtension(child, category || part < ItemPartCount)) nodes.Extensions.push_back(child);
+        else if (category && child.NodeType() == ntElement) nodes.Categories.push_back(child);
         else if (part < ItemPartCount && !nodes.Part[part] && child.NodeType() == ntElement) nodes.Part[part] = child;
         else if (context.Lenient() && part < ItemPartCount && child.NodeType() == ntElement) nodes.Others.push_back(child);
+    }
+    if (!nodes.Extensions.empty()) {
+        TExtensionElements& kept = item.Extensions();
+        kept.Reserve(nodes.Extensions.size());
+        for (const IXMLNode& child : nodes.Extensions) extensions.Keep(child, kept);
+        nodes.Extensions.clear();
     }
     extensions.Leave();
 }
@@ -248,7 +252,7 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
         const IXMLNode channelNode = root.ChildNodes().Nodes(Const::ElChannel);
         Within(channelNode, [&] {
             std::optional<TExtensionReader> extensions;
-            if (feed.Settings.KeepExtensions) extensions.emplace(doc, channelNode);
+            if (feed.Settings.KeepExtensions) extensions.emplace(doc, channelNode, !keepTree);
             const IXMLNodeList channelChildren = channelNode.ChildNodes();
             static constexpr std::array<std::pair<const char*, const char*>, 3> Required = {{
                 {Const::ElTitle, FindingCode::MissingTitle},

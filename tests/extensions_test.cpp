@@ -129,8 +129,8 @@ TEST(Extensions, GenericTreeOperations)
     EXPECT_FALSE(second.HasAttribute("href"));
 
     EXPECT_TRUE(list.Remove(second));
-    const TExtensionElement stranger("urn:a", "x");
-    EXPECT_FALSE(list.Remove(stranger));
+    TExtensionElements other;
+    EXPECT_FALSE(list.Remove(other.Add("urn:a", "x")));
     EXPECT_EQ(list.RemoveAll("urn:b", "x"), 1);
     EXPECT_EQ(list.Count(), 1);
 }

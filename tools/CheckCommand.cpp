@@ -39,7 +39,7 @@ std::set<std::string> ExtensionNamespaces(const TCorvane& feed)
         const TExtensionElements* list = pending.back();
         pending.pop_back();
         for (int i = 0; i < list->Count(); ++i) {
-            uris.insert(list->Items(i).NamespaceURI());
+            uris.insert(std::string(list->Items(i).NamespaceURI()));
             pending.push_back(&list->Items(i).Children());
         }
     }

@@ -36,14 +36,14 @@ void CheckUniqueAttributes(const TExtensionElement& element, const std::string& 
 {
     const int count = element.AttributeCount();
     if (count < 2) return;
-    std::vector<const TExtensionAttribute*> sorted;
+    std::vector<TExtensionAttribute> sorted;
     sorted.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) sorted.push_back(&element.Attributes(i));
-    const auto key = [](const TExtensionAttribute* a) { return std::tie(a->NamespaceURI, a->LocalName); };
-    std::sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
+    for (int i = 0; i < count; ++i) sorted.push_back(element.Attributes(i));
+    const auto key = [](const TExtensionAttribute& a) { return std::pair(a.NamespaceURI, a.LocalName); };
+    std::sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
     for (std::size_t i = 1; i < sorted.size(); ++i)
         if (key(sorted[i]) == key(sorted[i - 1]))
-            throw EXMLDocError(Format(MsgDuplicateAttribute, sorted[i]->LocalName, elementName));
+            throw EXMLDocError(Format(MsgDuplicateAttribute, std::string(sorted[i].LocalName), elementName));
 }
 
 } // namespace
@@ -56,7 +56,7 @@ TExtensionWriter::TExtensionWriter(const TFeedView& feed)
     AssignPrefixes();
 }
 
-void TExtensionWriter::Note(const std::string& uri, const std::string& prefix)
+void TExtensionWriter::Note(std::string_view uri, std::string_view prefix)
 {
     if (uri.empty() || uri == Namespaces::Xml) return;
     const auto known = Index_.find(uri);
@@ -65,8 +65,8 @@ void TExtensionWriter::Note(const std::string& uri, const std::string& prefix)
         if (ns.Wanted.empty()) ns.Wanted = prefix;
         return;
     }
-    Index_.emplace(uri, Namespaces_.size());
-    Namespaces_.push_back({uri, prefix, {}});
+    Index_.emplace(std::string(uri), Namespaces_.size());
+    Namespaces_.push_back({std::string(uri), std::string(prefix), {}});
 }
 
 void TExtensionWriter::NoteAll(const TExtensionElements& extensions)
@@ -74,7 +74,7 @@ void TExtensionWriter::NoteAll(const TExtensionElements& extensions)
     ForEachElement(extensions, [this](const TExtensionElement& element) {
         Note(element.NamespaceURI(), element.Prefix());
         for (int i = 0; i < element.AttributeCount(); ++i) {
-            const TExtensionAttribute& a = element.Attributes(i);
+            const TExtensionAttribute a = element.Attributes(i);
             Note(a.NamespaceURI, a.Prefix);
         }
     });
@@ -103,11 +103,11 @@ void TExtensionWriter::Declare(IXMLNode& rss) const
     for (const TNamespace& ns : Namespaces_) rss.AppendAttribute("xmlns:" + ns.Prefix, ns.URI);
 }
 
-std::string TExtensionWriter::QualifiedName(const std::string& uri, const std::string& local) const
+std::string TExtensionWriter::QualifiedName(std::string_view uri, std::string_view local) const
 {
-    if (uri.empty()) return local;
-    if (uri == Namespaces::Xml) return "xml:" + local;
-    const TNamespace& ns = Namespaces_[Index_.at(uri)];
+    if (uri.empty()) return std::string(local);
+    if (uri == Namespaces::Xml) return "xml:" + std::string(local);
+    const TNamespace& ns = Namespaces_[Index_.find(uri)->second];
     std::string name;
     name.reserve(ns.Prefix.size() + 1 + local.size());
     name += ns.Prefix;
@@ -122,7 +122,7 @@ IXMLNode TExtensionWriter::Append(IXMLNode& parent, const TExtensionElement& ele
     IXMLNode node = parent.AppendElement(name);
     CheckUniqueAttributes(element, name);
     for (int i = 0; i < element.AttributeCount(); ++i) {
-        const TExtensionAttribute& a = element.Attributes(i);
+        const TExtensionAttribute a = element.Attributes(i);
         node.AppendAttribute(QualifiedName(a.NamespaceURI, a.LocalName), a.Value);
     }
     return node;
@@ -148,7 +148,7 @@ void TExtensionWriter::Write(IXMLNode& parent, const TExtensionElements& extensi
             const TExtensionElement& element = *frame.Element;
             while (frame.Text < element.TextCount() &&
                    element.Texts(frame.Text).Before <= static_cast<std::size_t>(frame.Child)) {
-                const TExtensionText& run = element.Texts(frame.Text++);
+                const TExtensionText run = element.Texts(frame.Text++);
                 frame.Node.AppendText(run.Text, run.CData);
             }
             if (frame.Child >= element.Children().Count()) {

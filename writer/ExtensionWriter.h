@@ -34,15 +34,19 @@ private:
         std::string Wanted; // the first prefix it was read or made with
         std::string Prefix; // the one it gets
     };
-    void Note(const std::string& uri, const std::string& prefix);
+    void Note(std::string_view uri, std::string_view prefix);
     void NoteAll(const TExtensionElements& extensions);
     void AssignPrefixes();
     // "prefix:local", or local for no namespace.
-    std::string QualifiedName(const std::string& uri, const std::string& local) const;
+    std::string QualifiedName(std::string_view uri, std::string_view local) const;
     IXMLNode Append(IXMLNode& parent, const TExtensionElement& element) const;
 
     std::vector<TNamespace> Namespaces_;
-    std::unordered_map<std::string, std::size_t> Index_; // URI -> position in Namespaces_
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, std::size_t, THash, std::equal_to<>> Index_; // URI -> position in Namespaces_
 };
 
 } // namespace corvane

@@ -51,7 +51,7 @@ void TXMLDocument::CheckVendor() const
 void TXMLDocument::DropTree() noexcept
 {
     Doc_.reset();
-    Source_ = xml::TTextBuffer();
+    Source_.reset();
     LineBreaks_.clear();
     LineBreaks_.shrink_to_fit();
     Origin_ = {};
@@ -125,7 +125,7 @@ int TXMLDocument::LineAtOffset(std::size_t offset) const
 
 void TXMLDocument::Adopt(xml::TLoadedDocument loaded)
 {
-    Source_ = std::move(loaded.Text);
+    Source_ = std::make_shared<xml::TTextBuffer>(std::move(loaded.Text));
     LineBreaks_ = std::move(loaded.LineBreaks);
     Repairs_ = loaded.Repairs;
     Doc_ = std::move(loaded.Document);
@@ -269,8 +269,9 @@ IXMLNode TXMLDocument::DocumentElement()
 std::size_t TXMLDocument::SourceOffset(const IXMLNode& element) const noexcept
 {
     const char* name = element.Raw().name();
-    const char* start = Source_.Data();
-    if (!start || name < start || name >= start + Source_.Size()) return std::string_view::npos;
+    if (!Source_) return std::string_view::npos;
+    const char* start = Source_->Data();
+    if (!start || name < start || name >= start + Source_->Size()) return std::string_view::npos;
     return static_cast<std::size_t>(name - start);
 }
 

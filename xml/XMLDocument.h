@@ -74,6 +74,17 @@ public:
     std::string_view NodeName() const noexcept;
     // The name without its namespace prefix.
     std::string_view LocalName() const noexcept;
+    // For a walk that knows what it holds: the qualified name of an element
+    // or attribute, and the text of an attribute, a text or a CDATA node,
+    // without looking at the kind of node first.
+    std::string_view RawName() const noexcept
+    {
+        return HasAttr_ ? std::string_view(Attribute().name()) : std::string_view(Node_.name());
+    }
+    std::string_view RawValue() const noexcept
+    {
+        return HasAttr_ ? std::string_view(Attribute().value()) : std::string_view(Node_.value());
+    }
     // Namespace URI of an element or attribute ("" when it has none).
     std::string NamespaceURI() const;
     // The same without a copy; it lives as long as the declaration's attribute.
@@ -266,6 +277,11 @@ public:
     // the last load mended.
     void SetRepairSource(bool repair) noexcept { RepairSource_ = repair; }
     const xml::TSourceRepairs& SourceRepairs() const noexcept { return Repairs_; }
+    // The loaded text that the tree's names and values point into, kept
+    // alive by the caller for as long as it holds views into it; with its
+    // bytes. Null (and empty) when nothing was loaded.
+    std::shared_ptr<const void> SharedSource() const noexcept { return Source_; }
+    std::string_view SourceText() const noexcept { return Source_ ? Source_->View() : std::string_view(); }
 
     // true: a new, empty document (EDOMException when no vendor is set);
     // false: drops the tree (after writing it back under doAutoSave).
@@ -348,7 +364,8 @@ private:
 
     // A loaded tree's names and values point into the file's text, which the
     // parser changed in place; it is declared first so that it goes last.
-    xml::TTextBuffer Source_;
+    // Shared: a reader may keep views into it (SharedSource).
+    std::shared_ptr<xml::TTextBuffer> Source_;
     std::unique_ptr<pugi::xml_document> Doc_;
     const TDOMVendor* Vendor_ = nullptr;
     TXMLDocOptions Options_;

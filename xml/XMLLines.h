@@ -13,13 +13,25 @@ namespace corvane {
 
 class TXMLLineCounter {
 public:
-    explicit TXMLLineCounter(const TXMLDocument& document) : Doc_(document), Breaks_(document.LineBreaks()) {}
+    explicit TXMLLineCounter(const TXMLDocument& document)
+        : Doc_(document), Breaks_(document.LineBreaks()), Text_(document.SourceText())
+    {
+    }
 
     // The 1-based line of the element's start tag; 0 when lines were not
     // tracked or the element was not loaded.
-    int LineOf(const IXMLNode& element)
+    int LineOf(const IXMLNode& element) { return LineAt(Doc_.SourceOffset(element)); }
+    // The same for the name of a loaded element (its NodeName), which says
+    // where it starts.
+    int LineOfName(std::string_view name)
     {
-        const std::size_t offset = Doc_.SourceOffset(element);
+        const bool loaded = name.data() >= Text_.data() && name.data() < Text_.data() + Text_.size();
+        return LineAt(loaded ? static_cast<std::size_t>(name.data() - Text_.data()) : std::string_view::npos);
+    }
+
+private:
+    int LineAt(std::size_t offset)
+    {
         if (offset == std::string_view::npos || (Breaks_.empty() && !Doc_.TrackLines())) return 0;
         if (offset < Last_) Index_ = static_cast<std::size_t>(std::lower_bound(Breaks_.begin(), Breaks_.end(), offset) - Breaks_.begin());
         while (Index_ < Breaks_.size() && Breaks_[Index_] < offset) ++Index_;
@@ -27,9 +39,9 @@ public:
         return static_cast<int>(Index_ + 1);
     }
 
-private:
     const TXMLDocument& Doc_;
     std::span<const std::size_t> Breaks_;
+    std::string_view Text_;
     std::size_t Index_ = 0; // line feeds before Last_
     std::size_t Last_ = 0;
 };

@@ -82,6 +82,7 @@ private:
 std::vector<std::size_t> FindLineBreaks(std::string_view text)
 {
     std::vector<std::size_t> breaks;
+    breaks.reserve(text.size() / 64);
     for (const char* p = text.data(), *end = text.data() + text.size();
          (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
         breaks.push_back(static_cast<std::size_t>(p - text.data()));
