@@ -27,8 +27,8 @@ namespace corvane {
 
 class TExtensionElement;
 
-// An attribute to append: NamespaceURI is empty for a plain attribute (the
-// default namespace never reaches attributes).
+/// An attribute to append: NamespaceURI is empty for a plain attribute (the
+/// default namespace never reaches attributes).
 struct TExtensionAttribute {
     std::string_view NamespaceURI;
     std::string_view Prefix;
@@ -36,17 +36,17 @@ struct TExtensionAttribute {
     std::string_view Value;
 };
 
-// A run of character data inside an element. Before is the number of child
-// elements that precede it, which places it among them in document order.
+/// A run of character data inside an element. Before is the number of child
+/// elements that precede it, which places it among them in document order.
 struct TExtensionText {
     std::size_t Before = 0;
     std::string_view Text;
     bool CData = false;
 };
 
-// Memory handed out in blocks and given back all at once: the arena of a
-// tree, shared by the lists that a load fills. Blocks stay small enough for
-// the allocator to keep reusing them from load to load.
+/// Memory handed out in blocks and given back all at once: the arena of a
+/// tree, shared by the lists that a load fills. Blocks stay small enough for
+/// the allocator to keep reusing them from load to load.
 class TExtensionArenaResource {
 public:
     explicit TExtensionArenaResource(std::size_t firstBlock) noexcept : NextBlock_(firstBlock) {}
@@ -55,11 +55,11 @@ public:
     TExtensionArenaResource& operator=(const TExtensionArenaResource&) = delete;
 
     void* Allocate(std::size_t bytes, std::size_t alignment);
-    // One copy of a namespace URI for all the elements in it.
+    /// One copy of a namespace URI for all the elements in it.
     std::string_view Intern(std::string_view uri);
-    // Texts that lie in `text` are taken as they are, not copied, while the
-    // arena keeps `owner` alive: the decoded file of a load, which nothing
-    // changes any more.
+    /// Texts that lie in `text` are taken as they are, not copied, while the
+    /// arena keeps `owner` alive: the decoded file of a load, which nothing
+    /// changes any more.
     void Retain(std::shared_ptr<const void> owner, std::string_view text);
     bool Holds(std::string_view text) const noexcept
     {
@@ -80,17 +80,17 @@ using TExtensionArena = std::shared_ptr<TExtensionArenaResource>;
 
 namespace detail {
 
-// A text in an arena: a view of its bytes and the room it may grow into in place.
+/// A text in an arena: a view of its bytes and the room it may grow into in place.
 struct TArenaText {
     const char* Data = nullptr;
     std::uint32_t Size = 0;
-    std::uint32_t Capacity = 0; // 0: not its own (shared or none), never written to
+    std::uint32_t Capacity = 0; ///< 0: not its own (shared or none), never written to
 
     std::string_view View() const noexcept { return {Data, Size}; }
     void Assign(std::string_view text, TExtensionArenaResource& arena);
 };
 
-// An array of plain values in an arena; growing leaves the old room behind.
+/// An array of plain values in an arena; growing leaves the old room behind.
 template <class T> struct TArenaArray {
     T* Data = nullptr;
     std::uint32_t Size = 0;
@@ -124,10 +124,10 @@ template <class T> void TArenaArray<T>::Reserve(std::size_t count, TExtensionAre
 
 } // namespace detail
 
-// An ordered list of extension elements: the Extensions() of the channel and
-// of an item, and the child elements of an extension element. Items(i)
-// raises EListError outside 0 .. Count-1; references stay valid until the
-// element is removed or its list freed.
+/// An ordered list of extension elements: the Extensions() of the channel and
+/// of an item, and the child elements of an extension element. Items(i)
+/// raises EListError outside 0 .. Count-1; references stay valid until the
+/// element is removed or its list freed.
 class TExtensionElements {
 public:
     TExtensionElements() = default;
@@ -135,50 +135,54 @@ public:
     TExtensionElements(const TExtensionElements&) = delete;
     TExtensionElements& operator=(const TExtensionElements&) = delete;
 
-    // Appends an element; the prefix is a hint for writing ("" for none).
+    /// Appends an element; the prefix is a hint for writing ("" for none).
     TExtensionElement& Add(std::string_view namespaceURI, std::string_view localName, std::string_view prefix = {});
     int Count() const noexcept { return static_cast<int>(Items_.Size); }
     TExtensionElement& Items(int index);
     const TExtensionElement& Items(int index) const;
 
-    // The first element of that namespace and local name, or null.
+    ///@{
+    /// The first element of that namespace and local name, or null.
     TExtensionElement* Find(std::string_view namespaceURI, std::string_view localName) noexcept;
     const TExtensionElement* Find(std::string_view namespaceURI, std::string_view localName) const noexcept;
-    // Every such element, in order.
+    ///@}
+    ///@{
+    /// Every such element, in order.
     std::vector<TExtensionElement*> FindAll(std::string_view namespaceURI, std::string_view localName);
     std::vector<const TExtensionElement*> FindAll(std::string_view namespaceURI, std::string_view localName) const;
+    ///@}
 
-    // Takes the element, with everything below it, out of the list; false
-    // when it is not in this list.
+    /// Takes the element, with everything below it, out of the list; false
+    /// when it is not in this list.
     bool Remove(const TExtensionElement& element);
-    // Removes every element of that name; returns how many.
+    /// Removes every element of that name; returns how many.
     int RemoveAll(std::string_view namespaceURI, std::string_view localName);
     void Clear() noexcept;
-    // The position of the element in the list, or -1.
+    /// The position of the element in the list, or -1.
     int IndexOf(const TExtensionElement& element) const noexcept;
 
-    // Room for that many elements without growing step by step.
+    /// Room for that many elements without growing step by step.
     void Reserve(std::size_t count) { Items_.Reserve(count, Arena()); }
-    // Makes this (empty, top-level) list take its elements from `arena`.
+    /// Makes this (empty, top-level) list take its elements from `arena`.
     void ShareArena(TExtensionArena arena);
 
 private:
     friend class TExtensionElement;
-    // The children of an element, from its arena.
+    /// The children of an element, from its arena.
     explicit TExtensionElements(TExtensionArenaResource* arena, TExtensionElement* owner) noexcept
         : Resource_(arena), Owner_(owner)
     {
     }
     TExtensionArenaResource& Arena();
 
-    TExtensionArena Arena_;                    // a top-level list's, made on first use
-    TExtensionArenaResource* Resource_ = nullptr; // where elements come from
-    TExtensionElement* Owner_ = nullptr;       // the element whose children these are, or null
+    TExtensionArena Arena_;                    ///< a top-level list's, made on first use
+    TExtensionArenaResource* Resource_ = nullptr; ///< where elements come from
+    TExtensionElement* Owner_ = nullptr;       ///< the element whose children these are, or null
     detail::TArenaArray<TExtensionElement*> Items_;
 };
 
-// One extension element, made by TExtensionElements::Add. Everything it
-// holds is in the arena of its list: it is never destroyed on its own.
+/// One extension element, made by TExtensionElements::Add. Everything it
+/// holds is in the arena of its list: it is never destroyed on its own.
 class TExtensionElement {
 public:
     TExtensionElement(const TExtensionElement&) = delete;
@@ -186,45 +190,51 @@ public:
 
     std::string_view NamespaceURI() const noexcept { return NamespaceURI_.View(); }
     std::string_view LocalName() const noexcept { return LocalName_.View(); }
-    // The prefix it was read or made with; the writer takes another when two
-    // namespaces want the same one.
+    ///@{
+    /// The prefix it was read or made with; the writer takes another when two
+    /// namespaces want the same one.
     std::string_view Prefix() const noexcept { return Prefix_.View(); }
     void SetPrefix(std::string_view prefix) { Prefix_.Assign(prefix, *Arena_); }
-    // The line of a loaded element's start tag (1-based); 0 for one made in code.
+    ///@}
+    ///@{
+    /// The line of a loaded element's start tag (1-based); 0 for one made in code.
     int Line() const noexcept { return Line_; }
     void SetLine(int line) noexcept { Line_ = line; }
+    ///@}
 
-    // Attributes in order, each keyed by namespace URI and local name.
+    /// Attributes in order, each keyed by namespace URI and local name.
     int AttributeCount() const noexcept { return static_cast<int>(Attributes_.Size); }
     TExtensionAttribute Attributes(int index) const;
-    // The value, or nothing when the attribute is missing.
+    /// The value, or nothing when the attribute is missing.
     std::optional<std::string_view> FindAttribute(std::string_view localName, std::string_view namespaceURI = {}) const noexcept;
-    // The value, "" when missing.
+    /// The value, "" when missing.
     std::string Attribute(std::string_view localName, std::string_view namespaceURI = {}) const;
     bool HasAttribute(std::string_view localName, std::string_view namespaceURI = {}) const noexcept
     {
         return FindAttribute(localName, namespaceURI).has_value();
     }
-    // Replaces the value of the attribute, or appends it.
+    /// Replaces the value of the attribute, or appends it.
     void SetAttribute(std::string_view localName, std::string_view value, std::string_view namespaceURI = {},
                       std::string_view prefix = {});
     bool RemoveAttribute(std::string_view localName, std::string_view namespaceURI = {});
-    // Appends without looking for an attribute of the same name, as a load does.
+    /// Appends without looking for an attribute of the same name, as a load does.
     void AppendAttribute(const TExtensionAttribute& attribute);
     void ReserveAttributes(std::size_t count) { Attributes_.Reserve(count, *Arena_); }
 
-    // The child elements, in order.
+    ///@{
+    /// The child elements, in order.
     TExtensionElements& Children() noexcept { return Children_; }
     const TExtensionElements& Children() const noexcept { return Children_; }
+    ///@}
 
-    // The text runs, in order; each knows its place among the children.
+    /// The text runs, in order; each knows its place among the children.
     int TextCount() const noexcept { return static_cast<int>(Texts_.Size); }
     TExtensionText Texts(int index) const;
-    // Appends a run behind the children there are now.
+    /// Appends a run behind the children there are now.
     void AppendText(std::string_view text, bool cdata = false);
-    // All text runs of the element itself, joined (not those of its children).
+    /// All text runs of the element itself, joined (not those of its children).
     std::string Text() const;
-    // Replaces the whole content, children included, by one run.
+    /// Replaces the whole content, children included, by one run.
     void SetText(std::string_view text, bool cdata = false);
 
 private:
