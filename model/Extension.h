@@ -30,18 +30,18 @@ class TExtensionElement;
 /// An attribute to append: NamespaceURI is empty for a plain attribute (the
 /// default namespace never reaches attributes).
 struct TExtensionAttribute {
-    std::string_view NamespaceURI;
-    std::string_view Prefix;
-    std::string_view LocalName;
-    std::string_view Value;
+    std::string_view NamespaceURI; ///< "" for a plain attribute
+    std::string_view Prefix;       ///< as read or made; a hint for writing
+    std::string_view LocalName;    ///< the name without its prefix
+    std::string_view Value;        ///< the text, references resolved
 };
 
 /// A run of character data inside an element. Before is the number of child
 /// elements that precede it, which places it among them in document order.
 struct TExtensionText {
-    std::size_t Before = 0;
-    std::string_view Text;
-    bool CData = false;
+    std::size_t Before = 0; ///< child elements before the run
+    std::string_view Text;  ///< the characters, references resolved
+    bool CData = false;     ///< read from (and written as) a CDATA section
 };
 
 /// Memory handed out in blocks and given back all at once: the arena of a
@@ -49,11 +49,13 @@ struct TExtensionText {
 /// the allocator to keep reusing them from load to load.
 class TExtensionArenaResource {
 public:
+    /// An empty arena whose first block will hold firstBlock bytes.
     explicit TExtensionArenaResource(std::size_t firstBlock) noexcept : NextBlock_(firstBlock) {}
     ~TExtensionArenaResource();
     TExtensionArenaResource(const TExtensionArenaResource&) = delete;
     TExtensionArenaResource& operator=(const TExtensionArenaResource&) = delete;
 
+    /// Room for bytes at the alignment, valid until the arena is freed.
     void* Allocate(std::size_t bytes, std::size_t alignment);
     /// One copy of a namespace URI for all the elements in it.
     std::string_view Intern(std::string_view uri);
@@ -61,6 +63,7 @@ public:
     /// arena keeps `owner` alive: the decoded file of a load, which nothing
     /// changes any more.
     void Retain(std::shared_ptr<const void> owner, std::string_view text);
+    /// True when text lies in what Retain keeps, so it need not be copied.
     bool Holds(std::string_view text) const noexcept
     {
         return !Retained_.empty() && text.data() >= Held_.data() && text.data() + text.size() <= Held_.data() + Held_.size();
@@ -137,9 +140,13 @@ public:
 
     /// Appends an element; the prefix is a hint for writing ("" for none).
     TExtensionElement& Add(std::string_view namespaceURI, std::string_view localName, std::string_view prefix = {});
+    /// The number of elements.
     int Count() const noexcept { return static_cast<int>(Items_.Size); }
+    ///@{
+    /// The element at the zero-based index; EListError outside 0 .. Count-1.
     TExtensionElement& Items(int index);
     const TExtensionElement& Items(int index) const;
+    ///@}
 
     ///@{
     /// The first element of that namespace and local name, or null.
@@ -157,6 +164,8 @@ public:
     bool Remove(const TExtensionElement& element);
     /// Removes every element of that name; returns how many.
     int RemoveAll(std::string_view namespaceURI, std::string_view localName);
+    /// Takes every element out of the list; the children of an element go
+    /// with its text runs, so that it is left empty.
     void Clear() noexcept;
     /// The position of the element in the list, or -1.
     int IndexOf(const TExtensionElement& element) const noexcept;
@@ -188,7 +197,9 @@ public:
     TExtensionElement(const TExtensionElement&) = delete;
     TExtensionElement& operator=(const TExtensionElement&) = delete;
 
+    /// The namespace URI: with the local name, what the element is.
     std::string_view NamespaceURI() const noexcept { return NamespaceURI_.View(); }
+    /// The name without its prefix.
     std::string_view LocalName() const noexcept { return LocalName_.View(); }
     ///@{
     /// The prefix it was read or made with; the writer takes another when two
@@ -202,13 +213,16 @@ public:
     void SetLine(int line) noexcept { Line_ = line; }
     ///@}
 
+    ///@{
     /// Attributes in order, each keyed by namespace URI and local name.
     int AttributeCount() const noexcept { return static_cast<int>(Attributes_.Size); }
     TExtensionAttribute Attributes(int index) const;
+    ///@}
     /// The value, or nothing when the attribute is missing.
     std::optional<std::string_view> FindAttribute(std::string_view localName, std::string_view namespaceURI = {}) const noexcept;
     /// The value, "" when missing.
     std::string Attribute(std::string_view localName, std::string_view namespaceURI = {}) const;
+    /// True when the attribute is there.
     bool HasAttribute(std::string_view localName, std::string_view namespaceURI = {}) const noexcept
     {
         return FindAttribute(localName, namespaceURI).has_value();
@@ -216,9 +230,11 @@ public:
     /// Replaces the value of the attribute, or appends it.
     void SetAttribute(std::string_view localName, std::string_view value, std::string_view namespaceURI = {},
                       std::string_view prefix = {});
+    /// Removes the attribute; false when it was not there.
     bool RemoveAttribute(std::string_view localName, std::string_view namespaceURI = {});
     /// Appends without looking for an attribute of the same name, as a load does.
     void AppendAttribute(const TExtensionAttribute& attribute);
+    /// Room for that many attributes without growing step by step.
     void ReserveAttributes(std::size_t count) { Attributes_.Reserve(count, *Arena_); }
 
     ///@{
@@ -227,9 +243,11 @@ public:
     const TExtensionElements& Children() const noexcept { return Children_; }
     ///@}
 
+    ///@{
     /// The text runs, in order; each knows its place among the children.
     int TextCount() const noexcept { return static_cast<int>(Texts_.Size); }
     TExtensionText Texts(int index) const;
+    ///@}
     /// Appends a run behind the children there are now.
     void AppendText(std::string_view text, bool cdata = false);
     /// All text runs of the element itself, joined (not those of its children).
