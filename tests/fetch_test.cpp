@@ -224,6 +224,25 @@ TEST(Fetch, ValidatorsThatCannotBeSent)
               "Cannot fetch http://127.0.0.1:9/feed: the If-None-Match to send holds a control character");
 }
 
+// TLS peers are verified: a server whose certificate no authority signed is
+// refused before a byte of the answer is read.
+TEST(Fetch, UnverifiedPeersAreRefused)
+{
+    TLocalHttpServer server(TLocalHttpServer::TScheme::Https);
+    server.Routes().Get("/feed", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(Feed("Unverified"), RssType);
+    });
+    server.Start();
+    TCorvane feed;
+    try {
+        LoadFromURL(feed, server.URL("/feed"));
+        ADD_FAILURE() << "a self-signed server was trusted";
+    } catch (const EFetchError& e) {
+        EXPECT_EQ(e.CurlCode(), 60) << e.what(); // CURLE_PEER_FAILED_VERIFICATION
+        EXPECT_EQ(e.Status(), 0);
+    }
+}
+
 // Only http and https are spoken, whatever the URL asks for.
 TEST(Fetch, OtherSchemesAreRefused)
 {
