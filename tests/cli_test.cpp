@@ -144,7 +144,7 @@ TEST(Cli, StreamsJsonAndIndent)
     const std::vector<Case> cases = {
         {"check from standard input", "", "check - < " + feed, 0, "items:    2\n"},
         {"convert through a pipe", "cat " + feed + " | " + tool + " convert - - | ", "check -", 0, "title:    News & Views"},
-        {"convert to standard output", "", "convert " + feed + " -", 0, "<rss version=\"2.0\"><!--"},
+        {"convert to standard output", "", "convert --core-only " + feed + " -", 0, "<rss version=\"2.0\"><!--"},
         {"convert indented", "", "convert --indent - - < " + feed, 0, "\n  <channel>\n    <title>"},
         {"quiet from standard input", "", "check --quiet - < " + feed, 0, ""},
         {"a broken feed on standard input", "printf '<rss>' | ", "check -", 1, ""},
@@ -156,13 +156,15 @@ TEST(Cli, StreamsJsonAndIndent)
         else EXPECT_NE(r.out.find(c.inOutput), std::string::npos) << c.name << ": " << r.out;
     }
 
-    Result summary = RunTool("check --json --extensions - < " + feed);
+    Result summary = RunTool("check --json - < " + feed);
     ASSERT_EQ(summary.code, 0) << summary.err;
     const auto json = nlohmann::json::parse(summary.out);
     EXPECT_EQ(json["title"], "News & Views from caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(json["itemCount"], 2);
     EXPECT_EQ(json["items"][0]["link"], "https://news.example/2026/12/resume");
     EXPECT_EQ(json["namespaces"].size(), 3u);
+    EXPECT_EQ(json["namespaces"]["http://purl.org/dc/elements/1.1/"], 1);
+    EXPECT_EQ(json["namespaces"]["http://purl.org/rss/1.0/modules/content/"], 1);
     EXPECT_EQ(std::count(summary.out.begin(), summary.out.end(), '\n'), 1);
 
     TempDir dir;
@@ -230,4 +232,25 @@ TEST(Cli, LenientCheckAndConvertWarnOnStandardError)
     Result again = RunTool("check " + output);
     EXPECT_EQ(again.code, 0) << again.err;
     EXPECT_NE(again.out.find("Caf\xC3\xA9 news"), std::string::npos) << again.out;
+}
+
+// convert keeps a feed's extensions unless --core-only; check counts the
+// elements of each namespace they use.
+TEST(Cli, ExtensionsKeptCountedOrLeftOut)
+{
+    const std::string podcast = Fixture("ext-podcast.xml");
+    Result kept = RunTool("convert " + podcast + " -");
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_NE(kept.out.find("xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\""), std::string::npos);
+    EXPECT_NE(kept.out.find("<itunes:duration>01:02:37</itunes:duration>"), std::string::npos);
+    Result core = RunTool("convert --core-only " + podcast + " -");
+    ASSERT_EQ(core.code, 0) << core.err;
+    EXPECT_EQ(core.out.find("itunes"), std::string::npos);
+    EXPECT_EQ(core.out.find("xmlns"), std::string::npos);
+
+    Result check = RunTool("check " + Fixture("ext-xhtml.xml"));
+    ASSERT_EQ(check.code, 0) << check.err;
+    EXPECT_NE(check.out.find("namespaces:\n  (no namespace)  1\n  http://www.w3.org/1999/xhtml  6\n"), std::string::npos)
+        << check.out;
+    EXPECT_EQ(RunTool("check --core-only " + podcast).out.find("namespaces:"), std::string::npos);
 }

@@ -2,7 +2,7 @@
 // a URL whose server answers "not modified" prints that instead.
 #include <cstdio>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,23 +23,24 @@ struct TCheckOptions {
     std::string Input;
     bool Quiet = false;
     bool Json = false;
-    bool Extensions = false;
+    bool Extensions = true;
     bool Lenient = false;
     TFetchFlags Fetch;
 };
 
-// The namespaces of every extension element of the channel and the items,
-// nested ones included, in order of their URIs.
-std::set<std::string> ExtensionNamespaces(const TCorvane& feed)
+// How many extension elements of the channel and the items, nested ones
+// included, each namespace has ("" for the elements in none), in order of
+// their URIs.
+std::map<std::string, long long> ExtensionNamespaces(const TCorvane& feed)
 {
-    std::set<std::string> uris;
+    std::map<std::string, long long> uris;
     std::vector<const TExtensionElements*> pending = {&feed.Channel().Extensions()};
     for (int i = 0; i < feed.Items().Count(); ++i) pending.push_back(&feed.Items().Items(i).Extensions());
     while (!pending.empty()) {
         const TExtensionElements* list = pending.back();
         pending.pop_back();
         for (int i = 0; i < list->Count(); ++i) {
-            uris.insert(std::string(list->Items(i).NamespaceURI()));
+            ++uris[std::string(list->Items(i).NamespaceURI())];
             pending.push_back(&list->Items(i).Children());
         }
     }
@@ -52,6 +53,8 @@ std::string LanguageOf(const TCorvane& feed)
     return LanguageToCode(opt.Language(), opt.XLang());
 }
 
+constexpr const char* NoNamespace = "(no namespace)";
+
 void PrintSummary(const TCorvane& feed, bool extensions)
 {
     const TRSSChannel& channel = feed.Channel();
@@ -59,9 +62,10 @@ void PrintSummary(const TCorvane& feed, bool extensions)
     std::printf("link:     %s\n", Escaped(channel.Required().Link()).c_str());
     std::printf("language: %s\n", Escaped(LanguageOf(feed)).c_str());
     if (extensions) {
-        std::string joined;
-        for (const std::string& uri : ExtensionNamespaces(feed)) joined += (joined.empty() ? "" : " ") + uri;
-        std::printf("namespaces: %s\n", Escaped(joined).c_str());
+        const std::map<std::string, long long> namespaces = ExtensionNamespaces(feed);
+        if (!namespaces.empty()) std::printf("namespaces:\n");
+        for (const auto& [uri, count] : namespaces)
+            std::printf("  %s  %lld\n", uri.empty() ? NoNamespace : Escaped(uri).c_str(), count);
     }
     std::printf("items:    %d\n", feed.Items().Count());
     const int shown = std::min(feed.Items().Count(), SummaryItemTitles);
@@ -122,7 +126,8 @@ void AddCheckCommand(CLI::App& app, TRun& run)
         ->required();
     check->add_flag("-q,--quiet", options->Quiet, "Print nothing; the exit status tells whether the feed loaded");
     check->add_flag("--json", options->Json, "Print the summary, or the failure, as one JSON document (before --quiet)");
-    check->add_flag("--extensions", options->Extensions, "Keep the namespaced extensions and list their namespaces");
+    check->add_flag("!--core-only", options->Extensions,
+                    "Read the feed's RSS 2.0 elements alone, skipping its extensions and their namespaces");
     check->add_flag("--lenient", options->Lenient,
                     "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");
     AddFetchFlags(*check, options->Fetch);

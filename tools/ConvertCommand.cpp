@@ -16,7 +16,7 @@ struct TConvertOptions {
     std::string Input;
     std::string Output;
     bool Indent = false;
-    bool Extensions = false;
+    bool Extensions = true;
     bool Lenient = false;
     TFetchFlags Fetch;
 };
@@ -48,7 +48,8 @@ void AddConvertCommand(CLI::App& app, TRun& run)
         ->required();
     convert->add_option("OUTPUT", options->Output, "Where to save it: a file, or - for standard output")->required();
     convert->add_flag("--indent", options->Indent, "Write the feed indented, one element per line");
-    convert->add_flag("--extensions", options->Extensions, "Keep the namespaced extensions of the channel and the items");
+    convert->add_flag("!--core-only", options->Extensions,
+                      "Write the feed's RSS 2.0 elements alone, leaving out the namespaced extensions it has");
     convert->add_flag("--lenient", options->Lenient,
                       "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");
     AddFetchFlags(*convert, options->Fetch);
