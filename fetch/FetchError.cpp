@@ -1,10 +1,13 @@
 #include "fetch/FetchError.h"
 
+#include "fetch/FetchConst.h"
+#include "platform/Format.h"
+
 namespace corvane {
 
 EFetchError::EFetchError(std::string url, std::string reason, long status, int curlCode,
                          std::optional<std::chrono::seconds> retryAfter)
-    : Exception("Cannot fetch " + url + ": " + reason),
+    : Exception(Format(FetchMsg::MsgCannotFetch, url, reason)),
       URL_(std::move(url)),
       Reason_(std::move(reason)),
       Status_(status),

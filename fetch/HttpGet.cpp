@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 
 #include <curl/curl.h>
 
+#include "fetch/FetchConst.h"
 #include "fetch/FetchError.h"
 #include "fetch/ResponseHeaders.h"
+#include "platform/Format.h"
 
 namespace corvane::http {
 
@@ -21,7 +22,7 @@ void InitLibcurlOnce(const std::string& url)
 {
     static std::once_flag once;
     std::call_once(once, [&url] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw EFetchError(url, "libcurl cannot be initialised");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw EFetchError(url, FetchMsg::NoLibcurl);
     });
 }
 
@@ -72,17 +73,15 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
 
 std::string Seconds(std::chrono::milliseconds duration)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g s", static_cast<double>(duration.count()) / 1000.0);
-    return text;
+    return Format(FetchMsg::Seconds, static_cast<double>(duration.count()) / 1000.0);
 }
 
 std::string Size(std::size_t bytes)
 {
     constexpr std::size_t KiB = 1024, MiB = KiB * 1024;
-    if (bytes >= MiB && bytes % MiB == 0) return std::to_string(bytes / MiB) + " MiB";
-    if (bytes >= KiB && bytes % KiB == 0) return std::to_string(bytes / KiB) + " KiB";
-    return std::to_string(bytes) + " bytes";
+    if (bytes >= MiB && bytes % MiB == 0) return Format(FetchMsg::MiB, bytes / MiB);
+    if (bytes >= KiB && bytes % KiB == 0) return Format(FetchMsg::KiB, bytes / KiB);
+    return Format(FetchMsg::Bytes, bytes);
 }
 
 // Header values go into the request verbatim: a line break would start a
@@ -91,7 +90,7 @@ void CheckHeaderValue(const std::string& url, const char* name, const std::strin
 {
     for (const char c : value)
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
-            throw EFetchError(url, std::string("the ") + name + " to send holds a control character");
+            throw EFetchError(url, Format(FetchMsg::UnsendableHeader, name));
 }
 
 TList RequestHeaders(const std::string& url, const TFetchOptions& options)
@@ -101,7 +100,7 @@ TList RequestHeaders(const std::string& url, const TFetchOptions& options)
         if (value.empty()) return;
         CheckHeaderValue(url, name, value);
         curl_slist* grown = curl_slist_append(list.get(), (std::string(name) + ": " + value).c_str());
-        if (grown == nullptr) throw EFetchError(url, "out of memory");
+        if (grown == nullptr) throw EFetchError(url, FetchMsg::OutOfMemory);
         (void)list.release();
         list.reset(grown);
     };
@@ -124,21 +123,22 @@ std::string Scheme(std::string_view location)
 std::string FailureReason(const TFetchOptions& options, const TTransfer& t, CURLcode code, const char* curlMessage)
 {
     const TResponseHead& head = t.Headers.Last();
-    if (code == CURLE_TOO_MANY_REDIRECTS) return "more than " + std::to_string(options.MaxRedirects) + " redirects";
+    if (code == CURLE_TOO_MANY_REDIRECTS) return Format(FetchMsg::TooManyRedirects, options.MaxRedirects);
     if (code == CURLE_UNSUPPORTED_PROTOCOL && head.Status >= 300 && head.Status < 400) {
         const std::string scheme = Scheme(head.Location);
-        if (!scheme.empty()) return "redirected to a " + scheme + ": URL";
+        if (!scheme.empty()) return Format(FetchMsg::RedirectedToScheme, scheme);
     }
     if (head.Status != 0 && !IsSuccess(head.Status) && head.Status != 304) {
         const std::string_view reason = head.Reason.empty() ? StandardReason(head.Status) : head.Reason;
-        return "HTTP " + std::to_string(head.Status) + (reason.empty() ? "" : " ") + std::string(reason);
+        if (reason.empty()) return Format(FetchMsg::HttpStatus, head.Status);
+        return Format(FetchMsg::HttpStatusReason, head.Status, std::string(reason));
     }
-    if (t.OverCap || code == CURLE_FILESIZE_EXCEEDED) return "larger than " + Size(options.MaxBytes);
+    if (t.OverCap || code == CURLE_FILESIZE_EXCEEDED) return Format(FetchMsg::LargerThan, Size(options.MaxBytes));
     if (code == CURLE_OPERATION_TIMEDOUT) {
         curl_off_t connected = 0;
         curl_easy_getinfo(t.Handle, CURLINFO_CONNECT_TIME_T, &connected);
-        if (connected == 0) return "no connection within " + Seconds(options.ConnectTimeout);
-        return "timed out after " + Seconds(options.Timeout);
+        if (connected == 0) return Format(FetchMsg::NoConnection, Seconds(options.ConnectTimeout));
+        return Format(FetchMsg::TimedOut, Seconds(options.Timeout));
     }
     return *curlMessage != '\0' ? curlMessage : curl_easy_strerror(code);
 }
@@ -149,7 +149,7 @@ THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
 {
     InitLibcurlOnce(url);
     const TEasy easy(curl_easy_init());
-    if (!easy) throw EFetchError(url, "libcurl cannot make a handle");
+    if (!easy) throw EFetchError(url, FetchMsg::NoHandle);
     CURL* h = easy.get();
     const TList headers = RequestHeaders(url, options);
     TTransfer t;
@@ -157,7 +157,7 @@ THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
     t.MaxBytes = options.MaxBytes;
     char curlMessage[CURL_ERROR_SIZE] = {};
     const auto Set = [&](CURLoption option, auto value) {
-        if (curl_easy_setopt(h, option, value) != CURLE_OK) throw EFetchError(url, "libcurl refused an option");
+        if (curl_easy_setopt(h, option, value) != CURLE_OK) throw EFetchError(url, FetchMsg::OptionRefused);
     };
 
     Set(CURLOPT_URL, url.c_str());

@@ -1,0 +1,27 @@
+// Constant texts of the fetch library: the messages of EFetchError, with
+// Format's patterns.
+#pragma once
+
+namespace corvane::FetchMsg {
+
+inline constexpr const char* MsgCannotFetch = "Cannot fetch %s: %s"; // URL, reason
+inline constexpr const char* HttpStatus = "HTTP %ld";
+inline constexpr const char* HttpStatusReason = "HTTP %ld %s";
+inline constexpr const char* TooManyRedirects = "more than %ld redirects";
+inline constexpr const char* RedirectedToScheme = "redirected to a %s: URL";
+inline constexpr const char* LargerThan = "larger than %s";
+inline constexpr const char* TimedOut = "timed out after %s";
+inline constexpr const char* NoConnection = "no connection within %s";
+inline constexpr const char* UnsendableHeader = "the %s to send holds a control character";
+inline constexpr const char* NoLibcurl = "libcurl cannot be initialised";
+inline constexpr const char* NoHandle = "libcurl cannot make a handle";
+inline constexpr const char* OptionRefused = "libcurl refused an option";
+inline constexpr const char* OutOfMemory = "out of memory";
+
+// Durations and sizes in the messages.
+inline constexpr const char* Seconds = "%g s";
+inline constexpr const char* MiB = "%zu MiB";
+inline constexpr const char* KiB = "%zu KiB";
+inline constexpr const char* Bytes = "%zu bytes";
+
+} // namespace corvane::FetchMsg
