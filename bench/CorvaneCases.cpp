@@ -43,6 +43,14 @@ double TimeLoadsFromString(std::string_view bytes, int batch, std::size_t& items
     return TimeLoads(batch, items, [&](TCorvane& feed) { feed.LoadFromString(bytes); });
 }
 
+double TimeLenientLoadsFromFile(const std::string& path, int batch, std::size_t& items)
+{
+    return TimeLoads(batch, items, [&](TCorvane& feed) {
+        feed.SetReadMode(rmLenient);
+        feed.LoadFromFile(path);
+    });
+}
+
 double TimeSaves(TCorvane& feed, const std::string& path, int batch, bool skipSync)
 {
     feed.XMLFileOptions().SetSkipSync(skipSync);

@@ -23,6 +23,8 @@ std::unique_ptr<TCorvane> LoadedFeed(const std::string& path);
 // run of a small feed long enough for the clock.
 double TimeLoadsFromFile(const std::string& path, int batch, std::size_t& items);
 double TimeLoadsFromString(std::string_view bytes, int batch, std::size_t& items);
+// The same loads from the file in the lenient read mode.
+double TimeLenientLoadsFromFile(const std::string& path, int batch, std::size_t& items);
 
 // Seconds of `batch` SaveToFile of `feed`, with the syncs or without (SkipSync).
 double TimeSaves(TCorvane& feed, const std::string& path, int batch, bool skipSync);

@@ -159,8 +159,10 @@ void MeasureLoads(TFeedResult& feed, int reps)
         floorCase(feed.LoadStringFloor, [&](pugi::xml_document& d) { LoadFloorBuffer(d, bytes); }),
         corvaneCase(feed.LoadString, "LoadFromString", [&](std::size_t& items) { return TimeLoadsFromString(bytes, batch, items); }),
         {[&] { return TimeSourceChecks(bytes, batch) / batch; }, &feed.SourceCheck},
+        corvaneCase(feed.LoadLenient, "lenient LoadFromFile",
+                    [&](std::size_t& items) { return TimeLenientLoadsFromFile(path, batch, items); }),
     });
-    for (TCaseResult* c : {&feed.LoadFloor, &feed.Load, &feed.LoadStringFloor, &feed.LoadString, &feed.SourceCheck})
+    for (TCaseResult* c : {&feed.LoadFloor, &feed.Load, &feed.LoadStringFloor, &feed.LoadString, &feed.SourceCheck, &feed.LoadLenient})
         c->Bytes = feed.FileBytes;
 }
 

@@ -3,8 +3,11 @@
 // the round trip: save, load that save (from a stream, the other way in),
 // save again, and the two saves hold the same bytes; the same feed saved
 // indented reads back to the same bytes too. All of it twice: skipping
-// extensions, and keeping them. Anything else aborts, so that libFuzzer keeps
-// the input.
+// extensions, and keeping them. The same bytes loaded leniently may fail only
+// as XML that is not well-formed, with that one finding; what they load must
+// validate, save, and load strictly; and where the strict load succeeded the
+// lenient one saves the same bytes. Anything else aborts, so that libFuzzer
+// keeps the input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +52,36 @@ std::string FirstDifference(const std::string& a, const std::string& b)
     return "at byte " + std::to_string(at) + "\nfirst:  " + a.substr(from, 120) + "\nsecond: " + b.substr(from, 120);
 }
 
+// The lenient load of the bytes; returns its save, "" when it failed (as it may
+// only for XML that is not well-formed).
+std::string CheckLenientLoad(const std::uint8_t* data, std::size_t size, bool keepExtensions)
+{
+    corvane::TCorvane feed;
+    feed.SetReadMode(corvane::rmLenient);
+    feed.SetKeepExtensions(keepExtensions);
+    try {
+        feed.LoadFromBuffer(data, size);
+    } catch (const corvane::EDOMParseError&) {
+        if (feed.Findings().size() != 1 || feed.Findings()[0].Code != "NotWellFormed") Fail("a lenient load failed without its one finding");
+        return {};
+    } catch (const corvane::Exception& e) {
+        Fail("a lenient load failed on XML that is well-formed", std::string(e.ClassName()) + ": " + e.Message());
+    }
+    for (const corvane::TFinding& f : feed.Findings())
+        if (corvane::FindingExplanation(f.Code).empty()) Fail("a finding has a code without an explanation", f.Code);
+    for (const auto profile : {corvane::vpCore, corvane::vpBestPractice, corvane::vpPodcast})
+        Attempt("a validation failed", false, [&] { feed.Validate(profile); });
+    std::string saved;
+    Attempt("a feed that loaded leniently cannot be saved", false, [&] { saved = feed.SaveToString(); });
+    corvane::TCorvane strict;
+    strict.SetKeepExtensions(keepExtensions);
+    Attempt("the save of a lenient load does not load strictly", false, [&] { strict.LoadFromString(saved); });
+    return saved;
+}
+
 void RoundTrip(const std::uint8_t* data, std::size_t size, bool keepExtensions)
 {
+    const std::string lenient = CheckLenientLoad(data, size, keepExtensions);
     std::string first;
     std::string indented;
     {
@@ -62,6 +93,7 @@ void RoundTrip(const std::uint8_t* data, std::size_t size, bool keepExtensions)
         feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(corvane::doNodeAutoIndent));
         Attempt("a feed that loaded cannot be saved indented", false, [&] { indented = feed.SaveToString(); });
     }
+    if (lenient != first) Fail("a lenient load of a feed that loads strictly saves other bytes", FirstDifference(first, lenient));
     const auto loadAndSave = [keepExtensions](const std::string& from, bool stream) {
         corvane::TCorvane feed;
         feed.SetKeepExtensions(keepExtensions);

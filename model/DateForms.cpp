@@ -1,7 +1,6 @@
 #include "model/DateForms.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 
 #include "platform/DateTime.h"
@@ -17,6 +16,7 @@ constexpr std::array<std::string_view, 12> MonthWords = {"Jan", "Feb", "Mar", "A
                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool AllDigits(std::string_view s) noexcept
 {
     if (s.empty()) return false;
@@ -65,7 +65,7 @@ public:
     std::string_view Word() noexcept
     {
         const std::size_t from = P_;
-        while (std::isalpha(static_cast<unsigned char>(Peek()))) ++P_;
+        while (IsAsciiLetter(Peek())) ++P_;
         return T_.substr(from, P_ - from);
     }
     std::string_view Rest() const noexcept { return T_.substr(P_ < T_.size() ? P_ : T_.size()); }
@@ -156,7 +156,7 @@ bool ReadLooseRFC822(std::string_view text, TRFC822DateTime& date)
 {
     TScanner s(text);
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (std::isalpha(static_cast<unsigned char>(s.Peek()))) {
+    if (IsAsciiLetter(s.Peek())) {
         // No day name is also a month name: a first word that is a month
         // puts the month first.
         month = MonthOf(s.Word());
@@ -186,7 +186,7 @@ bool ReadLooseRFC822(std::string_view text, TRFC822DateTime& date)
     if (!zone.empty() && zoneText.empty()) {
         // A zone name RFC 822 lacks ("CEST", "SAST") is kept as written.
         for (char c : zone)
-            if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+            if (!IsAsciiLetter(c)) return false;
         zoneText = std::string(zone);
     }
     return Store(date, year, month, day, hour, minute, second, zoneText);
@@ -225,8 +225,30 @@ bool IsRFC822Zone(std::string_view zone) noexcept
     return zone.size() == 5 && (zone[0] == '+' || zone[0] == '-') && AllDigits(zone.substr(1));
 }
 
+// The layout nearly every feed writes, "Mon, 07 Apr 2003 19:46:03 GMT", told
+// at fixed places.
+static bool IsUsualLayout(std::string_view t) noexcept
+{
+    if (t.size() < 27 || t[3] != ',' || t[4] != ' ' || t[7] != ' ' || t[11] != ' ' || t[16] != ' ' || t[19] != ':' ||
+        t[22] != ':' || t[25] != ' ')
+        return false;
+    for (std::size_t i : {5, 6, 12, 13, 14, 15, 17, 18, 20, 21, 23, 24})
+        if (!IsDigit(t[i])) return false;
+    // Three letters compared as one number each, without a call per name.
+    const auto packed = [](std::string_view w) {
+        return static_cast<unsigned>(static_cast<unsigned char>(w[0])) << 16 | static_cast<unsigned>(static_cast<unsigned char>(w[1])) << 8 |
+               static_cast<unsigned char>(w[2]);
+    };
+    const unsigned dayWord = packed(t.substr(0, 3)), monthWord = packed(t.substr(8, 3));
+    bool day = false, month = false;
+    for (std::string_view d : DayWords) day = day || packed(d) == dayWord;
+    for (std::string_view m : MonthWords) month = month || packed(m) == monthWord;
+    return day && month && IsRFC822Zone(t.substr(26));
+}
+
 TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept
 {
+    if (IsUsualLayout(text)) return TRFC822Conformance::Valid;
     TScanner s(text);
     bool problematical = false;
     if (!IsDigit(s.Peek())) {

@@ -77,6 +77,7 @@ void ReportItemChildFaults(const TReadContext& context, const std::vector<IXMLNo
 
 void TChannelChildTally::Note(const TReadContext& context, const IXMLNode& child, std::string_view name)
 {
+    if (name == Const::ElItem) return; // the child most feeds are made of, which may repeat
     Tally(context, child, name, ChannelNames, ChannelRepeatable, Seen_, Const::ElChannel);
 }
 

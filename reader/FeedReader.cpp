@@ -160,15 +160,15 @@ void ReadItem(const TReadContext& context, const IXMLNode& node, TRSSItems& item
 // `releaseItems` each item's nodes are freed once it is read, so that the
 // model grows into the memory the tree gives back.
 // Notes the line of the item or of the first child of the channel of its name.
-void NoteLine(TSourceLines& lines, const IXMLNode& child, std::string_view name)
+void NoteLine(const TReadContext& context, TSourceLines& lines, const IXMLNode& child, std::string_view name)
 {
     if (name == Const::ElItem) {
-        lines.Items.push_back(child.Line());
+        lines.Items.push_back(context.LineOf(child));
         return;
     }
     for (const auto& [known, line] : lines.ChannelChildren)
         if (known == name) return;
-    lines.ChannelChildren.emplace_back(std::string(name), child.Line());
+    lines.ChannelChildren.emplace_back(std::string(name), context.LineOf(child));
 }
 
 void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& items,
@@ -192,7 +192,7 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             continue;
         }
         if (context.Lenient()) tally.Note(context, child, name);
-        if (lines) NoteLine(*lines, child, name);
+        if (lines) NoteLine(context, *lines, child, name);
         if (name == Const::ElItem) {
             context.EnterItem(++itemPosition);
             Within(child, [&] { ReadItem(context, child, items, itemNodes, extensions); }, itemPosition);
@@ -269,7 +269,7 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
                 }
             }
             TSourceLines* lines = context.Lenient() ? feed.Settings.Lines : nullptr;
-            if (lines) lines->Channel = channelNode.Line();
+            if (lines) lines->Channel = context.LineOf(channelNode);
             VisitChannel(context, channelNode, channel, items, !keepTree, extensions ? &*extensions : nullptr, lines);
         });
     });

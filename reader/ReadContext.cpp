@@ -25,7 +25,11 @@ TFinding& TReadContext::Add(TFindingSeverity severity, const char* code, std::st
 
 int TReadContext::LineOf(const IXMLNode& node) const
 {
-    return node ? node.Line() : 0;
+    if (!node) return 0;
+    // Without noted line feeds the node finds its line on its own.
+    if (!Document_.TrackLines()) return node.Line();
+    const int line = Lines_.LineOf(IXMLNode(node.Document(), node.Raw()));
+    return line > 0 ? line + Document_.SourceRepairs().LineBreaksDropped : 0;
 }
 
 void TReadContext::Report(TFindingSeverity severity, const char* code, std::string message, const IXMLNode& node,

@@ -9,13 +9,14 @@
 #include "model/Findings.h"
 #include "platform/Exceptions.h"
 #include "xml/XMLDocument.h"
+#include "xml/XMLLines.h"
 
 namespace corvane::reader {
 
 class TReadContext {
 public:
     TReadContext(const TXMLDocument& document, TReadMode mode, TFindings* findings) noexcept
-        : Document_(document), Lenient_(mode == rmLenient), Findings_(findings)
+        : Document_(document), Lines_(document), Lenient_(mode == rmLenient), Findings_(findings)
     {
     }
 
@@ -69,6 +70,8 @@ public:
 
 private:
     const TXMLDocument& Document_;
+    // Asked in document order, mostly: each answer moves on from the last.
+    mutable TXMLLineCounter Lines_;
     bool Lenient_;
     TFindings* Findings_;
     mutable TFinding Scratch_;

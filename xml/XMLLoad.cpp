@@ -1,6 +1,9 @@
 #include "xml/XMLLoad.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <new>
 #include <optional>
 
@@ -79,13 +82,23 @@ private:
     ThrowParseError(fault.Reason, roughLine, roughExcerpt);
 }
 
+// Lines are short: a mask of the line feeds in each 16 bytes beats a search
+// call per line.
 std::vector<std::size_t> FindLineBreaks(std::string_view text)
 {
     std::vector<std::size_t> breaks;
-    breaks.reserve(text.size() / 64);
-    for (const char* p = text.data(), *end = text.data() + text.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
-        breaks.push_back(static_cast<std::size_t>(p - text.data()));
+    breaks.reserve(text.size() / 32);
+    std::size_t pos = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; text.size() - pos >= 16; pos += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed))); mask != 0; mask &= mask - 1)
+            breaks.push_back(pos + static_cast<std::size_t>(__builtin_ctz(mask)));
+    }
+#endif
+    for (; pos < text.size(); ++pos)
+        if (text[pos] == '\n') breaks.push_back(pos);
     return breaks;
 }
 
