@@ -2,6 +2,7 @@
 // answer a feed poller meets, and the limits that keep a hostile server from
 // holding or flooding it.
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "TestSupport.h"
 #include "fetch/BodyCharset.h"
 #include "fetch/FetchError.h"
+#include "fetch/ResponseHeaders.h"
 #include "fetch/Fetch.h"
 
 using namespace corvane;
@@ -294,4 +296,41 @@ TEST(Fetch, CharsetGoesIntoTheDeclaration)
         http::DeclareCharset(text, charset);
         EXPECT_EQ(text, declared.empty() ? body : declared) << charset << " " << body;
     }
+}
+
+// The heads of a transfer as libcurl hands them over: an interim 100, two
+// redirects over HTTP/2 (no reason phrases), then the answer, whose fields
+// are the ones kept.
+TEST(Fetch, ResponseHeadsOfATransfer)
+{
+    char date[64];
+    const std::time_t inTwoMinutes = std::time(nullptr) + 120;
+    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", std::gmtime(&inTwoMinutes));
+    http::TResponseHeaders headers;
+    const std::string retryAfter = std::string("Retry-After: ") + date + "\r\n";
+    const std::string_view lines[] = {
+        "HTTP/1.1 100 Continue\r\n", "\r\n",
+        "HTTP/2 301\r\n", "location: /a\r\n", "etag: \"old\"\r\n", "\r\n",
+        "HTTP/2 308\r\n", "Location: /b\r\n", "\r\n",
+        "HTTP/2 200\r\n", "ETag:  W/\"x\" \r\n", "cache-control: no-cache, MAX-AGE=\"60\"\r\n", retryAfter, "\r\n",
+    };
+    for (const std::string_view line : lines) headers.Add(line);
+    const http::TResponseHead& head = headers.Last();
+    EXPECT_EQ(head.Status, 200);
+    EXPECT_EQ(head.Reason, "");
+    EXPECT_EQ(head.ETag, "W/\"x\"");
+    EXPECT_EQ(head.Location, "");
+    EXPECT_EQ(head.MaxAge, std::chrono::seconds(60));
+    ASSERT_TRUE(head.RetryAfter.has_value());
+    EXPECT_NEAR(static_cast<double>(head.RetryAfter->count()), 120, 2);
+    EXPECT_TRUE(headers.PermanentRedirects(2));
+    EXPECT_FALSE(headers.PermanentRedirects(0));
+
+    http::TResponseHeaders temporary;
+    for (const char* line : {"HTTP/1.1 302 Found\r\n", "HTTP/1.1 301 Moved Permanently\r\n", "HTTP/1.1 200 OK\r\n"})
+        temporary.Add(line);
+    EXPECT_FALSE(temporary.PermanentRedirects(2));
+    EXPECT_TRUE(temporary.PermanentRedirects(1)); // only the last hop counted
+    EXPECT_EQ(temporary.Last().Reason, "OK");
+    EXPECT_EQ(http::StandardReason(404), "Not Found");
 }
