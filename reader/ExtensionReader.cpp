@@ -25,24 +25,33 @@ TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& chann
     if (shareSource) Arena_->Retain(document.SharedSource(), document.SourceText());
     if (Namespaces_) Scope_.EnterWithAncestors(channel);
     Parents_.push_back(Scope_.ElementNamespace(channel.NodeName()));
+    UnprefixedParents_.push_back(channel.NodeName().find(':') == std::string_view::npos);
 }
 
 void TExtensionReader::Enter(const IXMLNode& parent)
 {
     if (Namespaces_) Scope_.Enter(parent);
     Parents_.push_back(Scope_.ElementNamespace(parent.NodeName()));
+    UnprefixedParents_.push_back(parent.NodeName().find(':') == std::string_view::npos);
 }
 
 void TExtensionReader::Leave()
 {
     if (Namespaces_) Scope_.Leave();
     Parents_.pop_back();
+    UnprefixedParents_.pop_back();
 }
 
 bool TExtensionReader::IsExtension(const IXMLNode& child, bool coreName)
 {
     if (child.NodeType() != ntElement) return false;
     if (!coreName || !Namespaces_) return !coreName;
+    // A core name has no prefix: without declarations of its own the child
+    // is in the default namespace in scope, which is its parent's when that
+    // has no prefix either.
+    bool declares = false;
+    for (IXMLNode a = child.FirstAttribute(); a && !declares; a = a.NextSibling()) declares = IsDeclaration(a.RawName());
+    if (!declares && UnprefixedParents_.back()) return false;
     // The child's own declarations may put it into a namespace.
     Scope_.Enter(child);
     const bool core = Scope_.ElementNamespace(child.NodeName()) == Namespace();

@@ -47,6 +47,7 @@ private:
     TXMLLineCounter Lines_;
     bool Namespaces_; // false: nothing in the document is in a namespace
     std::vector<std::string_view> Parents_;
+    std::vector<bool> UnprefixedParents_;
     // The work list of Keep, kept for the next element.
     struct TFrame {
         IXMLNode Next; // the next child to take, or none when all are done

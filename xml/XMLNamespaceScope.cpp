@@ -23,6 +23,7 @@ void TXMLNamespaceScope::Enter(const IXMLNode& element)
         const std::string_view prefix = name.size() > 5 ? name.substr(6) : std::string_view();
         Bound_[prefix].push_back(View(a.value()));
         Declared_.push_back(prefix);
+        HasLast_ = false;
     }
 }
 
@@ -34,6 +35,7 @@ void TXMLNamespaceScope::Leave()
         bound->second.pop_back();
         if (bound->second.empty()) Bound_.erase(bound);
     }
+    if (Declared_.size() > Marks_.back()) HasLast_ = false;
     Declared_.resize(Marks_.back());
     Marks_.pop_back();
 }
@@ -42,8 +44,12 @@ std::string_view TXMLNamespaceScope::Resolve(std::string_view prefix) const noex
 {
     if (prefix == "xml") return XmlNamespaceUri;
     if (Bound_.empty()) return {};
+    if (HasLast_ && prefix == LastPrefix_) return LastNamespace_;
     const auto bound = Bound_.find(prefix);
-    return bound == Bound_.end() ? std::string_view() : bound->second.back();
+    LastPrefix_ = prefix;
+    LastNamespace_ = bound == Bound_.end() ? std::string_view() : bound->second.back();
+    HasLast_ = true;
+    return LastNamespace_;
 }
 
 std::string_view TXMLNamespaceScope::ElementNamespace(std::string_view qualifiedName) const noexcept

@@ -35,6 +35,11 @@ private:
     std::unordered_map<std::string_view, std::vector<std::string_view>> Bound_;
     std::vector<std::string_view> Declared_; // prefixes, in order of entry
     std::vector<std::size_t> Marks_;         // Declared_'s size at each Enter
+    // The last answer, which neighbours nearly always ask for again; any
+    // change to the bindings forgets it.
+    mutable std::string_view LastPrefix_;
+    mutable std::string_view LastNamespace_;
+    mutable bool HasLast_ = false;
 };
 
 } // namespace corvane
