@@ -166,6 +166,12 @@ TEST(Extensions, WriterRefusesWhatXmlCannotCarry)
     back.LoadFromString(saved);
     EXPECT_EQ(back.Channel().Extensions().Items(0).Text(), "a]]>b <c>");
 
+    // A prefix set in code that is no name is replaced.
+    TExtensionElement& odd = feed.Channel().Extensions().Add("urn:odd", "x", "1a");
+    odd.SetPrefix("x:y");
+    EXPECT_NE(feed.SaveToString().find("<ns1:x/>"), std::string::npos);
+    feed.Channel().Extensions().Remove(odd);
+
     bad.AppendAttribute({"", "", "k", "1"});
     bad.AppendAttribute({"", "", "k", "2"});
     EXPECT_THROW(feed.SaveToString(), EXMLDocError);

@@ -85,8 +85,11 @@ void TExtensionWriter::AssignPrefixes()
     std::unordered_map<std::string, bool> taken;
     const auto usable = [&](const std::string& prefix) {
         // "xml..." prefixes are reserved; "" would be the default namespace,
-        // which would take in the feed's own elements.
-        return !prefix.empty() && prefix.rfind("xml", 0) != 0 && !taken.count(prefix);
+        // which would take in the feed's own elements; a prefix set in code
+        // may be no name at all (the writer checks the rest of it).
+        const unsigned char first = prefix.empty() ? 0 : static_cast<unsigned char>(prefix[0]);
+        const bool nameStart = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' || first >= 0x80;
+        return nameStart && prefix.find(':') == std::string::npos && prefix.rfind("xml", 0) != 0 && !taken.count(prefix);
     };
     int generated = 0;
     for (TNamespace& ns : Namespaces_) {
