@@ -43,9 +43,10 @@ set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "RSS 2.0 feeds as a tree of objects (shared
 ${CORVANE_ABOUT}
 
 This package holds the shared library.")
-set(CPACK_DEBIAN_TOOL_DESCRIPTION "check and convert RSS 2.0 feeds
-The corvane command loads RSS 2.0 feeds with the Corvane library, checks
-them and writes them again.
+set(CPACK_DEBIAN_TOOL_DESCRIPTION "check, convert and lint RSS 2.0 feeds
+The corvane command loads RSS 2.0 feeds from files, standard input or http
+and https URLs with the Corvane library, summarises them, writes them again
+and lists what is wrong with them, by line.
 ${CORVANE_ABOUT}")
 
 # A static Corvane is linked together with pugixml (and libcurl for the fetch
