@@ -161,6 +161,11 @@ private:
     struct TPresent {};
     // A node that the caller has just seen to be there.
     IXMLNode(TXMLDocument* doc, pugi::xml_node node, TPresent) noexcept : Doc_(doc), Node_(node), HasNode_(true) {}
+    // An attribute of an element, both just seen to be there.
+    IXMLNode(TXMLDocument* doc, pugi::xml_node owner, pugi::xml_attribute_struct* attr, TPresent) noexcept
+        : Doc_(doc), Node_(owner), Attr_(attr), HasNode_(true), HasAttr_(true)
+    {
+    }
 
     pugi::xml_attribute Attribute() const noexcept { return pugi::xml_attribute(Attr_); }
     void CheckAssigned() const;

@@ -269,25 +269,25 @@ IXMLNode IXMLNode::FirstChild() const noexcept
     if (HasAttr_) return IXMLNode();
     pugi::xml_node first = Node_.first_child();
     if (first && Doc_ && Doc_->IsHidden(first)) first = first.next_sibling();
-    return first ? IXMLNode(Doc_, first) : IXMLNode();
+    return first ? IXMLNode(Doc_, first, TPresent{}) : IXMLNode();
 }
 
 IXMLNode IXMLNode::NextSibling() const noexcept
 {
     if (HasAttr_) {
         const pugi::xml_attribute next = Attribute().next_attribute();
-        return next ? IXMLNode(Doc_, Node_, next) : IXMLNode();
+        return next ? IXMLNode(Doc_, Node_, next.internal_object(), TPresent{}) : IXMLNode();
     }
     pugi::xml_node next = Node_.next_sibling();
     if (next && Doc_ && Doc_->IsHidden(next)) next = next.next_sibling();
-    return next ? IXMLNode(Doc_, next) : IXMLNode();
+    return next ? IXMLNode(Doc_, next, TPresent{}) : IXMLNode();
 }
 
 IXMLNode IXMLNode::FirstAttribute() const noexcept
 {
     if (HasAttr_ || !HasNode_) return IXMLNode();
     const pugi::xml_attribute first = Node_.first_attribute();
-    return first ? IXMLNode(Doc_, Node_, first) : IXMLNode();
+    return first ? IXMLNode(Doc_, Node_, first.internal_object(), TPresent{}) : IXMLNode();
 }
 
 void IXMLNode::AppendText(std::string_view text, bool cdata)
