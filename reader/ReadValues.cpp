@@ -57,11 +57,7 @@ void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_vie
                             node, relative);
         return;
     }
-    if (!date.Modified()) {
-        const TDateTime value = date.DateTime();
-        date.SetDateTime(value + 1);
-        date.SetDateTime(value);
-    }
+    FlagAsPresent(date);
     if (!context.Lenient()) return;
     switch (RFC822ConformanceOf(text)) {
     case TRFC822Conformance::Valid: break;

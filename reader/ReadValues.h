@@ -64,16 +64,21 @@ inline std::int32_t NumberOf(const IXMLNode& node)
     return node.NodeValue().ToInteger();
 }
 
-// Parses an element's RFC 822 text into the date that holds the value. A
-// present date raises its flag as texts and numbers do, even when it equals
+// A present date raises its flag as texts and numbers do, even when it equals
 // the value held already (a fresh date holds the instant it was made).
-inline void ReadDate(const IXMLNode& node, TRFC822DateTime& date)
+inline void FlagAsPresent(TRFC822DateTime& date)
 {
-    date.SetRFC822Text(node.Text());
     if (date.Modified()) return;
     const TDateTime value = date.DateTime();
     date.SetDateTime(value + 1);
     date.SetDateTime(value);
+}
+
+// Parses an element's RFC 822 text into the date that holds the value.
+inline void ReadDate(const IXMLNode& node, TRFC822DateTime& date)
+{
+    date.SetRFC822Text(node.Text());
+    FlagAsPresent(date);
 }
 
 // The same reads of a child that the reader steps down to: a failure names it.
@@ -85,11 +90,6 @@ inline std::int32_t ChildNumber(const IXMLNode& child)
 {
     return Within(child, [&] { return NumberOf(child); });
 }
-inline void ReadChildDate(const IXMLNode& child, TRFC822DateTime& date)
-{
-    Within(child, [&] { ReadDate(child, date); });
-}
-
 // The reads of a read that knows its mode. A strict one fails as the plain
 // reads above do, after recording the fault; a lenient one records it and
 // reads on: markup where text belongs is taken as its text, a number that is

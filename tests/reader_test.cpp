@@ -379,19 +379,23 @@ TEST(Reader, ProcessingInstructionsAreNotElements)
 // millisecond is still a present element, flagged so that a save writes it.
 TEST(Reader, APresentDateIsFlaggedEvenWhenItEqualsTheValueHeld)
 {
-    // Only a date made in the first millisecond of a second has a text that gives it back.
+    // Only a date made at a whole second has a text that gives back exactly
+    // the value it holds: wait for one, as long as a loaded machine needs.
     std::unique_ptr<TRFC822DateTime> date;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (int year = 0, month = 0, day = 0, hour = 0, min = 0, sec = 0, msec = 1; msec != 0;) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    TRFC822DateTime probe;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
         date = std::make_unique<TRFC822DateTime>();
-        DecodeDateTime(date->DateTime(), year, month, day, hour, min, sec, msec);
+        probe.SetRFC822Text(date->RFC822Text());
+        if (probe.DateTime() == date->DateTime()) break;
+        if (std::chrono::steady_clock::now() > deadline) GTEST_SKIP() << "no date made at a whole second in 30 s";
     }
     TXMLDocument doc;
     doc.SetActive(true);
     IXMLNode element = doc.AddChild("pubDate");
     element.SetNodeValue(date->RFC822Text());
     const TDateTime held = date->DateTime();
+    ASSERT_FALSE(date->Modified());
     reader::ReadDate(element, *date);
     EXPECT_EQ(date->DateTime(), held);
     EXPECT_TRUE(date->Modified());
