@@ -44,7 +44,6 @@ void TExtensionReader::Leave()
 
 bool TExtensionReader::IsExtension(const IXMLNode& child, bool coreName)
 {
-    if (child.NodeType() != ntElement) return false;
     if (!coreName || !Namespaces_) return !coreName;
     // A core name has no prefix: without declarations of its own the child
     // is in the default namespace in scope, which is its parent's when that

@@ -30,7 +30,7 @@ public:
     void Leave();
     std::string_view Namespace() const noexcept { return Parents_.back(); }
 
-    // Whether `child` of the element entered last is an element but none of
+    // Whether the element `child` of the element entered last is none of
     // that element's own: `coreName` says whether its name is one of theirs,
     // and it must be in their namespace too.
     bool IsExtension(const IXMLNode& child, bool coreName);

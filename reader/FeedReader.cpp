@@ -98,14 +98,15 @@ void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node,
     nodes.Part.fill(IXMLNode());
     extensions.Enter(node);
     for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling()) {
-        const std::string_view name = child.NodeName();
+        if (child.NodeType() != ntElement) continue;
+        const std::string_view name = child.RawName();
         const bool category = name == Const::ElCategory;
         std::size_t part = 0;
         while (part < ItemPartCount && ItemPartNames[part] != name) ++part;
         if (extensions.IsExtension(child, category || part < ItemPartCount)) nodes.Extensions.push_back(child);
-        else if (category && child.NodeType() == ntElement) nodes.Categories.push_back(child);
-        else if (part < ItemPartCount && !nodes.Part[part] && child.NodeType() == ntElement) nodes.Part[part] = child;
-        else if (context.Lenient() && part < ItemPartCount && child.NodeType() == ntElement) nodes.Others.push_back(child);
+        else if (category) nodes.Categories.push_back(child);
+        else if (part < ItemPartCount && !nodes.Part[part]) nodes.Part[part] = child;
+        else if (context.Lenient() && part < ItemPartCount) nodes.Others.push_back(child);
     }
     if (!nodes.Extensions.empty()) {
         TExtensionElements& kept = item.Extensions();
@@ -186,7 +187,7 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             continue;
         }
         const std::string_view name = child.NodeName();
-        if (extensions && extensions->IsExtension(child, IsChannelElementName(name))) {
+        if (extensions && child.NodeType() == ntElement && extensions->IsExtension(child, IsChannelElementName(name))) {
             extensions->Keep(child, channel.Extensions());
             child = next;
             continue;
@@ -215,7 +216,7 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
 bool HasOwnChild(const IXMLNode& channelNode, std::string_view name, TExtensionReader& extensions)
 {
     for (IXMLNode child = channelNode.FirstChild(); child; child = child.NextSibling())
-        if (child.NodeName() == name && !extensions.IsExtension(child, true)) return true;
+        if (child.NodeName() == name && child.NodeType() == ntElement && !extensions.IsExtension(child, true)) return true;
     return false;
 }
 
