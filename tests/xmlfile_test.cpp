@@ -201,6 +201,7 @@ TEST(XMLFileLoad, WhatXmlCannotCarryFailsTheLoad)
         {"<a/>\ntext", "Text outside the document element", 2},
         {"&amp;<a/>", "Text outside the document element", 1},
         {"<a x='1' y='2' x='3'/>", "Duplicate attribute \"x\"", 1},
+        {"<a x='1'>\n<b y=\"a<b\"/></a>", "\"<\" in an attribute value", 2},
         {"<a/><!DOCTYPE a>", "Misplaced document type declaration", 1},
         {"<!DOCTYPE a [<!ENTITY e <!ENTITY f 'x'>>]><a/>", "Malformed document type declaration", 1},
         // The parser would end this DOCTYPE at the ">" after "B", and keep only a part of it.

@@ -76,6 +76,7 @@ inline constexpr const char* EndTagMismatch = "Start-end tags mismatch"; // as t
 inline constexpr const char* CDataEndInText = "\"]]>\" in character data outside a CDATA section";
 inline constexpr const char* TextOutsideRoot = "Text outside the document element";
 inline constexpr const char* SecondRoot = "More than one document element";
+inline constexpr const char* LessThanInAttribute = "\"<\" in an attribute value";
 inline constexpr const char* DuplicateAttribute = "Duplicate attribute \"%s\"";
 inline constexpr const char* CommentHyphens = "\"--\" inside a comment";
 inline constexpr const char* MisplacedDoctype = "Misplaced document type declaration";

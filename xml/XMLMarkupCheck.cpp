@@ -325,6 +325,9 @@ private:
                 else if (!ScanReference(q, q)) return false;
             }
             if (q >= N_) return Lost(start);
+            // pugixml takes a "<" in a value as text; XML 1.0 allows it only escaped.
+            if (const void* lt = std::memchr(T_.data() + valueStart, '<', q - valueStart))
+                return Fail(static_cast<const char*>(lt) - T_.data(), XmlMsg::LessThanInAttribute);
             const bool emptyValue = q == valueStart;
             ++q;
             // Attributes are apart: the parser rejects one right after a value.
