@@ -23,14 +23,17 @@ constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '
 // What a byte may be in a name: its first character (letters, "_", ":" and
 // every non-ASCII byte, whose characters are checked apart), or a later one
 // (digits, "-" and "." as well).
-enum TNameByte : unsigned char { NotInName = 0, NameStart = 1, NameChar = 2 };
+// The colon is marked apart: a scan of a name then tells whether it may
+// have a prefix, and names without one (nearly all) skip the lookup.
+enum TNameByte : unsigned char { NotInName = 0, NameStart = 1, NameChar = 2, NameColon = 4 };
 
 constexpr std::array<unsigned char, 256> NameBytes = [] {
     std::array<unsigned char, 256> table{};
     for (int c = 0; c < 256; ++c) {
         const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
         const bool later = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
-        table[static_cast<std::size_t>(c)] = static_cast<unsigned char>((start ? NameStart : 0) | (later ? NameChar : 0));
+        table[static_cast<std::size_t>(c)] =
+            static_cast<unsigned char>((start ? NameStart : 0) | (later ? NameChar : 0) | (c == ':' ? NameColon : 0));
     }
     return table;
 }();
@@ -133,9 +136,10 @@ private:
                 continue;
             }
             if (IsNameStart(static_cast<char>(kind))) {
-                const std::size_t end = SkipName(P_ + 2);
+                bool colon = kind == ':';
+                const std::size_t end = SkipName(P_ + 2, colon);
                 if (end < N_ && U_[end] == '>') {
-                    if (!CheckPrefix(P_ + 1, end)) return false;
+                    if (colon && !CheckPrefix(P_ + 1, end)) return false;
                     Open_.push_back(T_.substr(P_ + 1, end - P_ - 1));
                     if (++Depth_ > Result_.MaxDepth) Result_.MaxDepth = Depth_;
                     P_ = end + 1;
@@ -257,7 +261,7 @@ private:
         if (Depth_ == 0) return Lost(start);
         const std::string_view open = Open_.back();
         const std::size_t nameEnd = start + 2 + open.size();
-        if (nameEnd > N_ || std::memcmp(U_ + start + 2, open.data(), open.size()) != 0 ||
+        if (nameEnd > N_ || !SameBytes(U_ + start + 2, open.data(), open.size()) ||
             (nameEnd < N_ && IsNameChar(T_[nameEnd])))
             return Fail(start + 2, XmlMsg::EndTagMismatch);
         const std::size_t close = SkipSpace(nameEnd);
@@ -282,6 +286,27 @@ private:
         while (q < N_ && IsNameChar(T_[q])) ++q;
         return q;
     }
+    // The same, raising `colon` when the name holds one.
+    std::size_t SkipName(std::size_t q, bool& colon) const
+    {
+        unsigned char seen = 0;
+        for (; q < N_; ++q) {
+            const unsigned char kind = NameBytes[U_[q]];
+            if (!(kind & NameChar)) break;
+            seen |= kind;
+        }
+        if (seen & NameColon) colon = true;
+        return q;
+    }
+    // Names are short: a call to memcmp costs more than comparing them here.
+    static bool SameBytes(const unsigned char* a, const char* b, std::size_t n) noexcept
+    {
+        for (; n >= 8; a += 8, b += 8, n -= 8)
+            if (xml::detail::Load8(a) != xml::detail::Load8(reinterpret_cast<const unsigned char*>(b))) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != static_cast<unsigned char>(b[i])) return false;
+        return true;
+    }
     std::size_t SkipSpace(std::size_t q) const
     {
         while (q < N_ && IsSpace(T_[q])) ++q;
@@ -291,7 +316,9 @@ private:
     bool ScanStartTag()
     {
         const std::size_t start = P_;
-        std::size_t q = SkipName(P_ + 1);
+        bool prefixed = false, attributePrefixed = false;
+        const std::size_t nameEnd = SkipName(P_ + 1, prefixed);
+        std::size_t q = nameEnd;
         Attributes_.clear();
         bool open = true;
         for (;;) {
@@ -310,7 +337,7 @@ private:
             }
             if (!IsNameStart(c)) return Lost(start);
             const std::size_t nameStart = q;
-            q = SkipName(q);
+            q = SkipName(q, attributePrefixed);
             const std::string_view name = T_.substr(nameStart, q - nameStart);
             q = SkipSpace(q);
             if (q >= N_ || T_[q] != '=') return Lost(start);
@@ -339,12 +366,12 @@ private:
             Attributes_.push_back(name);
         }
         if (!CheckDuplicates()) return false;
-        if (!CheckPrefixes(start + 1, SkipName(start + 1))) return false;
+        if (!CheckPrefixes(start + 1, nameEnd, prefixed, attributePrefixed)) return false;
         if (Depth_ == 0) {
             if (RootSeen_) return Fail(start, XmlMsg::SecondRoot);
             RootSeen_ = true;
         }
-        if (open) Open_.push_back(T_.substr(start + 1, SkipName(start + 1) - start - 1));
+        if (open) Open_.push_back(T_.substr(start + 1, nameEnd - start - 1));
         if (open && ++Depth_ > Result_.MaxDepth) Result_.MaxDepth = Depth_;
         if (!open && Depth_ + 1 > Result_.MaxDepth) Result_.MaxDepth = Depth_ + 1;
         if (!open) DropScope(Depth_ + 1);
@@ -371,7 +398,10 @@ private:
     // Ends the scope of the element at `depth`, should it have declared any prefix.
     void DropScope(long long depth)
     {
-        if (Scopes_.empty() || Scopes_.back().Depth != depth) return;
+        if (!Scopes_.empty() && Scopes_.back().Depth == depth) DropDeclarations();
+    }
+    void DropDeclarations()
+    {
         for (std::size_t i = Scopes_.back().First; i < Declared_.size(); ++i) {
             const auto bound = Bound_.find(Declared_[i]);
             if (--bound->second == 0) Bound_.erase(bound);
@@ -398,10 +428,12 @@ private:
         return Fail(from, Format(XmlMsg::UndeclaredPrefix, std::string(prefix)));
     }
 
-    // The element's name and its attributes' names, once its declarations are known.
-    bool CheckPrefixes(std::size_t nameFrom, std::size_t nameTo)
+    // The element's name and its attributes' names, once its declarations are
+    // known; `prefixed` and `attributePrefixed` tell whether any holds a colon.
+    bool CheckPrefixes(std::size_t nameFrom, std::size_t nameTo, bool prefixed, bool attributePrefixed)
     {
-        if (!CheckPrefix(nameFrom, nameTo)) return false;
+        if (prefixed && !CheckPrefix(nameFrom, nameTo)) return false;
+        if (!attributePrefixed) return true;
         for (const std::string_view attribute : Attributes_) {
             if (attribute.substr(0, 6) == "xmlns:") continue;
             const std::size_t from = static_cast<std::size_t>(attribute.data() - T_.data());
