@@ -3,6 +3,7 @@
 #include "model/FindingCodes.h"
 #include "xml/XMLConst.h"
 #include "xml/XMLDocument.h"
+#include "xml/XMLMarkupWriter.h"
 #include "xml/XMLStream.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
@@ -45,6 +46,14 @@ template <class Parse> void ParseRecording(TFindings& findings, Parse parse)
         findings.push_back({TFindingSeverity::Error, FindingCode::LoadFailed, e.Message(), {}, 0});
         throw;
     }
+}
+
+bool Indented(const TXMLFileOptions& options) noexcept { return options.Options().Contains(doNodeAutoIndent); }
+
+xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& options)
+{
+    const bool autoCreate = options.Options().Contains(doNodeAutoCreate);
+    return [feed, autoCreate](xml::TMarkupWriter& out) { WriteFeed(out, feed, autoCreate); };
 }
 
 } // namespace
@@ -140,10 +149,14 @@ void TCorvane::ExportToDocument()
     ExportFeed(*Document_, {*Channel_, *Items_, Version_});
 }
 
+// A save writes the bytes straight from the model: the document it would
+// otherwise build would take more memory than the model itself. The fresh
+// document it starts with keeps the rest of what a save did: the write-back
+// of the old one under doAutoSave, and the vendor check.
 void TCorvane::SaveToFile(const std::string& fileName)
 {
-    ExportToDocument();
-    Document_->SaveToFile(fileName);
+    ResetDocument();
+    xml::SaveMarkupToFile(fileName, Indented(*Options_), !Options_->SkipSync(), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
 }
 
 void TCorvane::ImportFromDocument()
@@ -232,14 +245,15 @@ void TCorvane::LoadFromStream(std::istream& in)
 
 std::string TCorvane::SaveToString()
 {
-    ExportToDocument();
-    return Document_->SaveToString();
+    ResetDocument();
+    return xml::SaveMarkupToString(Indented(*Options_), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
 }
 
 void TCorvane::SaveToStream(std::ostream& out)
 {
-    ExportToDocument();
-    Document_->SaveToStream(out);
+    ResetDocument();
+    xml::SaveMarkupToStream(out, Indented(*Options_), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
 }
+
 
 } // namespace corvane

@@ -208,8 +208,11 @@ public:
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
     ///@{
-    /// The steps of every save and load on the component's own document:
-    /// model to document (after ResetDocument), document to model. A load
+    /// The two halves of the component's own document: model to document
+    /// (after ResetDocument), for a caller who wants the tree, and document
+    /// to model, the second step of every load. The saves write the same
+    /// bytes as that document would save as, straight from the model: they
+    /// leave the component with a fresh, empty document. A load
     /// frees the document's nodes as it reads them (the model grows into that
     /// memory) and leaves the document empty, unless doAutoSave keeps the tree
     /// for its write-back. So a further ImportFromDocument after a load fails,

@@ -206,7 +206,7 @@ void ExportFeed(TXMLDocument& doc, const TFeedView& feed)
     const TRSSItems& items = feed.Items;
     for (int i = 0; i < items.Count(); ++i) {
         const TRSSItem& item = items.Items(i);
-        if (item.TitleChanged() || item.DescriptionChanged()) WriteItem(doc, channelChildren, item, extensions);
+        if (IsWritten(item)) WriteItem(doc, channelChildren, item, extensions);
     }
 }
 

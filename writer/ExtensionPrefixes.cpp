@@ -1,0 +1,114 @@
+#include "writer/ExtensionPrefixes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "writer/FeedWriter.h"
+#include "model/ExtensionNamespaces.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* MsgDuplicateAttribute = "Attribute \"%s\" appears twice in extension element \"%s\"";
+constexpr std::string_view GeneratedPrefix = "ns";
+
+// Each child list depth first, from a work list of its own.
+template <class Visit> void ForEachElement(const TExtensionElements& top, Visit&& visit)
+{
+    std::vector<const TExtensionElement*> pending;
+    for (int i = top.Count() - 1; i >= 0; --i) pending.push_back(&top.Items(i));
+    while (!pending.empty()) {
+        const TExtensionElement& element = *pending.back();
+        pending.pop_back();
+        visit(element);
+        const TExtensionElements& children = element.Children();
+        for (int i = children.Count() - 1; i >= 0; --i) pending.push_back(&children.Items(i));
+    }
+}
+
+} // namespace
+
+TExtensionPrefixes::TExtensionPrefixes(const TFeedView& feed)
+{
+    NoteAll(feed.Channel.Extensions());
+    for (int i = 0; i < feed.Items.Count(); ++i)
+        if (const TRSSItem& item = feed.Items.Items(i); IsWritten(item)) NoteAll(item.Extensions());
+    AssignPrefixes();
+}
+
+void TExtensionPrefixes::Note(std::string_view uri, std::string_view prefix)
+{
+    if (uri.empty() || uri == Namespaces::Xml) return;
+    const auto known = Index_.find(uri);
+    if (known != Index_.end()) {
+        TNamespace& ns = Namespaces_[known->second];
+        if (ns.Wanted.empty()) ns.Wanted = prefix;
+        return;
+    }
+    Index_.emplace(std::string(uri), Namespaces_.size());
+    Namespaces_.push_back({std::string(uri), std::string(prefix), {}});
+}
+
+void TExtensionPrefixes::NoteAll(const TExtensionElements& extensions)
+{
+    ForEachElement(extensions, [this](const TExtensionElement& element) {
+        Note(element.NamespaceURI(), element.Prefix());
+        for (int i = 0; i < element.AttributeCount(); ++i) {
+            const TExtensionAttribute a = element.Attributes(i);
+            Note(a.NamespaceURI, a.Prefix);
+        }
+    });
+}
+
+void TExtensionPrefixes::AssignPrefixes()
+{
+    std::unordered_map<std::string, bool> taken;
+    const auto usable = [&](const std::string& prefix) {
+        // "xml..." prefixes are reserved; "" would be the default namespace,
+        // which would take in the feed's own elements; a prefix set in code
+        // may be no name at all (the writer checks the rest of it).
+        const unsigned char first = prefix.empty() ? 0 : static_cast<unsigned char>(prefix[0]);
+        const bool nameStart = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' || first >= 0x80;
+        return nameStart && prefix.find(':') == std::string::npos && prefix.rfind("xml", 0) != 0 && !taken.count(prefix);
+    };
+    int generated = 0;
+    for (TNamespace& ns : Namespaces_) {
+        std::string prefix = ns.Wanted;
+        if (!usable(prefix)) prefix = std::string(Namespaces::ConventionalPrefix(ns.URI));
+        while (!usable(prefix)) prefix = std::string(GeneratedPrefix) + std::to_string(++generated);
+        taken.emplace(prefix, true);
+        ns.Prefix = std::move(prefix);
+    }
+}
+
+std::string TExtensionPrefixes::QualifiedName(std::string_view uri, std::string_view local) const
+{
+    if (uri.empty()) return std::string(local);
+    if (uri == Namespaces::Xml) return "xml:" + std::string(local);
+    const TNamespace& ns = Namespaces_[Index_.find(uri)->second];
+    std::string name;
+    name.reserve(ns.Prefix.size() + 1 + local.size());
+    name += ns.Prefix;
+    name += ':';
+    name += local;
+    return name;
+}
+
+void CheckUniqueAttributes(const TExtensionElement& element, const std::string& elementName)
+{
+    const int count = element.AttributeCount();
+    if (count < 2) return;
+    std::vector<TExtensionAttribute> sorted;
+    sorted.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) sorted.push_back(element.Attributes(i));
+    const auto key = [](const TExtensionAttribute& a) { return std::pair(a.NamespaceURI, a.LocalName); };
+    std::sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        if (key(sorted[i]) == key(sorted[i - 1]))
+            throw EXMLDocError(Format(MsgDuplicateAttribute, std::string(sorted[i].LocalName), elementName));
+}
+
+} // namespace corvane

@@ -1,0 +1,287 @@
+// The feed's bytes written straight from the model, in the layout and with
+// the checks of the document ExportFeed builds: every element in the same
+// order, every text checked where that document's setters check it. Where
+// an element carries attributes and a text, the document is given the text
+// first, so the text is checked before the attributes here too.
+#include "writer/FeedWriter.h"
+
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+#include "writer/ExtensionPrefixes.h"
+#include "xml/XMLConst.h"
+#include "xml/XMLMarkupWriter.h"
+#include "model/CorvaneConst.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+
+namespace corvane {
+
+namespace {
+
+using xml::TContent;
+using xml::TMarkupWriter;
+
+// A number as the document writes it.
+class TDecimal {
+public:
+    explicit TDecimal(std::int32_t number) : End_(std::to_chars(Digits_, Digits_ + sizeof Digits_, number).ptr) {}
+    std::string_view View() const noexcept { return {Digits_, static_cast<std::size_t>(End_ - Digits_)}; }
+
+private:
+    char Digits_[16];
+    char* End_;
+};
+
+void Number(TMarkupWriter& out, const char* name, std::int32_t number) { out.Element(name, TDecimal(number).View()); }
+
+template <class Category> void WriteCategory(TMarkupWriter& out, std::string_view text, const Category& category)
+{
+    TMarkupWriter::CheckText(Const::ElCategory, text);
+    out.Open(Const::ElCategory);
+    if (category.DomainChanged()) out.Attribute(Const::AtDomain, category.Domain());
+    out.Content(TContent::Text);
+    out.Text(text);
+    out.Close(Const::ElCategory);
+}
+
+void WriteCloud(TMarkupWriter& out, const TRSSCloud& cloud)
+{
+    out.Open(Const::ElCloud);
+    out.Attribute(Const::AtDomain, cloud.Domain());
+    out.Attribute(Const::AtPort, TDecimal(cloud.Port()).View());
+    out.Attribute(Const::AtPath, cloud.Path());
+    out.Attribute(Const::AtRegisterProcedure, cloud.RegisterProcedure());
+    out.Attribute(Const::AtProtocol, cloud.Protocol());
+    out.Content(TContent::Empty);
+}
+
+void WriteImage(TMarkupWriter& out, const TRSSImage& image)
+{
+    out.Open(Const::ElImage);
+    out.Content(TContent::Elements);
+    out.Element(Const::ElUrl, image.Required().URL());
+    out.Element(Const::ElTitle, image.Required().Title());
+    out.Element(Const::ElLink, image.Required().Link());
+    const TRSSImageOpt& opt = image.Optional();
+    if (opt.DescriptionChanged()) out.Element(Const::ElDescription, opt.Description());
+    if (opt.HeightChanged()) Number(out, Const::ElHeight, opt.Height());
+    if (opt.WidthChanged()) Number(out, Const::ElWidth, opt.Width());
+    out.Close(Const::ElImage);
+}
+
+void WriteSkipHours(TMarkupWriter& out, const TRSSChannelSkipHours& hours)
+{
+    out.Open(Const::ElSkipHours);
+    out.Content(TContent::Elements);
+    // Hours 1 .. 23 first, hour 0 last.
+    for (int i = 0; i < 24; ++i) {
+        const int hour = (i + 1) % 24;
+        if (hours.Hour(hour)) Number(out, Const::ElHour, hour);
+    }
+    out.Close(Const::ElSkipHours);
+}
+
+void WriteSkipDays(TMarkupWriter& out, const TRSSChannelSkipDays& days)
+{
+    out.Open(Const::ElSkipDays);
+    out.Content(TContent::Elements);
+    for (int day = 0; day < 7; ++day)
+        if (days.Day(day)) out.Element(Const::ElDay, Const::DayNames[static_cast<std::size_t>(day)]);
+    out.Close(Const::ElSkipDays);
+}
+
+void WriteTextInput(TMarkupWriter& out, const TRSSTextInput& input)
+{
+    out.Open(Const::ElTextInput);
+    out.Content(TContent::Elements);
+    out.Element(Const::ElTitle, input.Title());
+    out.Element(Const::ElDescription, input.Description());
+    out.Element(Const::ElName, input.TextInputName());
+    out.Element(Const::ElLink, input.Link());
+    out.Close(Const::ElTextInput);
+}
+
+void WriteChannelElements(TMarkupWriter& out, const TRSSChannel& model)
+{
+    const TRSSChannelReq& req = model.Required();
+    out.Element(Const::ElTitle, req.Title());
+    out.Element(Const::ElLink, req.Link());
+    out.Element(Const::ElDescription, req.Desc());
+
+    const TRSSChannelOpt& opt = model.Optional();
+    out.Element(Const::ElLanguage, LanguageToCode(opt.Language(), opt.XLang()));
+    if (opt.CopyrightChanged()) out.Element(Const::ElCopyright, opt.Copyright());
+    if (opt.ManagingEditorChanged()) out.Element(Const::ElManagingEditor, opt.ManagingEditor());
+    if (opt.WebMasterChanged()) out.Element(Const::ElWebMaster, opt.WebMaster());
+    if (opt.PubDate().Modified()) out.Element(Const::ElPubDate, opt.PubDate().RFC822Text());
+    if (opt.LastBuildDate().Modified()) out.Element(Const::ElLastBuildDate, opt.LastBuildDate().RFC822Text());
+
+    const TRSSChannelCategories& categories = opt.Categories();
+    for (int i = 0; i < categories.Count(); ++i) {
+        const TRSSChannelCategory& category = categories.Items(i);
+        WriteCategory(out, category.Category(), category);
+    }
+
+    out.Element(Const::ElDocs, opt.Docs());
+    if (opt.Cloud().Include()) WriteCloud(out, opt.Cloud());
+    if (opt.TTLChanged()) Number(out, Const::ElTtl, opt.TTL());
+    if (opt.Image().Include()) WriteImage(out, opt.Image());
+    if (opt.SkipHours().Any()) WriteSkipHours(out, opt.SkipHours());
+    if (opt.SkipDays().Any()) WriteSkipDays(out, opt.SkipDays());
+    if (opt.TextInput().Include()) WriteTextInput(out, opt.TextInput());
+    if (opt.GeneratorChanged()) out.Element(Const::ElGenerator, opt.Generator());
+    if (opt.RatingChanged()) out.Element(Const::ElRating, opt.Rating());
+}
+
+// What an extension element holds as the document would have it: its runs
+// are placed among the children in order, and a run placed after more
+// children than there are (once some were removed) ends its runs.
+TContent ContentOf(const TExtensionElement& element)
+{
+    const int children = element.Children().Count();
+    if (element.TextCount() > 0 && element.Texts(0).Before <= static_cast<std::size_t>(children)) return TContent::Text;
+    return children > 0 ? TContent::Elements : TContent::Empty;
+}
+
+class TExtensionMarkup {
+public:
+    TExtensionMarkup(TMarkupWriter& out, const TExtensionPrefixes& prefixes) : Out_(out), Prefixes_(prefixes) {}
+
+    // Depth first from a stack of its own; each element's content in
+    // document order: the runs before each child, the child, the runs after.
+    void Write(const TExtensionElements& extensions)
+    {
+        for (int i = 0; i < extensions.Count(); ++i) {
+            Open(extensions.Items(i));
+            while (!Stack_.empty()) {
+                TFrame& frame = Stack_.back();
+                const TExtensionElement& element = *frame.Element;
+                while (frame.Text < element.TextCount() &&
+                       element.Texts(frame.Text).Before <= static_cast<std::size_t>(frame.Child)) {
+                    const TExtensionText run = element.Texts(frame.Text++);
+                    if (run.CData) Out_.CData(frame.Name, run.Text);
+                    else Out_.Text(frame.Name, run.Text);
+                }
+                if (frame.Child >= element.Children().Count()) {
+                    Out_.Close(frame.Name);
+                    Stack_.pop_back();
+                    continue;
+                }
+                Open(element.Children().Items(frame.Child++));
+            }
+        }
+    }
+
+private:
+    struct TFrame {
+        const TExtensionElement* Element;
+        std::string Name;
+        int Child = 0; // next child to write
+        int Text = 0;  // next run to write
+    };
+
+    // The start tag; an element with content stays open on the stack.
+    void Open(const TExtensionElement& element)
+    {
+        std::string name = Prefixes_.QualifiedName(element.NamespaceURI(), element.LocalName());
+        TMarkupWriter::CheckName(name);
+        CheckUniqueAttributes(element, name);
+        Out_.Open(name);
+        for (int i = 0; i < element.AttributeCount(); ++i) {
+            const TExtensionAttribute a = element.Attributes(i);
+            const std::string attributeName = Prefixes_.QualifiedName(a.NamespaceURI, a.LocalName);
+            TMarkupWriter::CheckName(attributeName);
+            Out_.Attribute(attributeName, a.Value);
+        }
+        const TContent content = ContentOf(element);
+        Out_.Content(content);
+        if (content != TContent::Empty) Stack_.push_back({&element, std::move(name)});
+    }
+
+    TMarkupWriter& Out_;
+    const TExtensionPrefixes& Prefixes_;
+    std::vector<TFrame> Stack_;
+};
+
+void WriteItem(TMarkupWriter& out, const TRSSItem& item, TExtensionMarkup& extensions)
+{
+    out.Open(Const::ElItem);
+    out.Content(TContent::Elements);
+    if (item.TitleChanged()) out.Element(Const::ElTitle, item.Title());
+    if (item.LinkChanged()) out.Element(Const::ElLink, item.Link());
+    if (item.DescriptionChanged()) out.Element(Const::ElDescription, item.Description());
+    if (item.AuthorChanged()) out.Element(Const::ElAuthor, item.Author());
+
+    const TRSSItemCategories& categories = item.Categories();
+    for (int i = 0; i < categories.Count(); ++i) {
+        const TRSSItemCategory& category = categories.Items(i);
+        WriteCategory(out, category.Title(), category);
+    }
+
+    if (item.CommentsChanged()) out.Element(Const::ElComments, item.Comments());
+
+    if (const TRSSItemEnclosure& enclosure = item.Enclosure(); enclosure.Include()) {
+        out.Open(Const::ElEnclosure);
+        out.Attribute(Const::AtUrl, enclosure.URL());
+        out.Attribute(Const::AtLength, TDecimal(enclosure.Length()).View());
+        out.Attribute(Const::AtType, enclosure.EnclosureType());
+        out.Content(TContent::Empty);
+    }
+    if (const TRSSItemGUID& guid = item.GUID(); guid.Include()) {
+        TMarkupWriter::CheckText(Const::ElGuid, guid.GUID());
+        out.Open(Const::ElGuid);
+        out.Attribute(Const::AtIsPermaLink, guid.IsPermaLink() ? Const::TextTrue : Const::TextFalse);
+        out.Content(TContent::Text);
+        out.Text(guid.GUID());
+        out.Close(Const::ElGuid);
+    }
+    if (item.PubDate().Modified()) out.Element(Const::ElPubDate, item.PubDate().RFC822Text());
+    if (const TRSSItemSource& source = item.Source(); source.Include()) {
+        TMarkupWriter::CheckText(Const::ElSource, source.Title());
+        out.Open(Const::ElSource);
+        out.Attribute(Const::AtUrl, source.URL());
+        out.Content(TContent::Text);
+        out.Text(source.Title());
+        out.Close(Const::ElSource);
+    }
+    if (item.Extensions().Count() > 0) extensions.Write(item.Extensions());
+    out.Close(Const::ElItem);
+}
+
+} // namespace
+
+void WriteFeed(TMarkupWriter& out, const TFeedView& feed, bool autoCreate)
+{
+    out.Declaration();
+    out.Open(Const::ElRss);
+    out.Attribute(Const::AtVersion, feed.Version);
+    const TExtensionPrefixes prefixes(feed);
+    for (const TExtensionPrefixes::TNamespace& ns : prefixes.Namespaces()) {
+        const std::string name = "xmlns:" + ns.Prefix;
+        TMarkupWriter::CheckName(name);
+        out.Attribute(name, ns.URI);
+    }
+    out.Content(TContent::Elements);
+    out.Comment(Const::CommentGenerator);
+    out.Comment(Const::CommentLicence);
+    out.Comment(Const::CommentLicenceUrl);
+
+    // The document's layout finds each single element by a lookup that
+    // creates it only under doNodeAutoCreate; the first is the title.
+    if (!autoCreate) throw EXMLDocError(Format(XmlMsg::MsgNodeNotFound, std::string(Const::ElTitle)));
+    out.Open(Const::ElChannel);
+    out.Content(TContent::Elements);
+    WriteChannelElements(out, feed.Channel);
+    TExtensionMarkup extensions(out, prefixes);
+    extensions.Write(feed.Channel.Extensions());
+
+    const TRSSItems& items = feed.Items;
+    for (int i = 0; i < items.Count(); ++i)
+        if (const TRSSItem& item = items.Items(i); IsWritten(item)) WriteItem(out, item, extensions);
+    out.Close(Const::ElChannel);
+    out.Close(Const::ElRss);
+}
+
+} // namespace corvane
