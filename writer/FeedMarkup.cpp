@@ -135,14 +135,12 @@ void WriteChannelElements(TMarkupWriter& out, const TRSSChannel& model)
     if (opt.RatingChanged()) out.Element(Const::ElRating, opt.Rating());
 }
 
-// What an extension element holds as the document would have it: its runs
-// are placed among the children in order, and a run placed after more
-// children than there are (once some were removed) ends its runs.
+// Every run of an element is written (a run is always placed among the
+// children there are), so any run makes it an element that holds text.
 TContent ContentOf(const TExtensionElement& element)
 {
-    const int children = element.Children().Count();
-    if (element.TextCount() > 0 && element.Texts(0).Before <= static_cast<std::size_t>(children)) return TContent::Text;
-    return children > 0 ? TContent::Elements : TContent::Empty;
+    if (element.TextCount() > 0) return TContent::Text;
+    return element.Children().Count() > 0 ? TContent::Elements : TContent::Empty;
 }
 
 class TExtensionMarkup {
