@@ -16,10 +16,15 @@ bool IsDeclaration(std::string_view name) noexcept
     return name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':');
 }
 
+void AppendSpace(std::string_view run, TExtensionElement& element)
+{
+    if (!run.empty()) element.AppendText(run);
+}
+
 } // namespace
 
 TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& channel, bool shareSource)
-    : Doc_(document), Lines_(document), Namespaces_(document.HasNamespaces()),
+    : Doc_(document), Lines_(document), Space_(document), Namespaces_(document.HasNamespaces()),
       Arena_(std::make_shared<TExtensionArenaResource>(ArenaFirstBlockBytes))
 {
     if (shareSource) Arena_->Retain(document.SharedSource(), document.SourceText());
@@ -97,10 +102,12 @@ void TExtensionReader::Keep(const IXMLNode& element, TExtensionElements& into)
     stack.clear();
     bool entered = false;
     TExtensionElement& top = Make(element, into, entered);
-    stack.push_back({element.FirstChild(), &top, entered});
+    stack.push_back({element, element.FirstChild(), &top, entered});
+    const bool space = Space_.Active();
     while (!stack.empty()) {
         TFrame& frame = stack.back();
         if (!frame.Next) {
+            if (space && !frame.AfterText) AppendSpace(Space_.AtEnd(frame.Element), *frame.Made);
             if (frame.Entered) Scope_.Leave();
             stack.pop_back();
             continue;
@@ -108,12 +115,15 @@ void TExtensionReader::Keep(const IXMLNode& element, TExtensionElements& into)
         const IXMLNode node = frame.Next;
         TExtensionElement& parent = *frame.Made;
         frame.Next = node.NextSibling();
-        switch (node.NodeType()) {
+        const TNodeType type = node.NodeType();
+        if (space && !frame.AfterText && type != ntText) AppendSpace(Space_.Before(node), parent);
+        frame.AfterText = type == ntText;
+        switch (type) {
         case ntElement: {
             // Fewer growth steps for the usual few children.
             if (parent.Children().Count() == 0) parent.Children().Reserve(ChildrenReserved);
             TExtensionElement& made = Make(node, parent.Children(), entered);
-            stack.push_back({node.FirstChild(), &made, entered});
+            stack.push_back({node, node.FirstChild(), &made, entered});
             break;
         }
         case ntText: parent.AppendText(node.RawValue()); break;

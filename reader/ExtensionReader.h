@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "xml/XMLDocument.h"
+#include "xml/XMLDroppedSpace.h"
 #include "xml/XMLLines.h"
 #include "xml/XMLNamespaceScope.h"
 #include "model/Extension.h"
@@ -45,14 +46,19 @@ private:
     TXMLDocument& Doc_;
     TXMLNamespaceScope Scope_;
     TXMLLineCounter Lines_;
+    // Whitespace-only text between the children of a kept element is part
+    // of its content, though the load left it out of the tree.
+    TXMLDroppedSpace Space_;
     bool Namespaces_; // false: nothing in the document is in a namespace
     std::vector<std::string_view> Parents_;
     std::vector<bool> UnprefixedParents_;
     // The work list of Keep, kept for the next element.
     struct TFrame {
+        IXMLNode Element;
         IXMLNode Next; // the next child to take, or none when all are done
         TExtensionElement* Made;
         bool Entered;
+        bool AfterText = false; // the child taken last was text
     };
     std::vector<TFrame> Stack_;
     struct TAttributeText {

@@ -2,7 +2,9 @@
 // that may differ in prefixes and declarations but not in meaning: each
 // element as {namespace}local with its attributes ({namespace}local=value,
 // declarations left out) in order, and each run of text; comments,
-// processing instructions and whitespace-only text are left out.
+// processing instructions and whitespace-only text are left out, but for
+// the whitespace-only text inside prefixed elements with `spaceInExtensions`
+// (there it is content; elsewhere it is only the writer's layout).
 #pragma once
 
 #include <sstream>
@@ -33,13 +35,13 @@ inline std::string ExpandedName(pugi::xml_node scope, std::string_view qualified
     return "{" + ns + "}" + std::string(local);
 }
 
-inline std::string Infoset(const std::string& text)
+inline std::string Infoset(const std::string& text, bool spaceInExtensions = false)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     EXPECT_TRUE(parsed) << parsed.description();
     std::ostringstream out;
-    struct TFrame { pugi::xml_node Node; int Depth; };
+    struct TFrame { pugi::xml_node Node; int Depth; bool InExtension = false; };
     std::vector<TFrame> pending{{doc.document_element(), 0}};
     while (!pending.empty()) {
         const TFrame frame = pending.back();
@@ -53,11 +55,16 @@ inline std::string Infoset(const std::string& text)
                 if (name == "xmlns" || name.substr(0, 6) == "xmlns:") continue;
                 out << ' ' << ExpandedName(n, name, true) << "=\"" << a.value() << '"';
             }
+            const bool inExtension = frame.InExtension || std::string_view(n.name()).find(':') != std::string_view::npos;
             std::vector<pugi::xml_node> children;
-            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+                const bool space = c.type() == pugi::node_pcdata &&
+                                   std::string_view(c.value()).find_first_not_of(" \t\r\n") == std::string_view::npos;
+                if (space && !(spaceInExtensions && inExtension)) continue;
                 if (c.type() == pugi::node_element || c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
                     children.push_back(c);
-            for (auto c = children.rbegin(); c != children.rend(); ++c) pending.push_back({*c, frame.Depth + 1});
+            }
+            for (auto c = children.rbegin(); c != children.rend(); ++c) pending.push_back({*c, frame.Depth + 1, inExtension});
         } else {
             out << "text:" << n.value();
         }

@@ -35,14 +35,64 @@ std::string RoundTrip(const std::string& text, TCorvane* kept = nullptr)
 TEST(Extensions, RealShapedFeedsKeepTheirInfosetAndSettle)
 {
     for (const char* name : {"ext-podcast.xml", "ext-blog.xml", "ext-atom-self.xml", "ext-media-group.xml",
-                             "ext-xhtml.xml", "ext-prefix-clash.xml", "ext-default-ns.xml", "real-extensions.xml"}) {
+                             "ext-xhtml.xml", "ext-xhtml-space.xml", "ext-prefix-clash.xml", "ext-default-ns.xml",
+                             "real-extensions.xml"}) {
         SCOPED_TRACE(name);
         const std::string original = ReadFile(Fixture(name));
         const std::string first = RoundTrip(original);
         if (std::string(name) != "real-extensions.xml") {
-            EXPECT_EQ(Infoset(first), Infoset(original));
+            EXPECT_EQ(Infoset(first, true), Infoset(original, true));
         }
         EXPECT_EQ(RoundTrip(first), first);
+    }
+}
+
+// Whitespace-only text inside a kept element is content (mixed content
+// such as an XHTML body); around the kept element, or with extensions off,
+// it is layout as before. Comments and processing instructions are no
+// content, the text around them is.
+TEST(Extensions, SpaceBetweenChildrenOfKeptElementsIsContent)
+{
+    struct TCase {
+        const char* Source;
+        const char* Saved;
+    };
+    static const TCase Cases[] = {
+        {"<x:e><x:b>a</x:b> <x:i>b</x:i></x:e>", "<x:e><x:b>a</x:b> <x:i>b</x:i></x:e>"},
+        {"<x:e>\n  <x:b/>\n  <x:c x:a='1'/>\n</x:e>", "<x:e>\n  <x:b/>\n  <x:c x:a=\"1\"/>\n</x:e>"},
+        {"<x:e> </x:e>", "<x:e> </x:e>"},
+        {"<x:e></x:e><x:f/>", "<x:e/><x:f/>"},
+        {"<x:e x:a='&amp;'>a&amp; <x:b/> &lt; <x:c/></x:e>", "<x:e x:a=\"&amp;\">a&amp; <x:b/> &lt; <x:c/></x:e>"},
+        {"<x:e> <![CDATA[c]]> <!--n--> <?p d?> <x:b/>\t</x:e>", "<x:e> <![CDATA[c]]>   <x:b/>\t</x:e>"},
+        {"<x:a><x:b><x:c/> </x:b>\n</x:a>", "<x:a><x:b><x:c/> </x:b>\n</x:a>"},
+        {"<x:e >\n<x:b >t</x:b >\n</x:e >  <x:f> <x:g/></x:f>", "<x:e>\n<x:b>t</x:b>\n</x:e><x:f> <x:g/></x:f>"},
+        {"<x:e>\r\n<x:b/>\r</x:e>", "<x:e>\n<x:b/>\n</x:e>"},
+        {"<x:e><x:b/> </x:e><link>l</link> ", "<x:e><x:b/> </x:e>"},
+    };
+    for (const bool preserve : {false, true}) {
+        for (const TCase& c : Cases) {
+            SCOPED_TRACE(std::string(c.Source) + (preserve ? " (poPreserveWhiteSpace)" : ""));
+            const std::string text = std::string("<rss version='2.0' xmlns:x='urn:x'><channel><title>t</title><link>l</link>"
+                                                 "<description>d</description><item><title> </title>") +
+                                     c.Source + "</item></channel></rss>\n";
+            TCorvane feed;
+            feed.SetKeepExtensions(true);
+            if (preserve) {
+                TParseOptions options = feed.XMLFileOptions().ParseOptions();
+                feed.XMLFileOptions().SetParseOptions(options.Include(poPreserveWhiteSpace));
+            }
+            feed.LoadFromString(text);
+            if (!preserve) {
+                EXPECT_EQ(feed.Items().Items(0).Title(), "");
+            }
+            const std::string saved = feed.SaveToString();
+            const std::size_t from = saved.find("<x:");
+            ASSERT_NE(from, std::string::npos);
+            EXPECT_EQ(saved.substr(from, saved.find("</item>") - from), c.Saved);
+            if (!preserve) {
+                EXPECT_EQ(RoundTrip(saved), saved);
+            }
+        }
     }
 }
 

@@ -1,0 +1,50 @@
+// The whitespace-only text that a load leaves out of the tree (without
+// poPreserveWhiteSpace), read back from the loaded text for the elements
+// whose whole content matters (mixed content): the parse leaves those runs
+// where they were, so the rest of the document keeps its lean tree and only
+// the elements asked about pay.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/XMLDocument.h"
+
+namespace corvane {
+
+class TXMLDroppedSpace {
+public:
+    explicit TXMLDroppedSpace(const TXMLDocument& document);
+
+    // Whether the load left such text out at all.
+    bool Active() const noexcept { return Active_; }
+    // The run just before `node` (a loaded element, CDATA section, comment
+    // or processing instruction), or "" when there is none or the text
+    // before it is a text node. Line ends read as "\n".
+    std::string_view Before(const IXMLNode& node);
+    // The run between the last child of `element` and its end tag (its
+    // whole content when it has no children). A walk that asks for each
+    // element when it is done with it, innermost first, reads every end tag
+    // once: the ancestors' end tags found on the way are remembered.
+    std::string_view AtEnd(const IXMLNode& element);
+
+private:
+    // Where an end tag starts ("</"), by the element it closes.
+    struct TEndTag {
+        pugi::xml_node Element;
+        std::size_t At;
+    };
+    std::size_t EndTagOf(pugi::xml_node element);
+    bool StepOverEndTag(pugi::xml_node element, std::size_t& at) const;
+    std::string_view RunBefore(std::size_t at);
+
+    std::string_view Text_;
+    bool Active_;
+    std::vector<pugi::xml_node> Chain_;
+    std::vector<TEndTag> Known_; // of the chain above the last element asked about, outermost first
+    std::string Scratch_;        // a run whose line ends had to change
+};
+
+} // namespace corvane
