@@ -73,6 +73,8 @@ public:
           IncompleteAbove_(_mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
                                             static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1))),
+          AllowedControls_(Nibbles16(NoControl, NoControl, NoControl, NoControl, NoControl, NoControl, NoControl, NoControl,
+                                     NoControl, '\t', '\n', NoControl, NoControl, '\r', NoControl, NoControl)),
           Previous_(_mm256_setzero_si256()),
           Incomplete_(_mm256_setzero_si256()),
           Error_(_mm256_setzero_si256())
@@ -83,11 +85,11 @@ public:
     {
         const __m256i nibble = _mm256_set1_epi8(0x0F);
         const __m256i lastControl = _mm256_set1_epi8(0x1F);
-        // Control characters but tab, line feed and carriage return.
+        // Control characters but tab, line feed and carriage return. A byte
+        // is one of those three when the table entry of its low nibble (the
+        // lookup gives 0 for bytes from 0x80 up) is the byte itself.
         const __m256i control = _mm256_cmpeq_epi8(_mm256_max_epu8(input, lastControl), lastControl);
-        const __m256i allowed = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(input, _mm256_set1_epi8('\t')), _mm256_cmpeq_epi8(input, _mm256_set1_epi8('\n'))),
-            _mm256_cmpeq_epi8(input, _mm256_set1_epi8('\r')));
+        const __m256i allowed = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(AllowedControls_, input), input);
         Error_ = _mm256_or_si256(Error_, _mm256_andnot_si256(allowed, control));
         if (_mm256_movemask_epi8(input) == 0) {
             Error_ = _mm256_or_si256(Error_, Incomplete_);
@@ -130,7 +132,9 @@ private:
                                 a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15);
     }
 
-    const __m256i FirstHigh_, FirstLow_, SecondHigh_, IncompleteAbove_;
+    // Equal to no byte below 0x80, the only ones the lookup returns unchanged.
+    static constexpr char NoControl = static_cast<char>(0x80);
+    const __m256i FirstHigh_, FirstLow_, SecondHigh_, IncompleteAbove_, AllowedControls_;
     __m256i Previous_, Incomplete_, Error_;
 };
 
