@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "xml/XMLCharScan.h"
+#include "xml/XMLNameBytes.h"
 #include "xml/XMLText.h"
 #include "xml/XMLConst.h"
 #include "platform/Format.h"
@@ -19,27 +20,6 @@ namespace corvane::xml {
 namespace {
 
 constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// What a byte may be in a name: its first character (letters, "_", ":" and
-// every non-ASCII byte, whose characters are checked apart), or a later one
-// (digits, "-" and "." as well).
-// The colon is marked apart: a scan of a name then tells whether it may
-// have a prefix, and names without one (nearly all) skip the lookup.
-enum TNameByte : unsigned char { NotInName = 0, NameStart = 1, NameChar = 2, NameColon = 4 };
-
-constexpr std::array<unsigned char, 256> NameBytes = [] {
-    std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-        const bool later = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
-        table[static_cast<std::size_t>(c)] =
-            static_cast<unsigned char>((start ? NameStart : 0) | (later ? NameChar : 0) | (c == ':' ? NameColon : 0));
-    }
-    return table;
-}();
-
-constexpr bool IsNameStart(char ch) noexcept { return NameBytes[static_cast<unsigned char>(ch)] & NameStart; }
-constexpr bool IsNameChar(char ch) noexcept { return NameBytes[static_cast<unsigned char>(ch)] & NameChar; }
 
 bool IsPredefinedEntity(std::string_view name) noexcept
 {
@@ -135,7 +115,7 @@ private:
                 if (Depth_ == 0) return true;
                 continue;
             }
-            if (IsNameStart(static_cast<char>(kind))) {
+            if (IsNameStartByte(static_cast<char>(kind))) {
                 bool colon = kind == ':';
                 const std::size_t end = SkipName(P_ + 2, colon);
                 if (end < N_ && U_[end] == '>') {
@@ -204,7 +184,7 @@ private:
     {
         const char kind = P_ + 1 < N_ ? T_[P_ + 1] : '\0';
         if (kind == '/') return ScanEndTag();
-        if (IsNameStart(kind)) return ScanStartTag();
+        if (IsNameStartByte(kind)) return ScanStartTag();
         if (kind == '!') {
             if (At(P_, "<!--")) return ScanComment(P_, P_);
             if (At(P_, "<![CDATA[")) {
@@ -218,7 +198,7 @@ private:
         } else if (kind == '?') {
             // The target, then whitespace or the end: as the parser reads an instruction.
             const std::size_t target = SkipName(P_ + 2);
-            if (P_ + 2 >= N_ || !IsNameStart(T_[P_ + 2]) || target >= N_ || !(IsSpace(T_[target]) || At(target, "?>"))) return Lost(P_);
+            if (P_ + 2 >= N_ || !IsNameStartByte(T_[P_ + 2]) || target >= N_ || !(IsSpace(T_[target]) || At(target, "?>"))) return Lost(P_);
             if (IsXmlDeclarationAt(P_) && P_ != ByteOrderMarkLength()) return Fail(P_, XmlMsg::MisplacedXmlDeclaration);
             const std::size_t end = T_.find("?>", P_ + 2);
             if (end == std::string_view::npos) return Lost(P_);
@@ -235,7 +215,7 @@ private:
     {
         std::size_t q = SkipSpace(from);
         while (q < to) {
-            if (!IsNameStart(T_[q])) return false;
+            if (!IsNameStartByte(T_[q])) return false;
             q = SkipName(q);
             if (q >= to) return false;
             q = SkipSpace(q);
@@ -261,8 +241,8 @@ private:
         if (Depth_ == 0) return Lost(start);
         const std::string_view open = Open_.back();
         const std::size_t nameEnd = start + 2 + open.size();
-        if (nameEnd > N_ || !SameBytes(U_ + start + 2, open.data(), open.size()) ||
-            (nameEnd < N_ && IsNameChar(T_[nameEnd])))
+        if (nameEnd > N_ || !xml::SameNameBytes(U_ + start + 2, open.data(), open.size()) ||
+            (nameEnd < N_ && IsNameByte(T_[nameEnd])))
             return Fail(start + 2, XmlMsg::EndTagMismatch);
         const std::size_t close = SkipSpace(nameEnd);
         if (close >= N_ || T_[close] != '>') return Lost(start);
@@ -281,32 +261,8 @@ private:
         return true;
     }
 
-    std::size_t SkipName(std::size_t q) const
-    {
-        while (q < N_ && IsNameChar(T_[q])) ++q;
-        return q;
-    }
-    // The same, raising `colon` when the name holds one.
-    std::size_t SkipName(std::size_t q, bool& colon) const
-    {
-        unsigned char seen = 0;
-        for (; q < N_; ++q) {
-            const unsigned char kind = NameBytes[U_[q]];
-            if (!(kind & NameChar)) break;
-            seen |= kind;
-        }
-        if (seen & NameColon) colon = true;
-        return q;
-    }
-    // Names are short: a call to memcmp costs more than comparing them here.
-    static bool SameBytes(const unsigned char* a, const char* b, std::size_t n) noexcept
-    {
-        for (; n >= 8; a += 8, b += 8, n -= 8)
-            if (xml::detail::Load8(a) != xml::detail::Load8(reinterpret_cast<const unsigned char*>(b))) return false;
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != static_cast<unsigned char>(b[i])) return false;
-        return true;
-    }
+    std::size_t SkipName(std::size_t q) const { return xml::SkipNameBytes(U_, q, N_); }
+    std::size_t SkipName(std::size_t q, bool& colon) const { return xml::SkipNameBytes(U_, q, N_, colon); }
     std::size_t SkipSpace(std::size_t q) const
     {
         while (q < N_ && IsSpace(T_[q])) ++q;
@@ -335,7 +291,7 @@ private:
                 q += 2;
                 break;
             }
-            if (!IsNameStart(c)) return Lost(start);
+            if (!IsNameStartByte(c)) return Lost(start);
             const std::size_t nameStart = q;
             q = SkipName(q, attributePrefixed);
             const std::string_view name = T_.substr(nameStart, q - nameStart);
@@ -492,7 +448,7 @@ private:
             next = q + 1;
             return true;
         }
-        if (q >= N_ || !IsNameStart(T_[q])) return Fail(from, XmlMsg::MalformedReference);
+        if (q >= N_ || !IsNameStartByte(T_[q])) return Fail(from, XmlMsg::MalformedReference);
         q = SkipName(q);
         if (q >= N_ || T_[q] != ';') return Fail(from, XmlMsg::MalformedReference);
         const std::string_view name = T_.substr(from + 1, q - from - 1);
@@ -553,7 +509,7 @@ private:
                 q = end + 2;
             } else if (At(q, "<!")) {
                 if (!ScanDeclaration(q, q)) return false;
-            } else if (c == '%' && q + 1 < N_ && IsNameStart(T_[q + 1])) {
+            } else if (c == '%' && q + 1 < N_ && IsNameStartByte(T_[q + 1])) {
                 q = SkipName(q + 1);
                 if (q >= N_ || T_[q] != ';') return Fail(q, XmlMsg::MalformedDoctype);
                 ++q;
@@ -571,7 +527,7 @@ private:
         // A general entity's name, for the message of a reference to it.
         if (At(from, "<!ENTITY") && from + 8 < N_ && IsSpace(T_[from + 8])) {
             const std::size_t name = SkipSpace(from + 8);
-            if (name < N_ && IsNameStart(T_[name])) Entities_.push_back(T_.substr(name, SkipName(name) - name));
+            if (name < N_ && IsNameStartByte(T_[name])) Entities_.push_back(T_.substr(name, SkipName(name) - name));
         }
         std::size_t k = from + 2;
         while (k < N_) {

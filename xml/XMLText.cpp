@@ -3,6 +3,7 @@
 #include <array>
 
 #include "xml/XMLCharScan.h"
+#include "xml/XMLNameBytes.h"
 
 #include "xml/XMLConst.h"
 #include "platform/Format.h"
@@ -73,22 +74,6 @@ TTextFault FaultAt(const unsigned char* p, std::size_t i, std::size_t n)
     return TTextFault{i, Format(XmlMsg::NonCharacter, static_cast<unsigned>(cp))};
 }
 
-// What a byte may be in a name: a letter, "_", ":" or any non-ASCII byte
-// first; digits, "-" and "." as well later on.
-enum : unsigned char { NameStartByte = 1, NameByte = 2, NonAsciiByte = 4 };
-
-constexpr std::array<unsigned char, 256> NameBytes = [] {
-    std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool start = letter || c == '_' || c == ':' || c >= 0x80;
-        const bool later = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
-        table[static_cast<std::size_t>(c)] = static_cast<unsigned char>((start ? NameStartByte : 0) | (later ? NameByte : 0) |
-                                                                        (c >= 0x80 ? NonAsciiByte : 0));
-    }
-    return table;
-}();
-
 } // namespace
 
 std::optional<TTextFault> FindCharFault(std::string_view text)
@@ -145,7 +130,7 @@ bool IsXmlName(std::string_view name)
     for (const char ch : name) {
         const unsigned char kind = NameBytes[static_cast<unsigned char>(ch)];
         if (!(kind & NameByte)) return false;
-        nonAscii |= (kind & NonAsciiByte) != 0;
+        nonAscii |= (kind & NonAsciiNameByte) != 0;
     }
     return !nonAscii || !FindCharFault(name);
 }
