@@ -75,27 +75,30 @@ inline std::size_t SkipPrintableAscii(const unsigned char* p, std::size_t from, 
     return from;
 }
 
-// The offset of the first byte equal to `a` or `b` at or after `from`, or n.
-inline std::size_t FindEither(const unsigned char* p, std::size_t from, std::size_t n, unsigned char a,
-                              unsigned char b) noexcept
+// The offset of the first byte equal to `a`, `b` or `c` at or after `from`,
+// or n (pass one twice to look for two).
+inline std::size_t FindAny(const unsigned char* p, std::size_t from, std::size_t n, unsigned char a, unsigned char b,
+                           unsigned char c) noexcept
 {
 #if defined(__SSE2__)
     const __m128i va = _mm_set1_epi8(static_cast<char>(a));
     const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+    const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
     while (n - from >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        const int mask = _mm_movemask_epi8(hits);
         if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
         from += 16;
     }
 #endif
     while (n - from >= 8) {
         const std::uint64_t w = detail::Load8(p + from);
-        const std::uint64_t marks = detail::Equal8(w, a) | detail::Equal8(w, b);
+        const std::uint64_t marks = detail::Equal8(w, a) | detail::Equal8(w, b) | detail::Equal8(w, c);
         if (marks != 0) return from + static_cast<std::size_t>(detail::FirstMarked8(marks));
         from += 8;
     }
-    while (from < n && p[from] != a && p[from] != b) ++from;
+    while (from < n && p[from] != a && p[from] != b && p[from] != c) ++from;
     return from;
 }
 

@@ -99,7 +99,7 @@ private:
     {
         while (P_ < until) {
             const std::size_t text = P_;
-            P_ = xml::FindEither(U_, P_, N_, '<', '&');
+            P_ = xml::FindAny(U_, P_, N_, '<', '&', '&');
             if (!CheckText(text, std::min(P_, N_))) return false;
             if (P_ >= N_) return true;
             const std::size_t left = N_ - P_;
@@ -301,16 +301,22 @@ private:
             if (q >= N_ || (T_[q] != '"' && T_[q] != '\'')) return Lost(start);
             const char quote = T_[q++];
             const std::size_t valueStart = q;
+            // pugixml takes a "<" in a value as text; XML 1.0 allows it only
+            // escaped. The first one is the fault, once the value has ended
+            // and its references have passed.
+            std::size_t lessThan = N_;
             for (;;) {
-                q = xml::FindEither(U_, q, N_, static_cast<unsigned char>(quote), '&');
+                q = xml::FindAny(U_, q, N_, static_cast<unsigned char>(quote), '&', '<');
                 if (q >= N_ || T_[q] == quote) break;
+                if (T_[q] == '<') {
+                    lessThan = std::min(lessThan, q++);
+                    continue;
+                }
                 if (const std::size_t length = PredefinedReferenceAt(q)) q += length;
                 else if (!ScanReference(q, q)) return false;
             }
             if (q >= N_) return Lost(start);
-            // pugixml takes a "<" in a value as text; XML 1.0 allows it only escaped.
-            if (const void* lt = std::memchr(T_.data() + valueStart, '<', q - valueStart))
-                return Fail(static_cast<const char*>(lt) - T_.data(), XmlMsg::LessThanInAttribute);
+            if (lessThan < N_) return Fail(lessThan, XmlMsg::LessThanInAttribute);
             const bool emptyValue = q == valueStart;
             ++q;
             // Attributes are apart: the parser rejects one right after a value.
