@@ -154,12 +154,6 @@ void ReadItem(const TReadContext& context, const IXMLNode& node, TRSSItems& item
     ReadItemCategories(context, nodes.Categories, item.Categories());
 }
 
-// Every child of the channel, in order; a repeated element assigns again,
-// so the last one wins, while categories and items append. The walk goes by
-// sibling, which sees the same children as positions from 0 to the count
-// taken at the start: nothing here adds a child to the channel. With
-// `releaseItems` each item's nodes are freed once it is read, so that the
-// model grows into the memory the tree gives back.
 // Notes the line of the item or of the first child of the channel of its name.
 void NoteLine(const TReadContext& context, TSourceLines& lines, const IXMLNode& child, std::string_view name)
 {
@@ -171,6 +165,16 @@ void NoteLine(const TReadContext& context, TSourceLines& lines, const IXMLNode& 
         if (known == name) return;
     lines.ChannelChildren.emplace_back(std::string(name), context.LineOf(child));
 }
+
+// Every child of the channel, in order; a repeated element assigns again,
+// so the last one wins, while categories and items append. The walk goes by
+// sibling, which sees the same children as positions from 0 to the count
+// taken at the start: nothing here adds a child to the channel. With
+// `releaseItems` each item's nodes are freed once it is read, so that the
+// model grows into the memory the tree gives back; but for the first ones:
+// a small tree goes in one piece at the end, which costs less than freeing
+// its nodes one at a time, and holds little memory meanwhile.
+constexpr int ItemsLeftInTree = 256;
 
 void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& items,
                   bool releaseItems, TExtensionReader* extensions, TSourceLines* lines)
@@ -198,7 +202,7 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             context.EnterItem(++itemPosition);
             Within(child, [&] { ReadItem(context, child, items, itemNodes, extensions); }, itemPosition);
             context.LeaveItem();
-            if (releaseItems) children.Remove(child);
+            if (releaseItems && itemPosition > ItemsLeftInTree) children.Remove(child);
         } else {
             Within(child, [&] {
                 if (name == Const::ElCategory) ReadChannelCategory(context, child, channel.Optional().Categories());
