@@ -90,15 +90,10 @@ std::string_view TExtensionArenaResource::Intern(std::string_view uri)
 
 namespace detail {
 
-void TArenaText::Assign(std::string_view text, TExtensionArenaResource& arena)
+void TArenaText::Copy(std::string_view text, TExtensionArenaResource& arena)
 {
     if (text.size() > UINT32_MAX) throw std::length_error("extension text too long");
     const auto size = static_cast<std::uint32_t>(text.size());
-    if (Capacity == 0 && arena.Holds(text)) {
-        Data = text.data();
-        Size = size;
-        return;
-    }
     if (size > Capacity) {
         // A text that grows gets room to grow again, as a string would.
         const std::uint32_t room = Capacity > 0 && size < UINT32_MAX / 2 ? std::max(size, Capacity * 2) : size;

@@ -90,7 +90,17 @@ struct TArenaText {
     std::uint32_t Capacity = 0; ///< 0: not its own (shared or none), never written to
 
     std::string_view View() const noexcept { return {Data, Size}; }
-    void Assign(std::string_view text, TExtensionArenaResource& arena);
+    // A loaded text stays where it is: the common case, taken without a call.
+    void Assign(std::string_view text, TExtensionArenaResource& arena)
+    {
+        if (Capacity == 0 && text.size() <= UINT32_MAX && arena.Holds(text)) {
+            Data = text.data();
+            Size = static_cast<std::uint32_t>(text.size());
+            return;
+        }
+        Copy(text, arena);
+    }
+    void Copy(std::string_view text, TExtensionArenaResource& arena);
 };
 
 /// An array of plain values in an arena; growing leaves the old room behind.

@@ -54,7 +54,7 @@ bool TExtensionReader::IsExtension(const IXMLNode& child, bool coreName)
     // is in the default namespace in scope, which is its parent's when that
     // has no prefix either.
     bool declares = false;
-    for (IXMLNode a = child.FirstAttribute(); a && !declares; a = a.NextSibling()) declares = IsDeclaration(a.RawName());
+    child.ForEachAttribute([&](std::string_view name, std::string_view) { return !(declares = IsDeclaration(name)); });
     if (!declares && UnprefixedParents_.back()) return false;
     // The child's own declarations may put it into a namespace.
     Scope_.Enter(child);
@@ -63,18 +63,18 @@ bool TExtensionReader::IsExtension(const IXMLNode& child, bool coreName)
     return !core;
 }
 
-TExtensionElement& TExtensionReader::Make(const IXMLNode& element, TExtensionElements& into, bool& entered)
+TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_view name, TExtensionElements& into,
+                                          bool& entered)
 {
-    const std::string_view name = element.RawName();
     // The attributes are looked at once: whether the element declares a
     // namespace decides what its own prefix and theirs mean.
     Attributes_.clear();
     entered = false;
-    for (IXMLNode a = element.FirstAttribute(); a; a = a.NextSibling()) {
-        const std::string_view attribute = a.RawName();
+    element.ForEachAttribute([&](std::string_view attribute, std::string_view value) {
         if (IsDeclaration(attribute)) entered = Namespaces_;
-        else Attributes_.push_back({attribute, a.RawValue()});
-    }
+        else Attributes_.push_back({attribute, value});
+        return true;
+    });
     if (entered) Scope_.Enter(element);
     const std::size_t colon = name.find(':');
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
@@ -101,13 +101,15 @@ void TExtensionReader::Keep(const IXMLNode& element, TExtensionElements& into)
     std::vector<TFrame>& stack = Stack_;
     stack.clear();
     bool entered = false;
-    TExtensionElement& top = Make(element, into, entered);
-    stack.push_back({element, element.FirstChild(), &top, entered});
+    const std::string_view name = element.RawName();
+    TExtensionElement& top = Make(element, name, into, entered);
+    const IXMLNode first = element.FirstChild();
+    stack.push_back({element, name, first, &top, entered, false, static_cast<bool>(first)});
     const bool space = Space_.Active();
     while (!stack.empty()) {
         TFrame& frame = stack.back();
         if (!frame.Next) {
-            if (space && !frame.AfterText) AppendSpace(Space_.AtEnd(frame.Element), *frame.Made);
+            if (space && !frame.AfterText) AppendSpace(Space_.AtEnd(frame.Element, frame.Name, frame.HasChildren), *frame.Made);
             if (frame.Entered) Scope_.Leave();
             stack.pop_back();
             continue;
@@ -116,19 +118,29 @@ void TExtensionReader::Keep(const IXMLNode& element, TExtensionElements& into)
         TExtensionElement& parent = *frame.Made;
         frame.Next = node.NextSibling();
         const TNodeType type = node.NodeType();
-        if (space && !frame.AfterText && type != ntText) AppendSpace(Space_.Before(node), parent);
+        const bool spaceBefore = space && !frame.AfterText;
         frame.AfterText = type == ntText;
         switch (type) {
         case ntElement: {
+            const std::string_view name = node.RawName();
+            if (spaceBefore) AppendSpace(Space_.BeforeElement(name), parent);
             // Fewer growth steps for the usual few children.
             if (parent.Children().Count() == 0) parent.Children().Reserve(ChildrenReserved);
-            TExtensionElement& made = Make(node, parent.Children(), entered);
-            stack.push_back({node, node.FirstChild(), &made, entered});
+            TExtensionElement& made = Make(node, name, parent.Children(), entered);
+            const IXMLNode first = node.FirstChild();
+            stack.push_back({node, name, first, &made, entered, false, static_cast<bool>(first)});
             break;
         }
         case ntText: parent.AppendText(node.RawValue()); break;
-        case ntCData: parent.AppendText(node.RawValue(), true); break;
-        default: break; // comments and processing instructions are not content
+        case ntCData: {
+            const std::string_view text = node.RawValue();
+            if (spaceBefore) AppendSpace(Space_.BeforeCData(text), parent);
+            parent.AppendText(text, true);
+            break;
+        }
+        default: // comments and processing instructions are not content, the space before them is
+            if (spaceBefore) AppendSpace(Space_.Before(node), parent);
+            break;
         }
     }
 }

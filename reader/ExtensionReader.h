@@ -41,7 +41,7 @@ public:
 private:
     // The element with its attributes; `entered` tells whether its own
     // declarations went into the scope (and must leave it with the element).
-    TExtensionElement& Make(const IXMLNode& element, TExtensionElements& into, bool& entered);
+    TExtensionElement& Make(const IXMLNode& element, std::string_view name, TExtensionElements& into, bool& entered);
 
     TXMLDocument& Doc_;
     TXMLNamespaceScope Scope_;
@@ -55,10 +55,12 @@ private:
     // The work list of Keep, kept for the next element.
     struct TFrame {
         IXMLNode Element;
-        IXMLNode Next; // the next child to take, or none when all are done
+        std::string_view Name; // its qualified name
+        IXMLNode Next;         // the next child to take, or none when all are done
         TExtensionElement* Made;
         bool Entered;
-        bool AfterText = false; // the child taken last was text
+        bool AfterText;   // the child taken last was text
+        bool HasChildren; // of any kind
     };
     std::vector<TFrame> Stack_;
     struct TAttributeText {

@@ -135,6 +135,15 @@ public:
     IXMLNode NextSibling() const noexcept;
     // The first attribute of an element, or none; NextSibling walks on.
     IXMLNode FirstAttribute() const noexcept;
+    // Each attribute of an element as its qualified name and value, in order,
+    // until `visit` returns false: for a reader that takes them all, with the
+    // fewest calls into the library.
+    template <class Visit> void ForEachAttribute(Visit&& visit) const
+    {
+        if (HasAttr_ || !HasNode_) return;
+        for (pugi::xml_attribute a = Node_.first_attribute(); a; a = a.next_attribute())
+            if (!visit(std::string_view(a.name()), std::string_view(a.value()))) return;
+    }
     // Appends a text child to an element, as CDATA sections with `cdata` (a
     // "]]>" in the text splits it into two). Text that XML 1.0 cannot carry
     // raises EXMLDocError naming the element.

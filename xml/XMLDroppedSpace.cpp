@@ -10,25 +10,26 @@ constexpr std::size_t None = std::string_view::npos;
 
 constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Where a loaded node starts in the text ("<" for markup), from the name or
-// value that the parse left in place right behind its opening delimiter.
-std::size_t StartOf(pugi::xml_node node, std::string_view text) noexcept
+// Where a loaded name or text lies in `text`, npos when it is not from it.
+std::size_t OffsetIn(const char* at, std::string_view text) noexcept
 {
-    const char* at = nullptr;
-    std::size_t opener = 0;
-    switch (node.type()) {
-    case pugi::node_element: at = node.name(), opener = 1; break;        // <
-    case pugi::node_pi: at = node.name(), opener = 2; break;             // <?
-    case pugi::node_cdata: at = node.value(), opener = 9; break;         // <![CDATA[
-    case pugi::node_comment: at = node.value(), opener = 4; break;       // <!--
-    case pugi::node_pcdata: at = node.value(); break;
-    default: return None;
-    }
     const std::less_equal<const char*> atOrBefore;
-    if (!atOrBefore(text.data() + opener, at) || !atOrBefore(at, text.data() + text.size())) return None;
-    const std::size_t start = static_cast<std::size_t>(at - text.data()) - opener;
-    if (opener > 0 && text[start] != '<') return None;
-    return start;
+    if (!atOrBefore(text.data(), at) || !atOrBefore(at, text.data() + text.size())) return None;
+    return static_cast<std::size_t>(at - text.data());
+}
+
+// The parse leaves a node's name or text in place right behind its opening
+// delimiter ("<", "<?", "<![CDATA[", "<!--"); a text starts where it is.
+std::size_t OpenerOf(pugi::xml_node node, const char*& at) noexcept
+{
+    switch (node.type()) {
+    case pugi::node_element: at = node.name(); return 1;
+    case pugi::node_pi: at = node.name(); return 2;
+    case pugi::node_cdata: at = node.value(); return 9;
+    case pugi::node_comment: at = node.value(); return 4;
+    case pugi::node_pcdata: at = node.value(); return 0;
+    default: at = nullptr; return 0;
+    }
 }
 
 } // namespace
@@ -56,19 +57,28 @@ std::string_view TXMLDroppedSpace::RunBefore(std::size_t at)
     return Scratch_;
 }
 
+std::string_view TXMLDroppedSpace::RunBeforeMarkup(const char* at, std::size_t opener)
+{
+    const std::size_t offset = OffsetIn(at, Text_);
+    if (offset == None || offset < opener || Text_[offset - opener] != '<') return {};
+    return RunBefore(offset - opener);
+}
+
+std::string_view TXMLDroppedSpace::BeforeElement(std::string_view name) { return RunBeforeMarkup(name.data(), 1); }
+
+std::string_view TXMLDroppedSpace::BeforeCData(std::string_view text) { return RunBeforeMarkup(text.data(), 9); }
+
 std::string_view TXMLDroppedSpace::Before(const IXMLNode& node)
 {
-    const pugi::xml_node raw = node.Raw();
-    const pugi::xml_node previous = raw.previous_sibling();
-    if (previous && previous.type() == pugi::node_pcdata) return {};
-    const std::size_t start = StartOf(raw, Text_);
-    return start == None ? std::string_view() : RunBefore(start);
+    const char* at = nullptr;
+    const std::size_t opener = OpenerOf(node.Raw(), at);
+    return at && opener > 0 ? RunBeforeMarkup(at, opener) : std::string_view();
 }
 
 // Read backwards from the node that follows the element in document order:
 // the end tags of the element and of each ancestor it is the last child of
 // stand between them, nothing but whitespace around them.
-std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element)
+std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element, std::string_view name, bool hasChildren)
 {
     if (!Known_.empty() && Known_.back().Element == element) {
         const std::size_t at = Known_.back().At;
@@ -77,49 +87,53 @@ std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element)
     }
     Known_.clear();
     Chain_.clear();
-    pugi::xml_node next;
-    for (pugi::xml_node n = element; n && n.type() == pugi::node_element; n = n.parent()) {
+    Chain_.push_back(element);
+    pugi::xml_node next = element.next_sibling();
+    for (pugi::xml_node n = element; !next;) {
+        n = n.parent();
+        if (!n || n.type() != pugi::node_element) break;
         Chain_.push_back(n);
-        if ((next = n.next_sibling())) break;
+        next = n.next_sibling();
     }
-    std::size_t at = next ? StartOf(next, Text_) : Text_.size();
+    std::size_t at = Text_.size();
+    if (next) {
+        const char* start = nullptr;
+        const std::size_t opener = OpenerOf(next, start);
+        at = start ? OffsetIn(start, Text_) : None;
+        at = at == None || at < opener ? None : at - opener;
+    }
     // Once a step does not read as expected the rest is not looked for, but
     // every ancestor of the chain is still remembered, so that no walk reads
     // the chain again.
     bool lost = at == None;
     for (std::size_t level = Chain_.size(); level-- > 0;) {
-        const pugi::xml_node closed = Chain_[level];
-        if (!lost) lost = !StepOverEndTag(closed, at);
-        if (level > 0) Known_.push_back({closed, lost ? None : at});
+        if (!lost) lost = level == 0 ? !StepOverEndTag(name, hasChildren, at) : !StepOverEndTag(Chain_[level].name(), true, at);
+        if (level > 0) Known_.push_back({Chain_[level], lost ? None : at});
     }
     return lost ? None : at;
 }
 
-// From behind the end tag of `element` to its "<"; false when what stands
-// there is no such end tag (an empty-element tag has none).
-bool TXMLDroppedSpace::StepOverEndTag(pugi::xml_node element, std::size_t& at) const
+// From behind the end tag of the element named `name` to its "<"; false
+// when what stands there is no such end tag (an empty-element tag has none).
+bool TXMLDroppedSpace::StepOverEndTag(std::string_view name, bool hasChildren, std::size_t& at) const
 {
     while (at > 0 && IsSpace(Text_[at - 1])) --at;
     if (at < 2 || Text_[at - 1] != '>') return false;
     --at;
     // "<e/>" and "<e a='v' />": the parse wrote a NUL over the "/" or left it.
-    if (!element.first_child() && (Text_[at - 1] == '/' || Text_[at - 1] == '\0')) return false;
+    if (!hasChildren && (Text_[at - 1] == '/' || Text_[at - 1] == '\0')) return false;
     while (at > 0 && IsSpace(Text_[at - 1])) --at;
-    const std::string_view name = element.name();
-    if (at < name.size() + 2 || Text_.substr(at - name.size(), name.size()) != name) return false;
+    if (at < name.size() + 2 || Text_.compare(at - name.size(), name.size(), name) != 0) return false;
     at -= name.size();
     if (Text_[at - 1] != '/' || Text_[at - 2] != '<') return false;
     at -= 2;
     return true;
 }
 
-std::string_view TXMLDroppedSpace::AtEnd(const IXMLNode& element)
+std::string_view TXMLDroppedSpace::AtEnd(const IXMLNode& element, std::string_view name, bool hasChildren)
 {
-    const pugi::xml_node raw = element.Raw();
-    const std::size_t endTag = EndTagOf(raw);
-    const pugi::xml_node last = raw.last_child();
-    if (endTag == None || (last && last.type() == pugi::node_pcdata)) return {};
-    return RunBefore(endTag);
+    const std::size_t endTag = EndTagOf(element.Raw(), name, hasChildren);
+    return endTag == None ? std::string_view() : RunBefore(endTag);
 }
 
 } // namespace corvane

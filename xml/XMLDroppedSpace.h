@@ -20,15 +20,19 @@ public:
 
     // Whether the load left such text out at all.
     bool Active() const noexcept { return Active_; }
-    // The run just before `node` (a loaded element, CDATA section, comment
-    // or processing instruction), or "" when there is none or the text
-    // before it is a text node. Line ends read as "\n".
+    // The run just before a loaded node whose previous sibling is no text:
+    // an element by its qualified name (RawName), a CDATA section by its
+    // text, anything else by itself; "" when there is none. Line ends read
+    // as "\n".
+    std::string_view BeforeElement(std::string_view name);
+    std::string_view BeforeCData(std::string_view text);
     std::string_view Before(const IXMLNode& node);
-    // The run between the last child of `element` and its end tag (its
-    // whole content when it has no children). A walk that asks for each
-    // element when it is done with it, innermost first, reads every end tag
-    // once: the ancestors' end tags found on the way are remembered.
-    std::string_view AtEnd(const IXMLNode& element);
+    // The run between the last child of `element` (named `name`; no text)
+    // and its end tag, or its whole content when it has no children. A walk
+    // that asks for each element when it is done with it, innermost first,
+    // reads every end tag once: the ancestors' end tags found on the way are
+    // remembered.
+    std::string_view AtEnd(const IXMLNode& element, std::string_view name, bool hasChildren);
 
 private:
     // Where an end tag starts ("</"), by the element it closes.
@@ -36,9 +40,11 @@ private:
         pugi::xml_node Element;
         std::size_t At;
     };
-    std::size_t EndTagOf(pugi::xml_node element);
-    bool StepOverEndTag(pugi::xml_node element, std::size_t& at) const;
+    std::size_t EndTagOf(pugi::xml_node element, std::string_view name, bool hasChildren);
+    bool StepOverEndTag(std::string_view name, bool hasChildren, std::size_t& at) const;
     std::string_view RunBefore(std::size_t at);
+    // The run before markup whose name or text starts `opener` bytes after its "<".
+    std::string_view RunBeforeMarkup(const char* at, std::size_t opener);
 
     std::string_view Text_;
     bool Active_;
