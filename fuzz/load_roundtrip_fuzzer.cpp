@@ -2,7 +2,8 @@
 // with one of the library's own exceptions. A load that succeeds must survive
 // the round trip: save, load that save (from a stream, the other way in),
 // save again, and the two saves hold the same bytes; the same feed saved
-// indented reads back to the same bytes too. All of it twice: skipping
+// indented reads back to the same bytes too; each save (written straight from
+// the model) holds the bytes the document ExportFeed builds saves as. All of it twice: skipping
 // extensions, and keeping them. The same bytes loaded leniently may fail only
 // as XML that is not well-formed, with that one finding; what they load must
 // validate, save, and load strictly; and where the strict load succeeded the
@@ -17,6 +18,8 @@
 #include <string_view>
 
 #include "component/Corvane.h"
+#include "writer/FeedWriter.h"
+#include "xml/XMLDocument.h"
 
 namespace {
 
@@ -79,6 +82,26 @@ std::string CheckLenientLoad(const std::uint8_t* data, std::size_t size, bool ke
     return saved;
 }
 
+// The save of the feed's document, built as ExportToDocument builds it.
+std::string DocumentSave(const corvane::TCorvane& feed)
+{
+    std::string saved;
+    Attempt("the document of a feed that saved cannot be built or saved", false, [&] {
+        corvane::TXMLDocument document;
+        document.SetOptions(feed.XMLFileOptions().Options());
+        document.SetActive(true);
+        corvane::ExportFeed(document, {feed.Channel(), feed.Items(), feed.Version()});
+        saved = document.SaveToString();
+    });
+    return saved;
+}
+
+void CheckAgainstDocument(const corvane::TCorvane& feed, const std::string& saved)
+{
+    const std::string expected = DocumentSave(feed);
+    if (saved != expected) Fail("a save differs from its document's save", FirstDifference(expected, saved));
+}
+
 void RoundTrip(const std::uint8_t* data, std::size_t size, bool keepExtensions)
 {
     const std::string lenient = CheckLenientLoad(data, size, keepExtensions);
@@ -89,9 +112,11 @@ void RoundTrip(const std::uint8_t* data, std::size_t size, bool keepExtensions)
         feed.SetKeepExtensions(keepExtensions);
         if (!Attempt("load", true, [&] { feed.LoadFromBuffer(data, size); })) return;
         Attempt("a feed that loaded cannot be saved", false, [&] { first = feed.SaveToString(); });
+        CheckAgainstDocument(feed, first);
         // The same feed written indented must carry the same tree.
         feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(corvane::doNodeAutoIndent));
         Attempt("a feed that loaded cannot be saved indented", false, [&] { indented = feed.SaveToString(); });
+        CheckAgainstDocument(feed, indented);
     }
     if (lenient != first) Fail("a lenient load of a feed that loads strictly saves other bytes", FirstDifference(first, lenient));
     const auto loadAndSave = [keepExtensions](const std::string& from, bool stream) {
