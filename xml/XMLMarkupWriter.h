@@ -40,7 +40,8 @@ public:
             PutLarge(s);
             return;
         }
-        std::memcpy(Buffer_.get() + Used_, s.data(), s.size());
+        // An empty view may have no data at all, which memcpy must not see.
+        if (!s.empty()) std::memcpy(Buffer_.get() + Used_, s.data(), s.size());
         Used_ += s.size();
     }
     void Flush();
