@@ -209,10 +209,11 @@ public:
 
     ///@{
     /// The two halves of the component's own document: model to document
-    /// (after ResetDocument), for a caller who wants the tree, and document
-    /// to model, the second step of every load. The saves write the same
-    /// bytes as that document would save as, straight from the model: they
-    /// leave the component with a fresh, empty document. A load
+    /// (after ResetDocument), and document to model, the second step of every
+    /// load. The saves do not go through the document: they write the bytes
+    /// it would save as straight from the model, and leave the component with
+    /// a fresh, empty document, so that an ImportFromDocument after a save
+    /// fails as it does after a load. A load
     /// frees the document's nodes as it reads them (the model grows into that
     /// memory) and leaves the document empty, unless doAutoSave keeps the tree
     /// for its write-back. So a further ImportFromDocument after a load fails,
