@@ -310,4 +310,19 @@ TEST(DirectSave, ATextFaultComesBeforeAFaultOfTheTarget)
               fault);
 }
 
+// A save leaves no tree behind; ExportToDocument still builds one, which reads back.
+TEST(DirectSave, LeavesTheDocumentEmptyWhileExportStillBuildsIt)
+{
+    TCorvane feed;
+    feed.Channel().Required().SetTitle("Kept");
+    feed.Items().Add().SetTitle("one");
+    const std::string saved = feed.SaveToString();
+    EXPECT_THROW(feed.ImportFromDocument(), EXMLDocError);
+    feed.ExportToDocument();
+    feed.ImportFromDocument();
+    EXPECT_EQ(feed.Channel().Required().Title(), "Kept");
+    ASSERT_EQ(feed.Items().Count(), 1);
+    EXPECT_EQ(feed.SaveToString(), saved);
+}
+
 } // namespace
