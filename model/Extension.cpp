@@ -121,11 +121,11 @@ TExtensionArenaResource& TExtensionElements::Arena()
     return *Resource_;
 }
 
-void TExtensionElements::ShareArena(TExtensionArena arena)
+void TExtensionElements::ShareArena(const TExtensionArena& arena)
 {
     if (Owner_ || !arena || Items_.Size > 0 || Resource_ == arena.get()) return;
     Items_ = {};
-    Arena_ = std::move(arena);
+    Arena_ = arena;
     Resource_ = Arena_.get();
 }
 

@@ -93,7 +93,7 @@ struct TArenaText {
     // A loaded text stays where it is: the common case, taken without a call.
     void Assign(std::string_view text, TExtensionArenaResource& arena)
     {
-        if (Capacity == 0 && text.size() <= UINT32_MAX && arena.Holds(text)) {
+        if (Capacity == 0 && (text.empty() || (text.size() <= UINT32_MAX && arena.Holds(text)))) {
             Data = text.data();
             Size = static_cast<std::uint32_t>(text.size());
             return;
@@ -183,7 +183,7 @@ public:
     /// Room for that many elements without growing step by step.
     void Reserve(std::size_t count) { Items_.Reserve(count, Arena()); }
     /// Makes this (empty, top-level) list take its elements from `arena`.
-    void ShareArena(TExtensionArena arena);
+    void ShareArena(const TExtensionArena& arena);
 
 private:
     friend class TExtensionElement;

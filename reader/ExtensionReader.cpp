@@ -13,7 +13,15 @@ constexpr std::size_t ArenaFirstBlockBytes = 64 * 1024;
 
 bool IsDeclaration(std::string_view name) noexcept
 {
-    return name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':');
+    return name.size() >= 5 && name[0] == 'x' && name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':');
+}
+
+// Names are short: a loop beats a search call.
+std::size_t ColonIn(std::string_view name) noexcept
+{
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] == ':') return i;
+    return std::string_view::npos;
 }
 
 void AppendSpace(std::string_view run, TExtensionElement& element)
@@ -37,7 +45,7 @@ void TExtensionReader::Enter(const IXMLNode& parent)
 {
     if (Namespaces_) Scope_.Enter(parent);
     Parents_.push_back(Scope_.ElementNamespace(parent.NodeName()));
-    UnprefixedParents_.push_back(parent.NodeName().find(':') == std::string_view::npos);
+    UnprefixedParents_.push_back(ColonIn(parent.NodeName()) == std::string_view::npos);
 }
 
 void TExtensionReader::Leave()
@@ -76,7 +84,7 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
         return true;
     });
     if (entered) Scope_.Enter(element);
-    const std::size_t colon = name.find(':');
+    const std::size_t colon = ColonIn(name);
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
     const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
     TExtensionElement& made = into.Add(Scope_.Resolve(prefix), local, prefix);
@@ -84,7 +92,7 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
     if (Attributes_.empty()) return made;
     made.ReserveAttributes(Attributes_.size());
     for (const TAttributeText& a : Attributes_) {
-        const std::size_t split = a.Name.find(':');
+        const std::size_t split = ColonIn(a.Name);
         const std::string_view attributeLocal = split == std::string_view::npos ? a.Name : a.Name.substr(split + 1);
         const std::string_view attributePrefix = split == std::string_view::npos ? std::string_view() : a.Name.substr(0, split);
         made.AppendAttribute({attributePrefix.empty() ? std::string_view() : Scope_.Resolve(attributePrefix), attributePrefix,
