@@ -61,6 +61,7 @@ TEST(Extensions, SpaceBetweenChildrenOfKeptElementsIsContent)
         {"<x:e><x:b>a</x:b> <x:i>b</x:i></x:e>", "<x:e><x:b>a</x:b> <x:i>b</x:i></x:e>"},
         {"<x:e>\n  <x:b/>\n  <x:c x:a='1'/>\n</x:e>", "<x:e>\n  <x:b/>\n  <x:c x:a=\"1\"/>\n</x:e>"},
         {"<x:e> </x:e>", "<x:e> </x:e>"},
+        {"<x:e><x:b><x:c>t</x:c></x:b><x:d/></x:e>", "<x:e><x:b><x:c>t</x:c></x:b><x:d/></x:e>"},
         {"<x:e></x:e><x:f/>", "<x:e/><x:f/>"},
         {"<x:e x:a='&amp;'>a&amp; <x:b/> &lt; <x:c/></x:e>", "<x:e x:a=\"&amp;\">a&amp; <x:b/> &lt; <x:c/></x:e>"},
         {"<x:e> <![CDATA[c]]> <!--n--> <?p d?> <x:b/>\t</x:e>", "<x:e> <![CDATA[c]]>   <x:b/>\t</x:e>"},
@@ -91,6 +92,10 @@ TEST(Extensions, SpaceBetweenChildrenOfKeptElementsIsContent)
             EXPECT_EQ(saved.substr(from, saved.find("</item>") - from), c.Saved);
             if (!preserve) {
                 EXPECT_EQ(RoundTrip(saved), saved);
+                // An indented save adds no whitespace inside an extension.
+                TXMLDocOptions options = feed.XMLFileOptions().Options();
+                feed.XMLFileOptions().SetOptions(options.Include(doNodeAutoIndent));
+                EXPECT_EQ(RoundTrip(feed.SaveToString()), saved);
             }
         }
     }

@@ -34,6 +34,10 @@ void TExtensionWriter::Write(IXMLNode& parent, const TExtensionElements& extensi
     for (int i = 0; i < extensions.Count(); ++i) {
         const TExtensionElement& top = extensions.Items(i);
         stack.push_back({&top, Append(parent, top)});
+        // Whitespace inside an extension is its content, which a load keeps:
+        // an empty text makes an indented save add none there, as in an
+        // element holding text, and writes nothing itself.
+        if (top.TextCount() == 0 && top.Children().Count() > 0) stack.back().Node.AppendText("");
         while (!stack.empty()) {
             TFrame& frame = stack.back();
             const TExtensionElement& element = *frame.Element;

@@ -193,7 +193,11 @@ private:
             TMarkupWriter::CheckName(attributeName);
             Out_.Attribute(attributeName, a.Value);
         }
-        const TContent content = ContentOf(element);
+        TContent content = ContentOf(element);
+        // Whitespace inside an extension is its content, which a load keeps:
+        // an indented save adds none there (the content stays as it is, as
+        // in an element holding text).
+        if (content == TContent::Elements && Stack_.empty()) content = TContent::Text;
         Out_.Content(content);
         if (content != TContent::Empty) Stack_.push_back({&element, std::move(name)});
     }
