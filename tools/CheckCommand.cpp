@@ -126,7 +126,7 @@ void AddCheckCommand(CLI::App& app, TRun& run)
         ->required();
     check->add_flag("-q,--quiet", options->Quiet, "Print nothing; the exit status tells whether the feed loaded");
     check->add_flag("--json", options->Json, "Print the summary, or the failure, as one JSON document (before --quiet)");
-    check->add_flag("!--core-only", options->Extensions,
+    check->add_flag_callback("--core-only", [options] { options->Extensions = false; },
                     "Read the feed's RSS 2.0 elements alone, skipping its extensions and their namespaces");
     check->add_flag("--lenient", options->Lenient,
                     "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");

@@ -48,7 +48,7 @@ void AddConvertCommand(CLI::App& app, TRun& run)
         ->required();
     convert->add_option("OUTPUT", options->Output, "Where to save it: a file, or - for standard output")->required();
     convert->add_flag("--indent", options->Indent, "Write the feed indented, one element per line");
-    convert->add_flag("!--core-only", options->Extensions,
+    convert->add_flag_callback("--core-only", [options] { options->Extensions = false; },
                       "Write the feed's RSS 2.0 elements alone, leaving out the namespaced extensions it has");
     convert->add_flag("--lenient", options->Lenient,
                       "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");
