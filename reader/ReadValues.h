@@ -81,15 +81,6 @@ inline void ReadDate(const IXMLNode& node, TRFC822DateTime& date)
     FlagAsPresent(date);
 }
 
-// The same reads of a child that the reader steps down to: a failure names it.
-inline std::string ChildText(const IXMLNode& child)
-{
-    return Within(child, [&] { return TextOf(child); });
-}
-inline std::int32_t ChildNumber(const IXMLNode& child)
-{
-    return Within(child, [&] { return NumberOf(child); });
-}
 // The reads of a read that knows its mode. A strict one fails as the plain
 // reads above do, after recording the fault; a lenient one records it and
 // reads on: markup where text belongs is taken as its text, a number that is
