@@ -96,20 +96,31 @@ constexpr int Digits(const char* p, int count) noexcept
     return value;
 }
 
+// 1..12 for the three letters at `p` that name a month in any letter case,
+// else 0. Only for letters: setting the bit of 32 lowers their case.
+int ShortMonthAt(const char* p) noexcept
+{
+    const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
+    for (std::size_t i = 0; i < Const::ShortMonthNames.size(); ++i) {
+        const char* name = Const::ShortMonthNames[i];
+        if (lower(p[0]) == lower(name[0]) && lower(p[1]) == name[1] && lower(p[2]) == name[2]) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
 bool ReadUsualLayout(std::string_view text, TDateTime& value) noexcept
 {
     if (text.size() <= UsualZoneAt) return false;
     const char* t = text.data();
-    constexpr std::string_view Layout = "Aaa, 00 Aaa 0000 00:00:00 ";
+    // A: a letter, 0: a digit, anything else: itself.
+    constexpr std::string_view Layout = "AAA, 00 AAA 0000 00:00:00 ";
     for (std::size_t i = 0; i < Layout.size(); ++i) {
         const char want = Layout[i];
         const bool fits = want == 'A' ? IsLetter(t[i]) : want == '0' ? IsDigit(t[i]) : t[i] == want;
         if (!fits) return false;
     }
     if (text.find(Space, UsualZoneAt) != std::string_view::npos) return false; // the zone is one word
-    int month = 0;
-    for (std::size_t i = 0; i < Const::ShortMonthNames.size() && month == 0; ++i)
-        if (EqualsIgnoringAsciiCase(text.substr(8, 3), Const::ShortMonthNames[i])) month = static_cast<int>(i) + 1;
+    const int month = ShortMonthAt(t + 8);
     TDateTime date = 0, time = 0;
     if (month == 0 || !TryEncodeDate(Digits(t + 12, 4), month, Digits(t + 5, 2), date) ||
         !TryEncodeTime(Digits(t + 17, 2), Digits(t + 20, 2), Digits(t + 23, 2), 0, time))
