@@ -190,8 +190,8 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             child = next;
             continue;
         }
-        const std::string_view name = child.NodeName();
-        if (extensions && child.NodeType() == ntElement && extensions->IsExtension(child, IsChannelElementName(name))) {
+        const std::string_view name = child.RawName();
+        if (extensions && extensions->IsExtension(child, IsChannelElementName(name))) {
             extensions->Keep(child, channel.Extensions());
             child = next;
             continue;

@@ -262,7 +262,7 @@ IXMLNode TXMLDocument::DocumentElement()
 {
     CheckActive();
     for (pugi::xml_node n = Doc_->last_child(); n; n = n.previous_sibling())
-        if (n.type() == pugi::node_element && !IsHidden(n)) return IXMLNode(this, n);
+        if (n.type() == pugi::node_element && !IsHidden(n)) return IXMLNode(this, n, IXMLNode::TElement{});
     return IXMLNode();
 }
 

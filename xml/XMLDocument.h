@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -18,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -33,6 +35,20 @@ namespace corvane {
 
 class TXMLDocument;
 class IXMLNodeList;
+
+namespace xml {
+// A pugixml handle holds its node's pointer and nothing else, null for none.
+// The library answers whether a handle is null only through a call, which a
+// load would make for every node it walks; the pointer itself says it.
+static_assert(sizeof(pugi::xml_node) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_node>);
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_attribute>);
+inline bool Present(pugi::xml_node node) noexcept { return std::bit_cast<const void*>(node) != nullptr; }
+inline bool Present(pugi::xml_attribute attribute) noexcept { return std::bit_cast<const void*>(attribute) != nullptr; }
+inline pugi::xml_attribute_struct* StructOf(pugi::xml_attribute attribute) noexcept
+{
+    return std::bit_cast<pugi::xml_attribute_struct*>(attribute);
+}
+} // namespace xml
 
 // What a node list remembers between calls: the last position it handed out
 // and its length. Positions stay valid while nodes are only appended (the
@@ -59,9 +75,9 @@ enum TNodeType { ntReserved, ntElement, ntAttribute, ntText, ntCData, ntEntityRe
 class IXMLNode {
 public:
     IXMLNode() = default;
-    IXMLNode(TXMLDocument* doc, pugi::xml_node node) : Doc_(doc), Node_(node), HasNode_(static_cast<bool>(node)) {}
+    IXMLNode(TXMLDocument* doc, pugi::xml_node node) : Doc_(doc), Node_(node), HasNode_(xml::Present(node)) {}
     IXMLNode(TXMLDocument* doc, pugi::xml_node owner, pugi::xml_attribute attr)
-        : Doc_(doc), Node_(owner), Attr_(attr.internal_object()), HasNode_(static_cast<bool>(owner)), HasAttr_(Attr_ != nullptr)
+        : Doc_(doc), Node_(owner), Attr_(xml::StructOf(attr)), HasNode_(xml::Present(owner)), HasAttr_(Attr_ != nullptr)
     {
     }
 
@@ -167,9 +183,16 @@ public:
 
 private:
     friend class IXMLNodeList;
+    friend class TXMLDocument;
     struct TPresent {};
+    struct TElement {};
     // A node that the caller has just seen to be there.
     IXMLNode(TXMLDocument* doc, pugi::xml_node node, TPresent) noexcept : Doc_(doc), Node_(node), HasNode_(true) {}
+    // An element that the caller has just seen to be there.
+    IXMLNode(TXMLDocument* doc, pugi::xml_node node, TElement) noexcept
+        : Doc_(doc), Node_(node), HasNode_(true), Element_(true)
+    {
+    }
     // An attribute of an element, both just seen to be there.
     IXMLNode(TXMLDocument* doc, pugi::xml_node owner, pugi::xml_attribute_struct* attr, TPresent) noexcept
         : Doc_(doc), Node_(owner), Attr_(attr), HasNode_(true), HasAttr_(true)
@@ -192,6 +215,9 @@ private:
     // a call into the library, and handles are tested all the time.
     bool HasNode_ = false;
     bool HasAttr_ = false;
+    // Node_ is known to be an element, so that the reads of its text need not
+    // ask the library for its kind.
+    bool Element_ = false;
 };
 
 // The child list or the attribute list of a node.

@@ -27,7 +27,8 @@ namespace {
 
 bool IsTextNode(pugi::xml_node node) noexcept
 {
-    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+    const pugi::xml_node_type type = node.type();
+    return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 
 } // namespace
@@ -42,6 +43,7 @@ void IXMLNode::CheckAssigned() const
 TNodeType IXMLNode::NodeType() const noexcept
 {
     if (HasAttr_) return ntAttribute;
+    if (Element_) return ntElement;
     switch (Node_.type()) {
     case pugi::node_element: return ntElement;
     case pugi::node_pcdata: return ntText;
@@ -105,8 +107,8 @@ pugi::xml_node IXMLNode::SingleTextChild() const
 {
     pugi::xml_node first = Node_.first_child();
     pugi::xml_node element = Node_; // a handle; the tree itself is not const
-    if (!first) return element.append_child(pugi::node_pcdata);
-    if (!first.next_sibling() && IsTextNode(first)) return first;
+    if (!Present(first)) return element.append_child(pugi::node_pcdata);
+    if (!Present(first.next_sibling()) && IsTextNode(first)) return first;
     return JoinedTextChild();
 }
 
@@ -147,6 +149,7 @@ std::string_view IXMLNode::Text() const
 {
     CheckAssigned();
     if (HasAttr_) return View(Attribute().value());
+    if (Element_) return View(SingleTextChild().value());
     switch (Node_.type()) {
     case pugi::node_element: return View(SingleTextChild().value());
     case pugi::node_pcdata:
@@ -268,26 +271,26 @@ IXMLNode IXMLNode::FirstChild() const noexcept
 {
     if (HasAttr_) return IXMLNode();
     pugi::xml_node first = Node_.first_child();
-    if (first && Doc_ && Doc_->IsHidden(first)) first = first.next_sibling();
-    return first ? IXMLNode(Doc_, first, TPresent{}) : IXMLNode();
+    if (Present(first) && Doc_ && Doc_->IsHidden(first)) first = first.next_sibling();
+    return Present(first) ? IXMLNode(Doc_, first, TPresent{}) : IXMLNode();
 }
 
 IXMLNode IXMLNode::NextSibling() const noexcept
 {
     if (HasAttr_) {
         const pugi::xml_attribute next = Attribute().next_attribute();
-        return next ? IXMLNode(Doc_, Node_, next.internal_object(), TPresent{}) : IXMLNode();
+        return Present(next) ? IXMLNode(Doc_, Node_, StructOf(next), TPresent{}) : IXMLNode();
     }
     pugi::xml_node next = Node_.next_sibling();
-    if (next && Doc_ && Doc_->IsHidden(next)) next = next.next_sibling();
-    return next ? IXMLNode(Doc_, next, TPresent{}) : IXMLNode();
+    if (Present(next) && Doc_ && Doc_->IsHidden(next)) next = next.next_sibling();
+    return Present(next) ? IXMLNode(Doc_, next, TPresent{}) : IXMLNode();
 }
 
 IXMLNode IXMLNode::FirstAttribute() const noexcept
 {
     if (HasAttr_ || !HasNode_) return IXMLNode();
     const pugi::xml_attribute first = Node_.first_attribute();
-    return first ? IXMLNode(Doc_, Node_, first.internal_object(), TPresent{}) : IXMLNode();
+    return Present(first) ? IXMLNode(Doc_, Node_, StructOf(first), TPresent{}) : IXMLNode();
 }
 
 void IXMLNode::AppendText(std::string_view text, bool cdata)
@@ -319,7 +322,7 @@ IXMLNode IXMLNode::AppendElement(std::string_view qualifiedName)
     element.set_name(std::string(qualifiedName).c_str());
     Doc_->ShallowTree_ = false;
     Doc_->MarkModified();
-    return IXMLNode(Doc_, element, TPresent{});
+    return IXMLNode(Doc_, element, TElement{});
 }
 
 void IXMLNode::AppendAttribute(std::string_view name, std::string_view value)

@@ -182,7 +182,7 @@ std::string_view IXMLNodeList::ChildNamespace() const noexcept
 pugi::xml_node IXMLNodeList::FindChild(std::string_view name) const
 {
     const std::string_view ownerNamespace = ChildNamespace();
-    for (pugi::xml_node c = Owner_.first_child(); c; c = c.next_sibling()) {
+    for (pugi::xml_node c = Owner_.first_child(); Present(c); c = c.next_sibling()) {
         if (c.type() != pugi::node_element || Doc_->IsHidden(c)) continue;
         const std::string_view qualified = View(c.name());
         if (!NameMatches(qualified, name)) continue;
@@ -194,7 +194,7 @@ pugi::xml_node IXMLNodeList::FindChild(std::string_view name) const
 
 pugi::xml_attribute IXMLNodeList::FindAttribute(std::string_view name) const
 {
-    for (pugi::xml_attribute a = Owner_.first_attribute(); a; a = a.next_attribute())
+    for (pugi::xml_attribute a = Owner_.first_attribute(); Present(a); a = a.next_attribute())
         if (NameMatches(View(a.name()), name)) return a;
     return {};
 }
@@ -204,10 +204,10 @@ IXMLNode IXMLNodeList::FindNode(std::string_view name) const
     if (!HasOwner_) return IXMLNode();
     if (Attributes_) {
         const pugi::xml_attribute a = FindAttribute(name);
-        return a ? IXMLNode(Doc_, Owner_, a) : IXMLNode();
+        return Present(a) ? IXMLNode(Doc_, Owner_, StructOf(a), IXMLNode::TPresent{}) : IXMLNode();
     }
     const pugi::xml_node c = FindChild(name);
-    return c ? IXMLNode(Doc_, c) : IXMLNode();
+    return Present(c) ? IXMLNode(Doc_, c, IXMLNode::TElement{}) : IXMLNode();
 }
 
 void IXMLNodeList::FindNodes(std::span<const std::string_view> names, std::span<IXMLNode> found, std::string_view every,
@@ -267,9 +267,11 @@ void IXMLNodeList::FindNodes(std::span<const std::string_view> names, std::span<
             missing &= ~(std::uint64_t{1} << i);
             took = true;
         }
-        const char* colon = std::strchr(qualified, ':');
-        const char* local = colon ? colon + 1 : qualified;
-        if (colon) {
+        // Names are a few bytes long: a loop beats a call into the C library.
+        const char* colon = qualified;
+        while (*colon != '\0' && *colon != ':') ++colon;
+        const char* local = *colon == ':' ? colon + 1 : qualified;
+        if (local != qualified) {
             for (std::uint64_t c = candidates(local); c != 0; c &= c - 1) {
                 const int i = __builtin_ctzll(c);
                 if (!equals(local, names[static_cast<std::size_t>(i)])) continue;
@@ -281,17 +283,17 @@ void IXMLNodeList::FindNodes(std::span<const std::string_view> names, std::span<
         return local;
     };
     if (Attributes_) {
-        for (pugi::xml_attribute a = Owner_.first_attribute(); a && (missing != 0 || all); a = a.next_attribute()) {
-            const auto node = [&] { return IXMLNode(Doc_, Owner_, a); };
+        for (pugi::xml_attribute a = Owner_.first_attribute(); Present(a) && (missing != 0 || all); a = a.next_attribute()) {
+            const auto node = [&] { return IXMLNode(Doc_, Owner_, StructOf(a), IXMLNode::TPresent{}); };
             const char* local = take(a.name(), node);
             if (all && equals(local, every)) all->push_back(node());
         }
         return;
     }
     const std::string_view ownerNamespace = ChildNamespace();
-    for (pugi::xml_node c = Owner_.first_child(); c && (missing != 0 || all || others); c = c.next_sibling()) {
+    for (pugi::xml_node c = Owner_.first_child(); Present(c) && (missing != 0 || all || others); c = c.next_sibling()) {
         if (Doc_->IsHidden(c)) continue;
-        const auto node = [&] { return IXMLNode(Doc_, c, IXMLNode::TPresent{}); };
+        const auto node = [&] { return IXMLNode(Doc_, c, IXMLNode::TElement{}); };
         if (c.type() != pugi::node_element) continue; // a processing instruction is named after its target
         const char* name = c.name();
         if (!ownerNamespace.empty() && Doc_->NamespaceOf(c, PrefixOf(View(name))) != ownerNamespace) {
