@@ -75,6 +75,15 @@ std::string_view TXMLDroppedSpace::Before(const IXMLNode& node)
     return at && opener > 0 ? RunBeforeMarkup(at, opener) : std::string_view();
 }
 
+// Where the markup of a loaded node starts (its "<"), npos when unknown.
+std::size_t TXMLDroppedSpace::StartOfMarkup(pugi::xml_node node) const noexcept
+{
+    const char* start = nullptr;
+    const std::size_t opener = OpenerOf(node, start);
+    const std::size_t at = start ? OffsetIn(start, Text_) : None;
+    return at == None || at < opener ? None : at - opener;
+}
+
 // Read backwards from the node that follows the element in document order:
 // the end tags of the element and of each ancestor it is the last child of
 // stand between them, nothing but whitespace around them.
@@ -86,31 +95,32 @@ std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element, std::string_view 
         return at;
     }
     Known_.clear();
+    pugi::xml_node next = element.next_sibling();
+    // Most elements have a next sibling: then no ancestor's end tag stands
+    // between, and no chain is needed.
+    if (next) {
+        std::size_t at = StartOfMarkup(next);
+        return at != None && StepOverEndTag(name, hasChildren, at) ? at : None;
+    }
     Chain_.clear();
     Chain_.push_back(element);
-    pugi::xml_node next = element.next_sibling();
     for (pugi::xml_node n = element; !next;) {
         n = n.parent();
         if (!n || n.type() != pugi::node_element) break;
         Chain_.push_back(n);
         next = n.next_sibling();
     }
-    std::size_t at = Text_.size();
-    if (next) {
-        const char* start = nullptr;
-        const std::size_t opener = OpenerOf(next, start);
-        at = start ? OffsetIn(start, Text_) : None;
-        at = at == None || at < opener ? None : at - opener;
-    }
+    const std::size_t at = next ? StartOfMarkup(next) : Text_.size();
     // Once a step does not read as expected the rest is not looked for, but
     // every ancestor of the chain is still remembered, so that no walk reads
     // the chain again.
     bool lost = at == None;
+    std::size_t end = at;
     for (std::size_t level = Chain_.size(); level-- > 0;) {
-        if (!lost) lost = level == 0 ? !StepOverEndTag(name, hasChildren, at) : !StepOverEndTag(Chain_[level].name(), true, at);
-        if (level > 0) Known_.push_back({Chain_[level], lost ? None : at});
+        if (!lost) lost = level == 0 ? !StepOverEndTag(name, hasChildren, end) : !StepOverEndTag(Chain_[level].name(), true, end);
+        if (level > 0) Known_.push_back({Chain_[level], lost ? None : end});
     }
-    return lost ? None : at;
+    return lost ? None : end;
 }
 
 // From behind the end tag of the element named `name` to its "<"; false

@@ -40,6 +40,7 @@ private:
         pugi::xml_node Element;
         std::size_t At;
     };
+    std::size_t StartOfMarkup(pugi::xml_node node) const noexcept;
     std::size_t EndTagOf(pugi::xml_node element, std::string_view name, bool hasChildren);
     bool StepOverEndTag(std::string_view name, bool hasChildren, std::size_t& at) const;
     std::string_view RunBefore(std::size_t at);

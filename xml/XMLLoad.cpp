@@ -1,14 +1,12 @@
 #include "xml/XMLLoad.h"
 
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <new>
 #include <optional>
 
 #include "xml/XMLEncoding.h"
 #include "xml/XMLFile.h"
+#include "xml/XMLLineBreaks.h"
 #include "xml/XMLMarkupCheck.h"
 #include "xml/XMLParseError.h"
 #include "xml/XMLConst.h"
@@ -80,26 +78,6 @@ private:
     }
     if (fresh) ThrowParseError(fresh->View(), fault);
     ThrowParseError(fault.Reason, roughLine, roughExcerpt);
-}
-
-// Lines are short: a mask of the line feeds in each 16 bytes beats a search
-// call per line.
-std::vector<std::size_t> FindLineBreaks(std::string_view text)
-{
-    std::vector<std::size_t> breaks;
-    breaks.reserve(text.size() / 32);
-    std::size_t pos = 0;
-#if defined(__SSE2__)
-    const __m128i feed = _mm_set1_epi8('\n');
-    for (; text.size() - pos >= 16; pos += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed))); mask != 0; mask &= mask - 1)
-            breaks.push_back(pos + static_cast<std::size_t>(__builtin_ctz(mask)));
-    }
-#endif
-    for (; pos < text.size(); ++pos)
-        if (text[pos] == '\n') breaks.push_back(pos);
-    return breaks;
 }
 
 TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines, bool repairSource)

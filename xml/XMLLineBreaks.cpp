@@ -1,0 +1,73 @@
+#include "xml/XMLLineBreaks.h"
+
+#include <cstdint>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CORVANE_LINEBREAKS_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace corvane::xml {
+
+namespace {
+
+void FindFrom(std::string_view text, std::size_t pos, std::vector<std::size_t>& breaks)
+{
+    for (; pos < text.size(); ++pos)
+        if (text[pos] == '\n') breaks.push_back(pos);
+}
+
+#ifdef CORVANE_LINEBREAKS_AVX2
+
+// Lines are short: a mask of the line feeds in each 64 bytes beats a search
+// call per line, and the text is read as fast as memory gives it.
+__attribute__((target("avx2"))) std::size_t FindInBlocksAvx2(std::string_view text, std::vector<std::size_t>& breaks)
+{
+    const __m256i feed = _mm256_set1_epi8('\n');
+    std::size_t pos = 0;
+    for (; text.size() - pos >= 64; pos += 64) {
+        const auto* at = reinterpret_cast<const __m256i*>(text.data() + pos);
+        const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at), feed)));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), feed)));
+        for (std::uint64_t mask = low | std::uint64_t(high) << 32; mask != 0; mask &= mask - 1)
+            breaks.push_back(pos + static_cast<std::size_t>(__builtin_ctzll(mask)));
+    }
+    return pos;
+}
+
+// SSE2 is part of x86-64: the fallback of machines without AVX2.
+std::size_t FindInBlocksSse2(std::string_view text, std::vector<std::size_t>& breaks)
+{
+    const __m128i feed = _mm_set1_epi8('\n');
+    std::size_t pos = 0;
+    for (; text.size() - pos >= 16; pos += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed))); mask != 0; mask &= mask - 1)
+            breaks.push_back(pos + static_cast<std::size_t>(__builtin_ctz(mask)));
+    }
+    return pos;
+}
+
+bool HasAvx2() noexcept
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif
+
+} // namespace
+
+std::vector<std::size_t> FindLineBreaks(std::string_view text)
+{
+    std::vector<std::size_t> breaks;
+    breaks.reserve(text.size() / 32);
+    std::size_t pos = 0;
+#ifdef CORVANE_LINEBREAKS_AVX2
+    pos = HasAvx2() ? FindInBlocksAvx2(text, breaks) : FindInBlocksSse2(text, breaks);
+#endif
+    FindFrom(text, pos, breaks);
+    return breaks;
+}
+
+} // namespace corvane::xml
