@@ -24,15 +24,10 @@ std::size_t ColonIn(std::string_view name) noexcept
     return std::string_view::npos;
 }
 
-void AppendSpace(std::string_view run, TExtensionElement& element)
-{
-    if (!run.empty()) element.AppendText(run);
-}
-
 } // namespace
 
 TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& channel, bool shareSource)
-    : Doc_(document), Lines_(document), Space_(document), Namespaces_(document.HasNamespaces()),
+    : Doc_(document), Lines_(document), Walk_(document), Namespaces_(document.HasNamespaces()),
       Arena_(std::make_shared<TExtensionArenaResource>(ArenaFirstBlockBytes))
 {
     if (shareSource) Arena_->Retain(document.SharedSource(), document.SourceText());
@@ -71,27 +66,28 @@ bool TExtensionReader::IsExtension(const IXMLNode& child, bool coreName)
     return !core;
 }
 
-TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_view name, TExtensionElements& into,
-                                          bool& entered)
+TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_view name,
+                                          std::span<const TXMLAttributeText> attributes, TExtensionElements& into, bool& entered)
 {
-    // The attributes are looked at once: whether the element declares a
-    // namespace decides what its own prefix and theirs mean.
-    Attributes_.clear();
+    // Whether the element declares a namespace decides what its own prefix
+    // and those of its attributes mean.
     entered = false;
-    element.ForEachAttribute([&](std::string_view attribute, std::string_view value) {
-        if (IsDeclaration(attribute)) entered = Namespaces_;
-        else Attributes_.push_back({attribute, value});
-        return true;
-    });
-    if (entered) Scope_.Enter(element);
+    std::size_t declarations = 0;
+    for (const TXMLAttributeText& a : attributes)
+        if (IsDeclaration(a.Name)) ++declarations;
+    if (declarations > 0 && Namespaces_) {
+        entered = true;
+        Scope_.Enter(element);
+    }
     const std::size_t colon = ColonIn(name);
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
     const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
     TExtensionElement& made = into.Add(Scope_.Resolve(prefix), local, prefix);
     made.SetLine(Lines_.LineOfName(name));
-    if (Attributes_.empty()) return made;
-    made.ReserveAttributes(Attributes_.size());
-    for (const TAttributeText& a : Attributes_) {
+    if (attributes.size() == declarations) return made;
+    made.ReserveAttributes(attributes.size() - declarations);
+    for (const TXMLAttributeText& a : attributes) {
+        if (declarations > 0 && IsDeclaration(a.Name)) continue;
         const std::size_t split = ColonIn(a.Name);
         const std::string_view attributeLocal = split == std::string_view::npos ? a.Name : a.Name.substr(split + 1);
         const std::string_view attributePrefix = split == std::string_view::npos ? std::string_view() : a.Name.substr(0, split);
@@ -101,56 +97,39 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
     return made;
 }
 
-// Depth first with a stack of its own: a million nested elements need no
-// more than a million small frames on the heap.
+struct TExtensionReader::TBuild {
+    TExtensionReader& Reader;
+    TExtensionElements& Into; // where the kept element goes
+
+    void Start(const IXMLNode& element, std::string_view name, std::span<const TXMLAttributeText> attributes)
+    {
+        TExtensionElements* list = &Into;
+        if (!Reader.Made_.empty()) {
+            list = &Reader.Made_.back().Element->Children();
+            // Fewer growth steps for the usual few children.
+            if (list->Count() == 0) list->Reserve(ChildrenReserved);
+        }
+        bool entered = false;
+        TExtensionElement& made = Reader.Make(element, name, attributes, *list, entered);
+        Reader.Made_.push_back({&made, entered});
+    }
+    void Text(std::string_view text, bool cdata) { Reader.Made_.back().Element->AppendText(text, cdata); }
+    void Space(std::string_view run) { Reader.Made_.back().Element->AppendText(run); }
+    void End()
+    {
+        if (Reader.Made_.back().Entered) Reader.Scope_.Leave();
+        Reader.Made_.pop_back();
+    }
+};
+
+// The walk keeps its own stack: a million nested elements need no more than
+// a million small frames on the heap.
 void TExtensionReader::Keep(const IXMLNode& element, TExtensionElements& into)
 {
     into.ShareArena(Arena_);
-    std::vector<TFrame>& stack = Stack_;
-    stack.clear();
-    bool entered = false;
-    const std::string_view name = element.RawName();
-    TExtensionElement& top = Make(element, name, into, entered);
-    const IXMLNode first = element.FirstChild();
-    stack.push_back({element, name, first, &top, entered, false, static_cast<bool>(first)});
-    const bool space = Space_.Active();
-    while (!stack.empty()) {
-        TFrame& frame = stack.back();
-        if (!frame.Next) {
-            if (space && !frame.AfterText) AppendSpace(Space_.AtEnd(frame.Element, frame.Name, frame.HasChildren), *frame.Made);
-            if (frame.Entered) Scope_.Leave();
-            stack.pop_back();
-            continue;
-        }
-        const IXMLNode node = frame.Next;
-        TExtensionElement& parent = *frame.Made;
-        frame.Next = node.NextSibling();
-        const TNodeType type = node.NodeType();
-        const bool spaceBefore = space && !frame.AfterText;
-        frame.AfterText = type == ntText;
-        switch (type) {
-        case ntElement: {
-            const std::string_view name = node.RawName();
-            if (spaceBefore) AppendSpace(Space_.BeforeElement(name), parent);
-            // Fewer growth steps for the usual few children.
-            if (parent.Children().Count() == 0) parent.Children().Reserve(ChildrenReserved);
-            TExtensionElement& made = Make(node, name, parent.Children(), entered);
-            const IXMLNode first = node.FirstChild();
-            stack.push_back({node, name, first, &made, entered, false, static_cast<bool>(first)});
-            break;
-        }
-        case ntText: parent.AppendText(node.RawValue()); break;
-        case ntCData: {
-            const std::string_view text = node.RawValue();
-            if (spaceBefore) AppendSpace(Space_.BeforeCData(text), parent);
-            parent.AppendText(text, true);
-            break;
-        }
-        default: // comments and processing instructions are not content, the space before them is
-            if (spaceBefore) AppendSpace(Space_.Before(node), parent);
-            break;
-        }
-    }
+    Made_.clear();
+    TBuild build{*this, into};
+    Walk_.Walk(element, build);
 }
 
 } // namespace corvane

@@ -4,13 +4,14 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "xml/XMLDocument.h"
-#include "xml/XMLDroppedSpace.h"
+#include "xml/XMLContentWalk.h"
 #include "xml/XMLLines.h"
 #include "xml/XMLNamespaceScope.h"
 #include "model/Extension.h"
@@ -39,34 +40,30 @@ public:
     void Keep(const IXMLNode& child, TExtensionElements& into);
 
 private:
+    // What the walk of Keep hands over is built into elements here.
+    struct TBuild;
     // The element with its attributes; `entered` tells whether its own
     // declarations went into the scope (and must leave it with the element).
-    TExtensionElement& Make(const IXMLNode& element, std::string_view name, TExtensionElements& into, bool& entered);
+    TExtensionElement& Make(const IXMLNode& element, std::string_view name, std::span<const TXMLAttributeText> attributes,
+                            TExtensionElements& into, bool& entered);
 
     TXMLDocument& Doc_;
     TXMLNamespaceScope Scope_;
     TXMLLineCounter Lines_;
     // Whitespace-only text between the children of a kept element is part
-    // of its content, though the load left it out of the tree.
-    TXMLDroppedSpace Space_;
+    // of its content, though the load left it out of the tree: the walk
+    // reads it back.
+    TXMLContentWalk Walk_;
     bool Namespaces_; // false: nothing in the document is in a namespace
     std::vector<std::string_view> Parents_;
     std::vector<bool> UnprefixedParents_;
-    // The work list of Keep, kept for the next element.
-    struct TFrame {
-        IXMLNode Element;
-        std::string_view Name; // its qualified name
-        IXMLNode Next;         // the next child to take, or none when all are done
-        TExtensionElement* Made;
+    // The elements of Keep being made, innermost last, and whether each
+    // entered declarations of its own; kept for the next element.
+    struct TMade {
+        TExtensionElement* Element;
         bool Entered;
-        bool AfterText;   // the child taken last was text
-        bool HasChildren; // of any kind
     };
-    std::vector<TFrame> Stack_;
-    struct TAttributeText {
-        std::string_view Name, Value;
-    };
-    std::vector<TAttributeText> Attributes_; // of the element being made
+    std::vector<TMade> Made_;
     // One arena for every list this load fills, made when the first element is kept.
     TExtensionArena Arena_;
 };

@@ -68,10 +68,10 @@ std::string_view TXMLDroppedSpace::BeforeElement(std::string_view name) { return
 
 std::string_view TXMLDroppedSpace::BeforeCData(std::string_view text) { return RunBeforeMarkup(text.data(), 9); }
 
-std::string_view TXMLDroppedSpace::Before(const IXMLNode& node)
+std::string_view TXMLDroppedSpace::Before(pugi::xml_node node)
 {
     const char* at = nullptr;
-    const std::size_t opener = OpenerOf(node.Raw(), at);
+    const std::size_t opener = OpenerOf(node, at);
     return at && opener > 0 ? RunBeforeMarkup(at, opener) : std::string_view();
 }
 
@@ -87,7 +87,7 @@ std::size_t TXMLDroppedSpace::StartOfMarkup(pugi::xml_node node) const noexcept
 // Read backwards from the node that follows the element in document order:
 // the end tags of the element and of each ancestor it is the last child of
 // stand between them, nothing but whitespace around them.
-std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element, std::string_view name, bool hasChildren)
+std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element, std::string_view name, bool hasChildren, pugi::xml_node next)
 {
     if (!Known_.empty() && Known_.back().Element == element) {
         const std::size_t at = Known_.back().At;
@@ -95,7 +95,6 @@ std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element, std::string_view 
         return at;
     }
     Known_.clear();
-    pugi::xml_node next = element.next_sibling();
     // Most elements have a next sibling: then no ancestor's end tag stands
     // between, and no chain is needed.
     if (next) {
@@ -142,7 +141,12 @@ bool TXMLDroppedSpace::StepOverEndTag(std::string_view name, bool hasChildren, s
 
 std::string_view TXMLDroppedSpace::AtEnd(const IXMLNode& element, std::string_view name, bool hasChildren)
 {
-    const std::size_t endTag = EndTagOf(element.Raw(), name, hasChildren);
+    return AtEnd(element.Raw(), name, hasChildren, element.Raw().next_sibling());
+}
+
+std::string_view TXMLDroppedSpace::AtEnd(pugi::xml_node element, std::string_view name, bool hasChildren, pugi::xml_node next)
+{
+    const std::size_t endTag = EndTagOf(element, name, hasChildren, next);
     return endTag == None ? std::string_view() : RunBefore(endTag);
 }
 

@@ -26,13 +26,17 @@ public:
     // as "\n".
     std::string_view BeforeElement(std::string_view name);
     std::string_view BeforeCData(std::string_view text);
-    std::string_view Before(const IXMLNode& node);
+    std::string_view Before(const IXMLNode& node) { return Before(node.Raw()); }
+    std::string_view Before(pugi::xml_node node);
     // The run between the last child of `element` (named `name`; no text)
     // and its end tag, or its whole content when it has no children. A walk
     // that asks for each element when it is done with it, innermost first,
     // reads every end tag once: the ancestors' end tags found on the way are
     // remembered.
     std::string_view AtEnd(const IXMLNode& element, std::string_view name, bool hasChildren);
+    // The same for a walk that knows the element's next sibling (none when
+    // it is the last child).
+    std::string_view AtEnd(pugi::xml_node element, std::string_view name, bool hasChildren, pugi::xml_node next);
 
 private:
     // Where an end tag starts ("</"), by the element it closes.
@@ -41,7 +45,7 @@ private:
         std::size_t At;
     };
     std::size_t StartOfMarkup(pugi::xml_node node) const noexcept;
-    std::size_t EndTagOf(pugi::xml_node element, std::string_view name, bool hasChildren);
+    std::size_t EndTagOf(pugi::xml_node element, std::string_view name, bool hasChildren, pugi::xml_node next);
     bool StepOverEndTag(std::string_view name, bool hasChildren, std::size_t& at) const;
     std::string_view RunBefore(std::size_t at);
     // The run before markup whose name or text starts `opener` bytes after its "<".

@@ -1,0 +1,113 @@
+// The content of a loaded element as it stood in the text: its child
+// elements with their attributes, its texts and CDATA sections, and the
+// whitespace-only runs that the load left out of the tree. The walk goes
+// over the parser's nodes directly and without recursion, so that copying a
+// big subtree (or a million nested elements) pays for each node once.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "xml/XMLDocument.h"
+#include "xml/XMLDroppedSpace.h"
+
+namespace corvane {
+
+// An attribute of a loaded element as written: its qualified name and its
+// value (references resolved).
+struct TXMLAttributeText {
+    std::string_view Name, Value;
+};
+
+class TXMLContentWalk {
+public:
+    explicit TXMLContentWalk(TXMLDocument& document) : Doc_(&document), Space_(document) {}
+
+    // Hands `sink` the subtree of `element` (itself included) in document order:
+    //   Start(element, name, attributes): an element begins; its attributes
+    //     in order, namespace declarations among them;
+    //   Text(text, cdata): a text or a CDATA section of the element begun
+    //     last that has not ended;
+    //   Space(run): a whitespace-only run that the load left out there
+    //     (never empty; line ends read as "\n");
+    //   End(): the element begun last ends.
+    // Comments and processing instructions are no content; the space before
+    // them is.
+    template <class Sink> void Walk(const IXMLNode& element, Sink& sink);
+
+private:
+    struct TFrame {
+        pugi::xml_node Element;
+        std::string_view Name; // its qualified name
+        pugi::xml_node Next;   // the next child to take, or none when all are done
+        bool AfterText;        // the child taken last was text
+        bool HasChildren;      // of any kind
+    };
+    template <class Sink> void Begin(pugi::xml_node element, std::string_view name, Sink& sink);
+    template <class Sink> static void Emit(std::string_view run, Sink& sink)
+    {
+        if (!run.empty()) sink.Space(run);
+    }
+
+    TXMLDocument* Doc_;
+    TXMLDroppedSpace Space_;
+    // Kept from walk to walk, so that a load's many small walks reuse their room.
+    std::vector<TFrame> Stack_;
+    std::vector<TXMLAttributeText> Attributes_; // of the element beginning
+};
+
+template <class Sink> void TXMLContentWalk::Begin(pugi::xml_node element, std::string_view name, Sink& sink)
+{
+    Attributes_.clear();
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+        Attributes_.push_back({std::string_view(a.name()), std::string_view(a.value())});
+    sink.Start(IXMLNode(Doc_, element), name, std::span<const TXMLAttributeText>(Attributes_));
+    const pugi::xml_node first = element.first_child();
+    Stack_.push_back({element, name, first, false, static_cast<bool>(first)});
+}
+
+template <class Sink> void TXMLContentWalk::Walk(const IXMLNode& element, Sink& sink)
+{
+    Stack_.clear();
+    Begin(element.Raw(), element.RawName(), sink);
+    const bool space = Space_.Active();
+    while (!Stack_.empty()) {
+        TFrame& frame = Stack_.back();
+        if (!frame.Next) {
+            if (space && !frame.AfterText) {
+                // An inner element's next sibling is the child its parent takes next.
+                const pugi::xml_node next = Stack_.size() > 1 ? Stack_[Stack_.size() - 2].Next : frame.Element.next_sibling();
+                Emit(Space_.AtEnd(frame.Element, frame.Name, frame.HasChildren, next), sink);
+            }
+            Stack_.pop_back();
+            sink.End();
+            continue;
+        }
+        const pugi::xml_node node = frame.Next;
+        frame.Next = node.next_sibling();
+        const pugi::xml_node_type type = node.type();
+        const bool spaceBefore = space && !frame.AfterText;
+        frame.AfterText = type == pugi::node_pcdata;
+        switch (type) {
+        case pugi::node_element: {
+            const std::string_view name(node.name());
+            if (spaceBefore) Emit(Space_.BeforeElement(name), sink);
+            Begin(node, name, sink);
+            break;
+        }
+        case pugi::node_pcdata: sink.Text(std::string_view(node.value()), false); break;
+        case pugi::node_cdata: {
+            const std::string_view text(node.value());
+            if (spaceBefore) Emit(Space_.BeforeCData(text), sink);
+            sink.Text(text, true);
+            break;
+        }
+        default:
+            if (spaceBefore) Emit(Space_.Before(node), sink);
+            break;
+        }
+    }
+}
+
+} // namespace corvane
