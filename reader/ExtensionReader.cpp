@@ -56,9 +56,7 @@ bool TExtensionReader::IsExtension(const IXMLNode& child, bool coreName)
     // A core name has no prefix: without declarations of its own the child
     // is in the default namespace in scope, which is its parent's when that
     // has no prefix either.
-    bool declares = false;
-    child.ForEachAttribute([&](std::string_view name, std::string_view) { return !(declares = IsDeclaration(name)); });
-    if (!declares && UnprefixedParents_.back()) return false;
+    if (UnprefixedParents_.back() && !TXMLNamespaceScope::Declares(child)) return false;
     // The child's own declarations may put it into a namespace.
     Scope_.Enter(child);
     const bool core = Scope_.ElementNamespace(child.NodeName()) == Namespace();

@@ -60,11 +60,11 @@ private:
 template <class Sink> void TXMLContentWalk::Begin(pugi::xml_node element, std::string_view name, Sink& sink)
 {
     Attributes_.clear();
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+    for (pugi::xml_attribute a = element.first_attribute(); xml::Present(a); a = a.next_attribute())
         Attributes_.push_back({std::string_view(a.name()), std::string_view(a.value())});
     sink.Start(IXMLNode(Doc_, element), name, std::span<const TXMLAttributeText>(Attributes_));
     const pugi::xml_node first = element.first_child();
-    Stack_.push_back({element, name, first, false, static_cast<bool>(first)});
+    Stack_.push_back({element, name, first, false, xml::Present(first)});
 }
 
 template <class Sink> void TXMLContentWalk::Walk(const IXMLNode& element, Sink& sink)
@@ -74,7 +74,7 @@ template <class Sink> void TXMLContentWalk::Walk(const IXMLNode& element, Sink& 
     const bool space = Space_.Active();
     while (!Stack_.empty()) {
         TFrame& frame = Stack_.back();
-        if (!frame.Next) {
+        if (!xml::Present(frame.Next)) {
             if (space && !frame.AfterText) {
                 // An inner element's next sibling is the child its parent takes next.
                 const pugi::xml_node next = Stack_.size() > 1 ? Stack_[Stack_.size() - 2].Next : frame.Element.next_sibling();

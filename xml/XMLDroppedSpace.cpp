@@ -97,19 +97,19 @@ std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element, std::string_view 
     Known_.clear();
     // Most elements have a next sibling: then no ancestor's end tag stands
     // between, and no chain is needed.
-    if (next) {
+    if (xml::Present(next)) {
         std::size_t at = StartOfMarkup(next);
         return at != None && StepOverEndTag(name, hasChildren, at) ? at : None;
     }
     Chain_.clear();
     Chain_.push_back(element);
-    for (pugi::xml_node n = element; !next;) {
+    for (pugi::xml_node n = element; !xml::Present(next);) {
         n = n.parent();
-        if (!n || n.type() != pugi::node_element) break;
+        if (!xml::Present(n) || n.type() != pugi::node_element) break;
         Chain_.push_back(n);
         next = n.next_sibling();
     }
-    const std::size_t at = next ? StartOfMarkup(next) : Text_.size();
+    const std::size_t at = xml::Present(next) ? StartOfMarkup(next) : Text_.size();
     // Once a step does not read as expected the rest is not looked for, but
     // every ancestor of the chain is still remembered, so that no walk reads
     // the chain again.

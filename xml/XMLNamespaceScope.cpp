@@ -17,7 +17,7 @@ void TXMLNamespaceScope::EnterWithAncestors(const IXMLNode& element)
 void TXMLNamespaceScope::Enter(const IXMLNode& element)
 {
     Marks_.push_back(Declared_.size());
-    for (pugi::xml_attribute a = element.Raw().first_attribute(); a; a = a.next_attribute()) {
+    for (pugi::xml_attribute a = element.Raw().first_attribute(); Present(a); a = a.next_attribute()) {
         const std::string_view name = View(a.name());
         if (!IsXmlnsName(name)) continue;
         const std::string_view prefix = name.size() > 5 ? name.substr(6) : std::string_view();
@@ -25,6 +25,13 @@ void TXMLNamespaceScope::Enter(const IXMLNode& element)
         Declared_.push_back(prefix);
         HasLast_ = false;
     }
+}
+
+bool TXMLNamespaceScope::Declares(const IXMLNode& element) noexcept
+{
+    for (pugi::xml_attribute a = element.Raw().first_attribute(); Present(a); a = a.next_attribute())
+        if (IsXmlnsName(View(a.name()))) return true;
+    return false;
 }
 
 void TXMLNamespaceScope::Leave()

@@ -21,6 +21,8 @@ public:
     void Enter(const IXMLNode& element);
     // Drops those of the element entered last.
     void Leave();
+    // Whether the element declares a namespace of its own.
+    static bool Declares(const IXMLNode& element) noexcept;
 
     // The namespace bound to `prefix` ("" for the default namespace) now.
     std::string_view Resolve(std::string_view prefix) const noexcept;
