@@ -136,5 +136,7 @@ inline std::size_t XmlUtf8Length(const unsigned char* p, std::size_t avail) noex
 // and carriage return); FindCharFault then tells where and what. Validates
 // 32 bytes at a time where the processor has AVX2.
 bool HasCharFault(const unsigned char* p, std::size_t n) noexcept;
+// The same answer one character at a time, for machines without AVX2.
+bool HasCharFaultPortable(const unsigned char* p, std::size_t n) noexcept;
 
 } // namespace corvane::xml

@@ -10,6 +10,7 @@
 
 #include "xml/XMLCharScan.h"
 #include "xml/XMLNameBytes.h"
+#include "xml/XMLSourceIndex.h"
 #include "xml/XMLText.h"
 #include "xml/XMLConst.h"
 #include "platform/Format.h"
@@ -36,34 +37,32 @@ constexpr std::size_t PairwiseAttributeLimit = 16;
 
 class TSourceScanner {
 public:
-    explicit TSourceScanner(std::string_view text)
-        : T_(text), U_(reinterpret_cast<const unsigned char*>(text.data())), N_(text.size())
+    TSourceScanner(std::string_view text, bool portable)
+        : T_(text), U_(reinterpret_cast<const unsigned char*>(text.data())), N_(text.size()), Index_(text, portable)
     {
     }
 
-    // The characters are checked a block at a time, ahead of the markup, so
-    // that both read the block while it is in the cache. Every byte before
-    // Checked_ has passed; a markup fault or a lost track stops the markup
-    // and the rest of the text is checked then: a character fault anywhere
-    // outweighs them, as if the characters had been checked first.
+    // Each chunk of the text is checked and indexed before the markup in it
+    // is read, so that both find it in the cache. A markup fault or a lost
+    // track stops the markup, and the rest of the characters is checked
+    // then: a character fault anywhere outweighs them, as if the characters
+    // had been checked first.
     TMarkupCheck Run()
     {
         bool go = true;
         while (go && P_ < N_) {
-            while (Checked_ <= P_ && Checked_ < N_)
-                if (!CheckBlock()) return std::move(Result_);
-            go = Depth_ > 0 ? Content(Checked_) : Outside();
+            while (Index_.End() <= P_)
+                if (!Index_.Next()) return CharFault();
+            go = Depth_ > 0 ? Content() : Outside();
         }
-        while (Checked_ < N_)
-            if (!CheckBlock()) return std::move(Result_);
+        while (Index_.End() < N_)
+            if (!Index_.Next()) return CharFault();
         // At the last byte, where the parser reports it too.
         if (!Result_.Fault && !Result_.LostAt && Depth_ > 0) Fail(N_ - 1, XmlMsg::EndTagMismatch);
         return std::move(Result_);
     }
 
 private:
-    static constexpr std::size_t CheckBlockSize = 64 * 1024;
-
     bool Fail(std::size_t at, std::string reason)
     {
         Result_.Fault = TSourceFault{at, std::move(reason)};
@@ -74,39 +73,37 @@ private:
         Result_.LostAt = at;
         return false;
     }
-    // The next block of characters, ending where a character starts (unless
-    // the text is no UTF-8 there anyway), so that each block is checked on
-    // its own. False, with the fault, when the block holds one.
-    bool CheckBlock()
+    // The answer once the characters read so far hold a fault.
+    TMarkupCheck CharFault()
     {
-        std::size_t end = std::min(N_, Checked_ + CheckBlockSize);
-        for (int k = 0; k < 3 && end < N_ && xml::IsContinuation(U_[end]); ++k) ++end;
-        if (auto fault = xml::FindCharFault(T_.substr(Checked_, end - Checked_))) {
+        if (const auto fault = Index_.Fault()) {
             Result_.LostAt.reset();
-            Fail(Checked_ + fault->Offset, Format(XmlMsg::InvalidDocumentText, fault->What));
-            return false;
+            Fail(fault->Offset, Format(XmlMsg::InvalidDocumentText, fault->What));
         }
-        Checked_ = end;
-        return true;
+        return std::move(Result_);
     }
 
-    // Inside the document element, from P_ on until `until` or the end of
-    // the document element: text, references and markup. The kinds that make
-    // up nearly all of a feed (the five predefined references, end tags,
-    // start tags without attributes) are taken here at once; everything else
-    // goes the general way, which gives the same answer for these.
-    bool Content(std::size_t until)
+    // Inside the document element, from P_ on until the end of the indexed
+    // chunks or of the document element: text, references and markup. The
+    // index passes text and the predefined references up to the next "<",
+    // "]" or other reference: "]]>" may end a CDATA section only. The kinds
+    // of tag that make up nearly all of a feed (end tags, start tags without
+    // attributes) are taken here at once; everything else goes the general
+    // way, which gives the same answer for these.
+    bool Content()
     {
+        const std::size_t until = Index_.End();
         while (P_ < until) {
-            const std::size_t text = P_;
-            P_ = xml::FindAny(U_, P_, N_, '<', '&', '&');
-            if (!CheckText(text, std::min(P_, N_))) return false;
-            if (P_ >= N_) return true;
+            P_ = Index_.NextStop(P_);
+            if (P_ >= until) return true;
+            if (U_[P_] == ']') {
+                if (At(P_, "]]>")) return Fail(P_, XmlMsg::CDataEndInText);
+                ++P_;
+                continue;
+            }
             const std::size_t left = N_ - P_;
             if (U_[P_] == '&') {
-                const std::size_t length = PredefinedReferenceAt(P_);
-                if (length > 0) P_ += length;
-                else if (!ScanReference(P_, P_)) return false;
+                if (!ScanReference(P_, P_)) return false;
                 continue;
             }
             const unsigned char kind = left > 1 ? U_[P_ + 1] : 0;
@@ -130,42 +127,6 @@ private:
             if (Depth_ == 0) return true;
         }
         return true;
-    }
-
-    // Character data between `from` and `to`, which holds neither "<" nor
-    // "&": "]]>" may end a CDATA section only. The next "]]>" is looked for
-    // far ahead at once, as text runs are short and the sequence is rare.
-    bool CheckText(std::size_t from, std::size_t to)
-    {
-        if (!CDataEndKnown_ || NextCDataEnd_ < from) {
-            CDataEndKnown_ = true;
-            NextCDataEnd_ = N_;
-            for (std::size_t q = from; q < N_;) {
-                const void* bracket = std::memchr(U_ + q, ']', N_ - q);
-                if (!bracket) break;
-                const std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(bracket) - U_);
-                if (At(at, "]]>")) {
-                    NextCDataEnd_ = at;
-                    break;
-                }
-                q = at + 1;
-            }
-        }
-        return NextCDataEnd_ >= to || Fail(NextCDataEnd_, XmlMsg::CDataEndInText);
-    }
-
-    // The length of "&lt;", "&gt;", "&amp;", "&quot;" or "&apos;" at `at`
-    // (which holds "&"), or 0: what ScanReference passes most of the time.
-    std::size_t PredefinedReferenceAt(std::size_t at) const noexcept
-    {
-        const std::size_t left = N_ - at;
-        const unsigned char* r = U_ + at;
-        if (left >= 4 && (r[1] == 'l' || r[1] == 'g') && r[2] == 't' && r[3] == ';') return 4;
-        if (left >= 5 && r[1] == 'a' && r[2] == 'm' && r[3] == 'p' && r[4] == ';') return 5;
-        if (left >= 6 && r[5] == ';' &&
-            ((r[1] == 'q' && r[2] == 'u' && r[3] == 'o' && r[4] == 't') || (r[1] == 'a' && r[2] == 'p' && r[3] == 'o' && r[4] == 's')))
-            return 6;
-        return 0;
     }
 
     // Before and after the document element: only markup and whitespace.
@@ -312,7 +273,7 @@ private:
                     lessThan = std::min(lessThan, q++);
                     continue;
                 }
-                if (const std::size_t length = PredefinedReferenceAt(q)) q += length;
+                if (const std::size_t length = PredefinedReferenceLength(U_ + q, N_ - q)) q += length;
                 else if (!ScanReference(q, q)) return false;
             }
             if (q >= N_) return Lost(start);
@@ -557,14 +518,12 @@ private:
     std::string_view T_;
     const unsigned char* U_;
     std::size_t N_;
+    TSourceIndex Index_;
     std::size_t P_ = 0;
-    std::size_t Checked_ = 0;
     long long Depth_ = 0;
     bool RootSeen_ = false;
     bool DoctypeSeen_ = false;
     std::vector<std::string_view> Attributes_;
-    std::size_t NextCDataEnd_ = 0; // the first "]]>" at or after the text last checked
-    bool CDataEndKnown_ = false;
     std::vector<std::string_view> Open_; // names of the open elements, outermost first
     std::vector<std::string_view> Entities_; // declared in the internal subset, never expanded
     struct TScope {
@@ -579,6 +538,8 @@ private:
 
 } // namespace
 
-TMarkupCheck CheckSource(std::string_view text) { return TSourceScanner(text).Run(); }
+TMarkupCheck CheckSource(std::string_view text) { return TSourceScanner(text, false).Run(); }
+
+TMarkupCheck CheckSourcePortable(std::string_view text) { return TSourceScanner(text, true).Run(); }
 
 } // namespace corvane::xml

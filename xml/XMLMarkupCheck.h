@@ -40,4 +40,8 @@ struct TMarkupCheck {
 // together, so that the text is read from memory once.
 TMarkupCheck CheckSource(std::string_view text);
 
+// The same check the way it is made where the processor lacks AVX2; the
+// tests compare both ways.
+TMarkupCheck CheckSourcePortable(std::string_view text);
+
 } // namespace corvane::xml
