@@ -7,6 +7,19 @@ namespace corvane {
 
 using namespace xml;
 
+namespace {
+
+// Prefixes are short: a loop beats a call to compare them.
+bool SameShort(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+} // namespace
+
 void TXMLNamespaceScope::EnterWithAncestors(const IXMLNode& element)
 {
     std::vector<pugi::xml_node> path;
@@ -23,7 +36,7 @@ void TXMLNamespaceScope::Enter(const IXMLNode& element)
         const std::string_view prefix = name.size() > 5 ? name.substr(6) : std::string_view();
         Bound_[prefix].push_back(View(a.value()));
         Declared_.push_back(prefix);
-        HasLast_ = false;
+        Forget();
     }
 }
 
@@ -42,21 +55,23 @@ void TXMLNamespaceScope::Leave()
         bound->second.pop_back();
         if (bound->second.empty()) Bound_.erase(bound);
     }
-    if (Declared_.size() > Marks_.back()) HasLast_ = false;
+    if (Declared_.size() > Marks_.back()) Forget();
     Declared_.resize(Marks_.back());
     Marks_.pop_back();
 }
 
 std::string_view TXMLNamespaceScope::Resolve(std::string_view prefix) const noexcept
 {
-    if (prefix == "xml") return XmlNamespaceUri;
+    if (SameShort(prefix, "xml")) return XmlNamespaceUri;
     if (Bound_.empty()) return {};
-    if (HasLast_ && prefix == LastPrefix_) return LastNamespace_;
+    for (std::size_t i = 0; i < Remembered_; ++i)
+        if (SameShort(Answers_[i].Prefix, prefix)) return Answers_[i].Namespace;
     const auto bound = Bound_.find(prefix);
-    LastPrefix_ = prefix;
-    LastNamespace_ = bound == Bound_.end() ? std::string_view() : bound->second.back();
-    HasLast_ = true;
-    return LastNamespace_;
+    const std::string_view found = bound == Bound_.end() ? std::string_view() : bound->second.back();
+    Answers_[NextAnswer_] = {prefix, found};
+    NextAnswer_ = (NextAnswer_ + 1) % RememberedAnswers;
+    if (Remembered_ < RememberedAnswers) ++Remembered_;
+    return found;
 }
 
 std::string_view TXMLNamespaceScope::ElementNamespace(std::string_view qualifiedName) const noexcept

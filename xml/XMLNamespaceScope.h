@@ -4,6 +4,7 @@
 // stays linear.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
@@ -37,11 +38,17 @@ private:
     std::unordered_map<std::string_view, std::vector<std::string_view>> Bound_;
     std::vector<std::string_view> Declared_; // prefixes, in order of entry
     std::vector<std::size_t> Marks_;         // Declared_'s size at each Enter
-    // The last answer, which neighbours nearly always ask for again; any
-    // change to the bindings forgets it.
-    mutable std::string_view LastPrefix_;
-    mutable std::string_view LastNamespace_;
-    mutable bool HasLast_ = false;
+    // The last few answers: the elements of a feed's items take a few
+    // prefixes in turn, each again and again. Any change to the bindings
+    // forgets them.
+    struct TAnswer {
+        std::string_view Prefix, Namespace;
+    };
+    static constexpr std::size_t RememberedAnswers = 8;
+    void Forget() const noexcept { Remembered_ = NextAnswer_ = 0; }
+    mutable std::array<TAnswer, RememberedAnswers> Answers_;
+    mutable std::size_t Remembered_ = 0; // answers held
+    mutable std::size_t NextAnswer_ = 0; // the slot the next answer takes
 };
 
 } // namespace corvane
