@@ -190,17 +190,24 @@ TEST(Extensions, GenericTreeOperations)
     EXPECT_EQ(list.Count(), 1);
 }
 
+// Lines count in the text as read, also where the load decoded it first.
 TEST(Extensions, KeptElementsRememberTheirLines)
 {
-    TCorvane feed;
-    feed.SetKeepExtensions(true);
-    feed.LoadFromString("<rss version='2.0' xmlns:a='urn:a'>\r\n<channel><title>t</title><link>l</link>\n"
-                        "<description>d\n\n</description><a:x>\n<a:y/></a:x>\n<item><title>i</title>\n\n<a:z/></item>"
-                        "</channel></rss>");
-    const TExtensionElement& x = feed.Channel().Extensions().Items(0);
-    EXPECT_EQ(x.Line(), 5);
-    EXPECT_EQ(x.Children().Items(0).Line(), 6);
-    EXPECT_EQ(feed.Items().Items(0).Extensions().Items(0).Line(), 9);
+    const std::string text = "<rss version='2.0' xmlns:a='urn:a'>\r\n<channel><title>t</title><link>l</link>\n"
+                             "<description>d\n\n</description><a:x>\n<a:y/></a:x>\n<item><title>i</title>\n\n<a:z/></item>"
+                             "</channel></rss>";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : text) utf16 += {c, '\0'};
+    for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, utf16}) {
+        SCOPED_TRACE(bytes.size());
+        TCorvane feed;
+        feed.SetKeepExtensions(true);
+        feed.LoadFromString(bytes);
+        const TExtensionElement& x = feed.Channel().Extensions().Items(0);
+        EXPECT_EQ(x.Line(), 5);
+        EXPECT_EQ(x.Children().Items(0).Line(), 6);
+        EXPECT_EQ(feed.Items().Items(0).Extensions().Items(0).Line(), 9);
+    }
 }
 
 // The writer's own rules: text XML cannot carry fails naming the element,

@@ -35,6 +35,24 @@ __attribute__((target("avx2"))) std::size_t FindInBlocksAvx2(std::string_view te
     return pos;
 }
 
+__attribute__((target("avx2"))) std::size_t CopyInBlocksAvx2(char* to, std::string_view from, std::vector<std::size_t>& breaks)
+{
+    const __m256i feed = _mm256_set1_epi8('\n');
+    std::size_t pos = 0;
+    for (; from.size() - pos >= 64; pos += 64) {
+        const auto* at = reinterpret_cast<const __m256i*>(from.data() + pos);
+        const __m256i first = _mm256_loadu_si256(at);
+        const __m256i second = _mm256_loadu_si256(at + 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + pos), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + pos + 32), second);
+        const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(first, feed)));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(second, feed)));
+        for (std::uint64_t mask = low | std::uint64_t(high) << 32; mask != 0; mask &= mask - 1)
+            breaks.push_back(pos + static_cast<std::size_t>(__builtin_ctzll(mask)));
+    }
+    return pos;
+}
+
 // SSE2 is part of x86-64: the fallback of machines without AVX2.
 std::size_t FindInBlocksSse2(std::string_view text, std::vector<std::size_t>& breaks)
 {
@@ -68,6 +86,22 @@ std::vector<std::size_t> FindLineBreaks(std::string_view text)
 #endif
     FindFrom(text, pos, breaks);
     return breaks;
+}
+
+std::vector<std::size_t> CopyFindingLineBreaks(char* to, std::string_view from)
+{
+#ifdef CORVANE_LINEBREAKS_AVX2
+    if (HasAvx2()) {
+        std::vector<std::size_t> breaks;
+        breaks.reserve(from.size() / 32);
+        const std::size_t pos = CopyInBlocksAvx2(to, from, breaks);
+        if (pos < from.size()) std::memcpy(to + pos, from.data() + pos, from.size() - pos);
+        FindFrom(from, pos, breaks);
+        return breaks;
+    }
+#endif
+    if (!from.empty()) std::memcpy(to, from.data(), from.size());
+    return FindLineBreaks(from);
 }
 
 } // namespace corvane::xml

@@ -21,6 +21,13 @@ namespace {
 class TSource {
 public:
     virtual TTextBuffer Bytes() const = 0;
+    // The same, and the offsets of its line feeds.
+    virtual TTextBuffer BytesAndLineBreaks(std::vector<std::size_t>& lineBreaks) const
+    {
+        TTextBuffer bytes = Bytes();
+        lineBreaks = FindLineBreaks(bytes.View());
+        return bytes;
+    }
 
 protected:
     ~TSource() = default;
@@ -40,15 +47,28 @@ public:
     explicit TMemorySource(std::string_view bytes) : Bytes_(bytes) {}
     TTextBuffer Bytes() const override
     {
-        // Room for the NUL that the parse puts behind the text, so that it
-        // needs no second buffer.
-        TTextBuffer copy(Bytes_.size() + 1, TTextBuffer::TFill::Whole);
+        TTextBuffer copy = Room();
         if (!Bytes_.empty()) std::memcpy(copy.Data(), Bytes_.data(), Bytes_.size());
-        copy.SetSize(Bytes_.size());
+        return copy;
+    }
+    // The line feeds are found while the bytes are copied.
+    TTextBuffer BytesAndLineBreaks(std::vector<std::size_t>& lineBreaks) const override
+    {
+        TTextBuffer copy = Room();
+        lineBreaks = CopyFindingLineBreaks(copy.Data(), Bytes_);
         return copy;
     }
 
 private:
+    // Room for the NUL that the parse puts behind the text, so that it needs
+    // no second buffer; the bytes are to be copied in.
+    TTextBuffer Room() const
+    {
+        TTextBuffer room(Bytes_.size() + 1, TTextBuffer::TFill::Whole);
+        room.SetSize(Bytes_.size());
+        return room;
+    }
+
     std::string_view Bytes_;
 };
 
@@ -82,7 +102,11 @@ private:
 
 TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines, bool repairSource)
 {
-    TTextBuffer text = source.Bytes();
+    std::vector<std::size_t> lineBreaks;
+    TTextBuffer text = trackLines ? source.BytesAndLineBreaks(lineBreaks) : source.Bytes();
+    // The line feeds found with the bytes hold while the text is those bytes.
+    const char* const read = text.Data();
+    const std::size_t readSize = text.Size();
     TSourceRepairs repairs;
     if (repairSource) DropWhitespaceBeforeDeclaration(text, repairs);
     if (auto fault = DecodeToUtf8(text)) ThrowParseError(text.View(), *fault);
@@ -98,8 +122,9 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
     std::optional<TQuoteWindow> window;
     if (check.LostAt) window.emplace(text.View(), *check.LostAt);
 
-    std::vector<std::size_t> lineBreaks;
-    if (trackLines) lineBreaks = FindLineBreaks(text.View());
+    // A decoding or a repair that changed the text made it anew or moved
+    // its start, and its line feeds with it.
+    if (trackLines && (text.Data() != read || text.Size() != readSize)) lineBreaks = FindLineBreaks(text.View());
 
     unsigned flags = pugi::parse_full;
     if (keepWhitespace) flags |= pugi::parse_ws_pcdata;
