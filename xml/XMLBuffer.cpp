@@ -11,8 +11,12 @@ namespace corvane::xml {
 
 namespace {
 
-// Below this, malloc's own arena serves as well as the system would.
-constexpr std::size_t MapFromSize = 4u << 20;
+// Below this, malloc serves better than a mapping of our own: glibc raises
+// its own mapping threshold up to this size (DEFAULT_MMAP_THRESHOLD_MAX on
+// 64-bit systems) once a block it mapped is freed, and from then on keeps such
+// blocks in its heap, so that loads one after another reuse memory that is
+// already there instead of having the system map and clear it each time.
+constexpr std::size_t MapFromSize = 32u << 20;
 
 // `length` bytes straight from the system. With `populate` every page is
 // mapped at once (MAP_POPULATE), for memory that is filled whole right away:
