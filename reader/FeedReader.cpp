@@ -97,9 +97,7 @@ void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node,
 {
     nodes.Part.fill(IXMLNode());
     extensions.Enter(node);
-    for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling()) {
-        if (child.NodeType() != ntElement) continue;
-        const std::string_view name = child.RawName();
+    ForEachChildElement(node, [&](const IXMLNode& child, std::string_view name) {
         const bool category = name == Const::ElCategory;
         std::size_t part = 0;
         while (part < ItemPartCount && ItemPartNames[part] != name) ++part;
@@ -107,7 +105,7 @@ void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node,
         else if (category) nodes.Categories.push_back(child);
         else if (part < ItemPartCount && !nodes.Part[part]) nodes.Part[part] = child;
         else if (context.Lenient() && part < ItemPartCount) nodes.Others.push_back(child);
-    }
+    });
     if (!nodes.Extensions.empty()) {
         TExtensionElements& kept = item.Extensions();
         kept.Reserve(nodes.Extensions.size());

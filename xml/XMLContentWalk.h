@@ -20,6 +20,15 @@ struct TXMLAttributeText {
     std::string_view Name, Value;
 };
 
+// Each child element of `element` with its qualified name, in order: for a
+// reader that sorts an element's children by their names, with the fewest
+// calls into the library.
+template <class Visit> void ForEachChildElement(const IXMLNode& element, Visit&& visit)
+{
+    for (pugi::xml_node child = element.Raw().first_child(); xml::Present(child); child = child.next_sibling())
+        if (child.type() == pugi::node_element) visit(IXMLNode(element.Document(), child), std::string_view(child.name()));
+}
+
 class TXMLContentWalk {
 public:
     explicit TXMLContentWalk(TXMLDocument& document) : Doc_(&document), Space_(document) {}
