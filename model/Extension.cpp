@@ -259,13 +259,16 @@ std::string TExtensionElement::Attribute(std::string_view localName, std::string
 
 void TExtensionElement::AppendAttribute(const TExtensionAttribute& a)
 {
-    TAttribute made;
     const std::string_view uri = a.NamespaceURI.empty() ? std::string_view() : Arena_->Intern(a.NamespaceURI);
+    TAttribute& made = Attributes_.Room(*Arena_);
     made.NamespaceURI = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
+    made.Prefix = {};
     made.Prefix.Assign(a.Prefix, *Arena_);
+    made.LocalName = {};
     made.LocalName.Assign(a.LocalName, *Arena_);
+    made.Value = {};
     made.Value.Assign(a.Value, *Arena_);
-    Attributes_.Push(made, *Arena_);
+    ++Attributes_.Size;
 }
 
 void TExtensionElement::SetAttribute(std::string_view localName, std::string_view value, std::string_view namespaceURI,
@@ -292,11 +295,14 @@ TExtensionText TExtensionElement::Texts(int index) const
 
 void TExtensionElement::AppendText(std::string_view text, bool cdata)
 {
-    TRun run{{}, static_cast<std::uint32_t>(Children_.Count()), cdata};
-    run.Text.Assign(text, *Arena_);
     // Most elements hold one run.
     if (Texts_.Capacity == 0) Texts_.Reserve(1, *Arena_);
-    Texts_.Push(run, *Arena_);
+    TRun& run = Texts_.Room(*Arena_);
+    run.Text = {};
+    run.Text.Assign(text, *Arena_);
+    run.Before = static_cast<std::uint32_t>(Children_.Count());
+    run.CData = cdata;
+    ++Texts_.Size;
 }
 
 std::string TExtensionElement::Text() const

@@ -112,10 +112,14 @@ template <class T> struct TArenaArray {
     T* begin() const noexcept { return Data; }
     T* end() const noexcept { return Data + Size; }
     void Reserve(std::size_t count, TExtensionArenaResource& arena);
-    void Push(const T& value, TExtensionArenaResource& arena)
+    void Push(const T& value, TExtensionArenaResource& arena) { Room(arena) = value; ++Size; }
+    // The slot behind the last value, to be filled in place and then counted
+    // (++Size): a value put together elsewhere and copied would be read back
+    // before its parts are all written.
+    T& Room(TExtensionArenaResource& arena)
     {
         if (Size == Capacity) Reserve(Capacity ? std::size_t(Capacity) * 2 : 4, arena);
-        Data[Size++] = value;
+        return Data[Size];
     }
     void Erase(std::size_t index) noexcept
     {
