@@ -108,7 +108,15 @@ private:
             }
             const unsigned char kind = left > 1 ? U_[P_ + 1] : 0;
             if (kind == '/') {
-                if (!ScanEndTag()) return false;
+                // The end tag of the open element, without whitespace before ">".
+                const std::string_view open = Open_.back();
+                const std::size_t nameEnd = P_ + 2 + open.size();
+                if (nameEnd < N_ && U_[nameEnd] == '>' && xml::SameNameBytes(U_ + P_ + 2, open.data(), open.size())) {
+                    CloseElement();
+                    P_ = nameEnd + 1;
+                } else if (!ScanEndTag()) {
+                    return false;
+                }
                 if (Depth_ == 0) return true;
                 continue;
             }

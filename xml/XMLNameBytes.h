@@ -52,19 +52,34 @@ inline std::size_t SkipNameBytes(const unsigned char* p, std::size_t from, std::
     return SkipNameBytes(p, from, n, colon);
 }
 
-// Whether the n bytes at a and b are the same; names are short, and a call
-// to memcmp costs more than comparing them here.
+namespace detail {
+
+template <typename TWord>
+inline bool SameWord(const unsigned char* a, const char* b) noexcept
+{
+    TWord x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+
+} // namespace detail
+
+// Whether the n bytes at a and b are the same (n > 0); names are short, and
+// a call to memcmp costs more than comparing them here. The last word is
+// compared where it ends with the name, overlapping the one before, so that
+// no byte is compared alone and none beyond the name is read.
 inline bool SameNameBytes(const unsigned char* a, const char* b, std::size_t n) noexcept
 {
-    for (; n >= 8; a += 8, b += 8, n -= 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a, sizeof x);
-        std::memcpy(&y, b, sizeof y);
-        if (x != y) return false;
+    using detail::SameWord;
+    if (n >= 8) {
+        for (std::size_t k = 0; k + 8 < n; k += 8)
+            if (!SameWord<std::uint64_t>(a + k, b + k)) return false;
+        return SameWord<std::uint64_t>(a + n - 8, b + n - 8);
     }
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != static_cast<unsigned char>(b[i])) return false;
-    return true;
+    if (n >= 4) return SameWord<std::uint32_t>(a, b) & SameWord<std::uint32_t>(a + n - 4, b + n - 4);
+    if (n >= 2) return SameWord<std::uint16_t>(a, b) & SameWord<std::uint16_t>(a + n - 2, b + n - 2);
+    return a[0] == static_cast<unsigned char>(b[0]);
 }
 
 } // namespace corvane::xml
