@@ -24,6 +24,16 @@ std::size_t ColonIn(std::string_view name) noexcept
     return std::string_view::npos;
 }
 
+// Where a kept name's prefix ends. XML 1.0 lets a name begin with its colon
+// (":", ":a"); such a name has no prefix to split off and is kept whole, so
+// that it is written back as it was read: split, ":" would have no name left
+// to write and ":a" would become a second attribute "a".
+std::size_t PrefixEnd(std::string_view name) noexcept
+{
+    const std::size_t colon = ColonIn(name);
+    return colon == 0 ? std::string_view::npos : colon;
+}
+
 } // namespace
 
 TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& channel, bool shareSource)
@@ -77,7 +87,7 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
         entered = true;
         Scope_.Enter(element);
     }
-    const std::size_t colon = ColonIn(name);
+    const std::size_t colon = PrefixEnd(name);
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
     const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
     TExtensionElement& made = into.Add(Scope_.Resolve(prefix), local, prefix);
@@ -86,7 +96,7 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
     made.ReserveAttributes(attributes.size() - declarations);
     for (const TXMLAttributeText& a : attributes) {
         if (declarations > 0 && IsDeclaration(a.Name)) continue;
-        const std::size_t split = ColonIn(a.Name);
+        const std::size_t split = PrefixEnd(a.Name);
         const std::string_view attributeLocal = split == std::string_view::npos ? a.Name : a.Name.substr(split + 1);
         const std::string_view attributePrefix = split == std::string_view::npos ? std::string_view() : a.Name.substr(0, split);
         made.AppendAttribute({attributePrefix.empty() ? std::string_view() : Scope_.Resolve(attributePrefix), attributePrefix,

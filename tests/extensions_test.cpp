@@ -239,6 +239,22 @@ TEST(Extensions, WriterRefusesWhatXmlCannotCarry)
     EXPECT_THROW(feed.SaveToString(), EXMLDocError);
 }
 
+// XML 1.0 names may begin with their colon; such a name is kept whole, so
+// that what loads also saves, and as it was read.
+TEST(Extensions, NamesBeginningWithAColonAreKeptWhole)
+{
+    const std::string text = Feed("<: k='1'/><:x :a='1' a='2'>t</:x>");
+    TCorvane feed;
+    const std::string saved = RoundTrip(text, &feed);
+    const TExtensionElements& kept = feed.Channel().Extensions();
+    ASSERT_EQ(kept.Count(), 2);
+    EXPECT_EQ(kept.Items(0).LocalName(), ":");
+    EXPECT_EQ(kept.Items(1).LocalName(), ":x");
+    EXPECT_EQ(kept.Items(1).Prefix(), "");
+    EXPECT_NE(saved.find("<: k=\"1\"/><:x :a=\"1\" a=\"2\">t</:x>"), std::string::npos) << saved;
+    EXPECT_EQ(RoundTrip(saved), saved);
+}
+
 TEST(Extensions, AMillionNestedElementsLoadSaveAndFree)
 {
     constexpr int Depth = 1000000;
