@@ -77,8 +77,9 @@ inline bool SameNameBytes(const unsigned char* a, const char* b, std::size_t n) 
             if (!SameWord<std::uint64_t>(a + k, b + k)) return false;
         return SameWord<std::uint64_t>(a + n - 8, b + n - 8);
     }
-    if (n >= 4) return SameWord<std::uint32_t>(a, b) & SameWord<std::uint32_t>(a + n - 4, b + n - 4);
-    if (n >= 2) return SameWord<std::uint16_t>(a, b) & SameWord<std::uint16_t>(a + n - 2, b + n - 2);
+    // Both words are compared, without a branch between them.
+    if (n >= 4) return (int{SameWord<std::uint32_t>(a, b)} & int{SameWord<std::uint32_t>(a + n - 4, b + n - 4)}) != 0;
+    if (n >= 2) return (int{SameWord<std::uint16_t>(a, b)} & int{SameWord<std::uint16_t>(a + n - 2, b + n - 2)}) != 0;
     return a[0] == static_cast<unsigned char>(b[0]);
 }
 

@@ -52,8 +52,11 @@ inline std::size_t PredefinedReferenceLength(const unsigned char* r, std::size_t
     if (left >= 8) {
         const std::uint64_t word = detail::LoadLittle8(r);
         const std::uint64_t four = word & 0xFFFFFFFF, five = word & 0xFFFFFFFFFF, six = word & 0xFFFFFFFFFFFF;
-        return 4 * ((four == LittleWord("&lt;")) | (four == LittleWord("&gt;"))) + 5 * (five == LittleWord("&amp;")) +
-               6 * ((six == LittleWord("&quot;")) | (six == LittleWord("&apos;")));
+        // Added up as numbers, not tested in turn: no branch to mispredict.
+        const int lessOrGreater = int{four == LittleWord("&lt;")} + int{four == LittleWord("&gt;")};
+        const int ampersand = int{five == LittleWord("&amp;")};
+        const int quoteOrApostrophe = int{six == LittleWord("&quot;")} + int{six == LittleWord("&apos;")};
+        return static_cast<std::size_t>(4 * lessOrGreater + 5 * ampersand + 6 * quoteOrApostrophe);
     }
     if (left >= 4 && (std::memcmp(r, "&lt;", 4) == 0 || std::memcmp(r, "&gt;", 4) == 0)) return 4;
     if (left >= 5 && std::memcmp(r, "&amp;", 5) == 0) return 5;
