@@ -37,7 +37,7 @@ std::size_t PrefixEnd(std::string_view name) noexcept
 } // namespace
 
 TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& channel, bool shareSource)
-    : Doc_(document), Lines_(document), Walk_(document), Namespaces_(document.HasNamespaces()),
+    : Lines_(document), Walk_(document), Namespaces_(document.HasNamespaces()),
       Arena_(std::make_shared<TExtensionArenaResource>(ArenaFirstBlockBytes))
 {
     if (shareSource) Arena_->Retain(document.SharedSource(), document.SourceText());

@@ -47,7 +47,6 @@ private:
     TExtensionElement& Make(const IXMLNode& element, std::string_view name, std::span<const TXMLAttributeText> attributes,
                             TExtensionElements& into, bool& entered);
 
-    TXMLDocument& Doc_;
     TXMLNamespaceScope Scope_;
     TXMLLineCounter Lines_;
     // Whitespace-only text between the children of a kept element is part
