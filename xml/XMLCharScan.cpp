@@ -6,7 +6,7 @@ namespace corvane::xml {
 
 namespace {
 
-#ifdef CORVANE_CHARSCAN_AVX2
+#ifdef CORVANE_CAN_TARGET_AVX2
 
 using avx2::TUtf8Check;
 
@@ -59,7 +59,7 @@ bool HasCharFault(const unsigned char* p, std::size_t n) noexcept
     if (ascii == n) return false;
     p += ascii; // a character starts here: only ASCII came before
     n -= ascii;
-#ifdef CORVANE_CHARSCAN_AVX2
+#ifdef CORVANE_CAN_TARGET_AVX2
     if (n >= 64 && avx2::HasAvx2()) return HasCharFaultAvx2(p, n);
 #endif
     return HasCharFaultPortable(p, n);

@@ -39,7 +39,7 @@ std::uint64_t StopsPortable(const unsigned char* p, std::uint64_t& amps) noexcep
     return marks;
 }
 
-#ifdef CORVANE_CHARSCAN_AVX2
+#ifdef CORVANE_CAN_TARGET_AVX2
 
 // The marks of 32 bytes. The three bytes differ in their low nibble, so one
 // lookup by that nibble gives each byte the one stop it could be; bytes from
@@ -97,7 +97,7 @@ CORVANE_AVX2 bool IndexAvx2(const unsigned char* p, std::size_t n, bool last, st
 TSourceIndex::TSourceIndex(std::string_view text, bool portable) noexcept
     : T_(text), U_(reinterpret_cast<const unsigned char*>(text.data())), Portable_(portable)
 {
-#ifdef CORVANE_CHARSCAN_AVX2
+#ifdef CORVANE_CAN_TARGET_AVX2
     if (!avx2::HasAvx2()) Portable_ = true;
 #else
     Portable_ = true;
@@ -110,7 +110,7 @@ bool TSourceIndex::Next() noexcept
     End_ = std::min(T_.size(), Begin_ + ChunkSize);
     Words_ = (End_ - Begin_ + 63) / 64;
     bool sound;
-#ifdef CORVANE_CHARSCAN_AVX2
+#ifdef CORVANE_CAN_TARGET_AVX2
     if (!Portable_) sound = IndexAvx2(U_ + Begin_, End_ - Begin_, End_ == T_.size(), Stops_, Amps_, Carry_);
     else
 #endif

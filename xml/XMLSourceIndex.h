@@ -111,7 +111,7 @@ private:
     // Without AVX2 the characters are checked a whole character at a time:
     // those before this offset have passed.
     std::size_t Checked_ = 0;
-#ifdef CORVANE_CHARSCAN_AVX2
+#ifdef CORVANE_CAN_TARGET_AVX2
     avx2::TUtf8Carry Carry_;
 #endif
     std::uint64_t Stops_[ChunkSize / 64];

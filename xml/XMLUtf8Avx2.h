@@ -6,11 +6,9 @@
 
 #include <cstddef>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define CORVANE_CHARSCAN_AVX2 1
-#include <immintrin.h>
+#include "xml/XMLAvx2.h"
 
-#define CORVANE_AVX2 __attribute__((target("avx2")))
+#ifdef CORVANE_CAN_TARGET_AVX2
 
 namespace corvane::xml::avx2 {
 
@@ -138,13 +136,6 @@ private:
     const __m256i FirstHigh_, FirstLow_, SecondHigh_, IncompleteAbove_, AllowedControls_;
     __m256i Previous_, Incomplete_, Error_;
 };
-
-// Whether the processor has AVX2, asked once.
-inline bool HasAvx2() noexcept
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 
 } // namespace corvane::xml::avx2
 
