@@ -3,26 +3,17 @@
 #include <vector>
 
 #include "model/Extension.h"
+#include "xml/XMLNodeSupport.h"
 
 namespace corvane {
+
+using xml::ColonIn;
+using xml::IsXmlnsName;
 
 namespace {
 
 constexpr std::size_t ChildrenReserved = 4;
 constexpr std::size_t ArenaFirstBlockBytes = 64 * 1024;
-
-bool IsDeclaration(std::string_view name) noexcept
-{
-    return name.size() >= 5 && name[0] == 'x' && name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':');
-}
-
-// Names are short: a loop beats a search call.
-std::size_t ColonIn(std::string_view name) noexcept
-{
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (name[i] == ':') return i;
-    return std::string_view::npos;
-}
 
 // Where a kept name's prefix ends. XML 1.0 lets a name begin with its colon
 // (":", ":a"); such a name has no prefix to split off and is kept whole, so
@@ -82,7 +73,7 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
     entered = false;
     std::size_t declarations = 0;
     for (const TXMLAttributeText& a : attributes)
-        if (IsDeclaration(a.Name)) ++declarations;
+        if (IsXmlnsName(a.Name)) ++declarations;
     if (declarations > 0 && Namespaces_) {
         entered = true;
         Scope_.Enter(element);
@@ -95,7 +86,7 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
     if (attributes.size() == declarations) return made;
     made.ReserveAttributes(attributes.size() - declarations);
     for (const TXMLAttributeText& a : attributes) {
-        if (declarations > 0 && IsDeclaration(a.Name)) continue;
+        if (declarations > 0 && IsXmlnsName(a.Name)) continue;
         const std::size_t split = PrefixEnd(a.Name);
         const std::string_view attributeLocal = split == std::string_view::npos ? a.Name : a.Name.substr(split + 1);
         const std::string_view attributePrefix = split == std::string_view::npos ? std::string_view() : a.Name.substr(0, split);

@@ -139,11 +139,6 @@ bool TXMLDroppedSpace::StepOverEndTag(std::string_view name, bool hasChildren, s
     return true;
 }
 
-std::string_view TXMLDroppedSpace::AtEnd(const IXMLNode& element, std::string_view name, bool hasChildren)
-{
-    return AtEnd(element.Raw(), name, hasChildren, element.Raw().next_sibling());
-}
-
 std::string_view TXMLDroppedSpace::AtEnd(pugi::xml_node element, std::string_view name, bool hasChildren, pugi::xml_node next)
 {
     const std::size_t endTag = EndTagOf(element, name, hasChildren, next);

@@ -26,16 +26,13 @@ public:
     // as "\n".
     std::string_view BeforeElement(std::string_view name);
     std::string_view BeforeCData(std::string_view text);
-    std::string_view Before(const IXMLNode& node) { return Before(node.Raw()); }
     std::string_view Before(pugi::xml_node node);
     // The run between the last child of `element` (named `name`; no text)
     // and its end tag, or its whole content when it has no children. A walk
     // that asks for each element when it is done with it, innermost first,
     // reads every end tag once: the ancestors' end tags found on the way are
     // remembered.
-    std::string_view AtEnd(const IXMLNode& element, std::string_view name, bool hasChildren);
-    // The same for a walk that knows the element's next sibling (none when
-    // it is the last child).
+    // `next`: the element's next sibling, none when it is the last child.
     std::string_view AtEnd(pugi::xml_node element, std::string_view name, bool hasChildren, pugi::xml_node next);
 
 private:
