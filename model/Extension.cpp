@@ -262,11 +262,8 @@ void TExtensionElement::AppendAttribute(const TExtensionAttribute& a)
     const std::string_view uri = a.NamespaceURI.empty() ? std::string_view() : Arena_->Intern(a.NamespaceURI);
     TAttribute& made = Attributes_.Room(*Arena_);
     made.NamespaceURI = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
-    made.Prefix = {};
     made.Prefix.Assign(a.Prefix, *Arena_);
-    made.LocalName = {};
     made.LocalName.Assign(a.LocalName, *Arena_);
-    made.Value = {};
     made.Value.Assign(a.Value, *Arena_);
     ++Attributes_.Size;
 }
@@ -298,7 +295,6 @@ void TExtensionElement::AppendText(std::string_view text, bool cdata)
     // Most elements hold one run.
     if (Texts_.Capacity == 0) Texts_.Reserve(1, *Arena_);
     TRun& run = Texts_.Room(*Arena_);
-    run.Text = {};
     run.Text.Assign(text, *Arena_);
     run.Before = static_cast<std::uint32_t>(Children_.Count());
     run.CData = cdata;

@@ -113,13 +113,13 @@ template <class T> struct TArenaArray {
     T* end() const noexcept { return Data + Size; }
     void Reserve(std::size_t count, TExtensionArenaResource& arena);
     void Push(const T& value, TExtensionArenaResource& arena) { Room(arena) = value; ++Size; }
-    // The slot behind the last value, to be filled in place and then counted
-    // (++Size): a value put together elsewhere and copied would be read back
-    // before its parts are all written.
+    // The slot behind the last value, emptied, to be filled in place and then
+    // counted (++Size), which spares putting the value together elsewhere and
+    // copying it.
     T& Room(TExtensionArenaResource& arena)
     {
         if (Size == Capacity) Reserve(Capacity ? std::size_t(Capacity) * 2 : 4, arena);
-        return Data[Size];
+        return Data[Size] = T{};
     }
     void Erase(std::size_t index) noexcept
     {
