@@ -1,5 +1,9 @@
 #include "writer/ExtensionWriter.h"
 
+#include <vector>
+
+#include "writer/ExtensionContent.h"
+
 namespace corvane {
 
 void TExtensionWriter::Declare(IXMLNode& rss) const
@@ -19,42 +23,27 @@ IXMLNode TExtensionWriter::Append(IXMLNode& parent, const TExtensionElement& ele
     return node;
 }
 
-// Depth first from a stack of its own. Each element's content goes out in
-// document order: the text runs that come before each child, the child, and
-// at the end the runs after the last one.
 void TExtensionWriter::Write(IXMLNode& parent, const TExtensionElements& extensions) const
 {
-    struct TFrame {
-        const TExtensionElement* Element;
-        IXMLNode Node;
-        int Child = 0; // next child to write
-        int Text = 0;  // next run to write
-    };
-    std::vector<TFrame> stack;
-    for (int i = 0; i < extensions.Count(); ++i) {
-        const TExtensionElement& top = extensions.Items(i);
-        stack.push_back({&top, Append(parent, top)});
-        // Whitespace inside an extension is its content, which a load keeps:
-        // an empty text makes an indented save add none there, as in an
-        // element holding text, and writes nothing itself.
-        if (top.TextCount() == 0 && top.Children().Count() > 0) stack.back().Node.AppendText("");
-        while (!stack.empty()) {
-            TFrame& frame = stack.back();
-            const TExtensionElement& element = *frame.Element;
-            while (frame.Text < element.TextCount() &&
-                   element.Texts(frame.Text).Before <= static_cast<std::size_t>(frame.Child)) {
-                const TExtensionText run = element.Texts(frame.Text++);
-                frame.Node.AppendText(run.Text, run.CData);
-            }
-            if (frame.Child >= element.Children().Count()) {
-                stack.pop_back();
-                continue;
-            }
-            const TExtensionElement& child = element.Children().Items(frame.Child++);
-            IXMLNode node = Append(frame.Node, child);
-            stack.push_back({&child, node});
+    struct TSink {
+        const TExtensionWriter& Writer;
+        IXMLNode& Parent;
+        std::vector<IXMLNode> Open_; // the nodes of the elements not yet closed
+
+        void Open(const TExtensionElement& element, bool top)
+        {
+            IXMLNode node = Writer.Append(top ? Parent : Open_.back(), element);
+            // Whitespace inside an extension is its content, which a load
+            // keeps: an empty text makes an indented save add none there, as
+            // in an element holding text, and writes nothing itself.
+            if (top && element.TextCount() == 0 && element.Children().Count() > 0) node.AppendText("");
+            Open_.push_back(node);
         }
-    }
+        void Text(const TExtensionText& run) { Open_.back().AppendText(run.Text, run.CData); }
+        void Close() { Open_.pop_back(); }
+    };
+    TSink sink{*this, parent, {}};
+    TExtensionContentWalk().Walk(extensions, sink);
 }
 
 } // namespace corvane

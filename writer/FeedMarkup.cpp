@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "writer/ExtensionContent.h"
 #include "writer/ExtensionPrefixes.h"
 #include "xml/XMLConst.h"
 #include "xml/XMLMarkupWriter.h"
@@ -147,41 +148,10 @@ class TExtensionMarkup {
 public:
     TExtensionMarkup(TMarkupWriter& out, const TExtensionPrefixes& prefixes) : Out_(out), Prefixes_(prefixes) {}
 
-    // Depth first from a stack of its own; each element's content in
-    // document order: the runs before each child, the child, the runs after.
-    void Write(const TExtensionElements& extensions)
-    {
-        for (int i = 0; i < extensions.Count(); ++i) {
-            Open(extensions.Items(i));
-            while (!Stack_.empty()) {
-                TFrame& frame = Stack_.back();
-                const TExtensionElement& element = *frame.Element;
-                while (frame.Text < element.TextCount() &&
-                       element.Texts(frame.Text).Before <= static_cast<std::size_t>(frame.Child)) {
-                    const TExtensionText run = element.Texts(frame.Text++);
-                    if (run.CData) Out_.CData(frame.Name, run.Text);
-                    else Out_.Text(frame.Name, run.Text);
-                }
-                if (frame.Child >= element.Children().Count()) {
-                    Out_.Close(frame.Name);
-                    Stack_.pop_back();
-                    continue;
-                }
-                Open(element.Children().Items(frame.Child++));
-            }
-        }
-    }
+    void Write(const TExtensionElements& extensions) { Walk_.Walk(extensions, *this); }
 
-private:
-    struct TFrame {
-        const TExtensionElement* Element;
-        std::string Name;
-        int Child = 0; // next child to write
-        int Text = 0;  // next run to write
-    };
-
-    // The start tag; an element with content stays open on the stack.
-    void Open(const TExtensionElement& element)
+    // The start tag, with the element's attributes.
+    void Open(const TExtensionElement& element, bool top)
     {
         std::string name = Prefixes_.QualifiedName(element.NamespaceURI(), element.LocalName());
         TMarkupWriter::CheckName(name);
@@ -197,14 +167,32 @@ private:
         // Whitespace inside an extension is its content, which a load keeps:
         // an indented save adds none there (the content stays as it is, as
         // in an element holding text).
-        if (content == TContent::Elements && Stack_.empty()) content = TContent::Text;
+        if (content == TContent::Elements && top) content = TContent::Text;
         Out_.Content(content);
-        if (content != TContent::Empty) Stack_.push_back({&element, std::move(name)});
+        Open_.push_back({std::move(name), content != TContent::Empty});
     }
+    void Text(const TExtensionText& run)
+    {
+        if (run.CData) Out_.CData(Open_.back().Name, run.Text);
+        else Out_.Text(Open_.back().Name, run.Text);
+    }
+    // The end tag of an element with content; an empty one has closed itself.
+    void Close()
+    {
+        if (Open_.back().HasContent) Out_.Close(Open_.back().Name);
+        Open_.pop_back();
+    }
+
+private:
+    struct TOpen {
+        std::string Name;
+        bool HasContent;
+    };
 
     TMarkupWriter& Out_;
     const TExtensionPrefixes& Prefixes_;
-    std::vector<TFrame> Stack_;
+    TExtensionContentWalk Walk_;
+    std::vector<TOpen> Open_; // the elements not yet closed
 };
 
 void WriteItem(TMarkupWriter& out, const TRSSItem& item, TExtensionMarkup& extensions)
