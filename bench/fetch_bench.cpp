@@ -1,7 +1,9 @@
 // The cost of fetching over a bare libcurl fetch: a 10-item feed served by a
 // local cpp-httplib server, fetched many times in a row by the bare fetch (a
-// new handle with a URL and a write callback, nothing else), by the HTTP layer
-// with all its limits, and by LoadFromURL, which also loads the model.
+// new handle with a URL and a write callback, nothing else), by the same with
+// one handle kept for all fetches (each on a new connection, as the HTTP layer
+// keeps the thread's handle), by the HTTP layer with all its limits, and by
+// LoadFromURL, which also loads the model.
 //
 //   corvane_fetch_bench [--fetches N] [--rounds R]
 //       prints per-fetch times and the ratios to the bare fetch; exits 1 when
@@ -66,6 +68,24 @@ std::size_t BareFetch(const std::string& url)
     return body.size();
 }
 
+// One handle for every fetch of the thread, each fetch on a connection of its own.
+std::size_t BareFetchKeptHandle(const std::string& url)
+{
+    static CURL* const kept = curl_easy_init();
+    std::string body;
+    curl_easy_reset(kept);
+    curl_easy_setopt(kept, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(kept, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(kept, CURLOPT_WRITEFUNCTION, &Append);
+    curl_easy_setopt(kept, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = curl_easy_perform(kept);
+    if (code != CURLE_OK) {
+        std::fprintf(stderr, "bare fetch failed: %s\n", curl_easy_strerror(code));
+        std::exit(1);
+    }
+    return body.size();
+}
+
 struct TCase {
     const char* Name;
     std::function<std::size_t()> Fetch;
@@ -102,6 +122,7 @@ int main(int argc, char** argv)
     corvane::TCorvane component;
     std::vector<TCase> cases = {
         {"bare libcurl fetch", [&] { return BareFetch(url); }, {}},
+        {"bare libcurl fetch, handle kept", [&] { return BareFetchKeptHandle(url); }, {}},
         {"HTTP layer (limits, headers)", [&] { return corvane::http::HttpGet(url, {}).Body.size(); }, {}},
         // One component for all fetches, as a poller keeps it.
         {"LoadFromURL (fetch and load)", [&] {

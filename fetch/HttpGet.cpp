@@ -10,6 +10,7 @@
 #include "fetch/FetchConst.h"
 #include "fetch/FetchError.h"
 #include "fetch/ResponseHeaders.h"
+#include "fetch/ThreadHandle.h"
 #include "platform/Format.h"
 
 namespace corvane::http {
@@ -26,13 +27,9 @@ void InitLibcurlOnce(const std::string& url)
     });
 }
 
-struct TEasyCleanup {
-    void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
-};
 struct TListCleanup {
     void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
 };
-using TEasy = std::unique_ptr<CURL, TEasyCleanup>;
 using TList = std::unique_ptr<curl_slist, TListCleanup>;
 
 struct TTransfer {
@@ -148,7 +145,7 @@ std::string FailureReason(const TFetchOptions& options, const TTransfer& t, CURL
 THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
 {
     InitLibcurlOnce(url);
-    const TEasy easy(curl_easy_init());
+    const TLentHandle easy;
     if (!easy) throw EFetchError(url, FetchMsg::NoHandle);
     CURL* h = easy.get();
     const TList headers = RequestHeaders(url, options);
@@ -177,6 +174,8 @@ THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
     Set(CURLOPT_NOSIGNAL, 1L);
     // A proxy's "200 Connection established" is no response of the server.
     Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    // The handle outlives the call; its connection must not.
+    Set(CURLOPT_FORBID_REUSE, 1L);
     Set(CURLOPT_HTTPHEADER, headers.get());
     Set(CURLOPT_HEADERFUNCTION, &OnHeader);
     Set(CURLOPT_HEADERDATA, &t);

@@ -1,6 +1,6 @@
 // One HTTP(S) GET under TFetchOptions with libcurl: the body bytes and what
-// the response said about them. Each call uses its own handle, so calls from
-// separate threads do not meet.
+// the response said about them. Each thread uses a handle of its own, and
+// each call its own connection, so calls from separate threads do not meet.
 #pragma once
 
 #include <string>

@@ -3,7 +3,9 @@
 // holding or flooding it.
 #include <chrono>
 #include <ctime>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -213,6 +215,43 @@ TEST(Fetch, EveryAnswerOfTheServer)
             EXPECT_EQ(feed.Channel().Required().Title(), "Before");
         }
     }
+}
+
+// A thread fetches again with what it set up for its last fetch, but neither
+// that fetch's connection nor its options: a fetch with validators, one that
+// fails and one without validators each come on a connection of their own,
+// and the last one gets the whole feed.
+TEST(Fetch, NothingOfTheLastFetchIsKept)
+{
+    TLocalHttpServer server;
+    std::mutex mutex;
+    std::set<int> ports;
+    server.Routes().Get("/feed", [&](const httplib::Request& req, httplib::Response& res) {
+        {
+            const std::lock_guard lock(mutex);
+            ports.insert(req.remote_port);
+        }
+        if (req.get_header_value("If-None-Match") == ETagV1) {
+            res.status = 304;
+            return;
+        }
+        res.set_header("ETag", ETagV1);
+        res.set_content(Feed("Again"), RssType);
+    });
+    server.Start();
+    const std::string url = server.URL("/feed");
+    TCorvane feed;
+    TFetchOptions conditional;
+    conditional.ETag = ETagV1;
+    EXPECT_TRUE(LoadFromURL(feed, url, conditional).NotModified);
+    TFetchOptions tiny;
+    tiny.MaxBytes = 16;
+    EXPECT_THROW(LoadFromURL(feed, url, tiny), EFetchError);
+    const TFetchResult r = LoadFromURL(feed, url);
+    EXPECT_FALSE(r.NotModified);
+    EXPECT_EQ(feed.Channel().Required().Title(), "Again");
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(ports.size(), 3u);
 }
 
 // What the caller passes goes into the request as it is: a line break would
