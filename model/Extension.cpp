@@ -257,17 +257,6 @@ std::string TExtensionElement::Attribute(std::string_view localName, std::string
     return std::string(FindAttribute(localName, namespaceURI).value_or(std::string_view()));
 }
 
-void TExtensionElement::AppendAttribute(const TExtensionAttribute& a)
-{
-    const std::string_view uri = a.NamespaceURI.empty() ? std::string_view() : Arena_->Intern(a.NamespaceURI);
-    TAttribute& made = Attributes_.Room(*Arena_);
-    made.NamespaceURI = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
-    made.Prefix.Assign(a.Prefix, *Arena_);
-    made.LocalName.Assign(a.LocalName, *Arena_);
-    made.Value.Assign(a.Value, *Arena_);
-    ++Attributes_.Size;
-}
-
 void TExtensionElement::SetAttribute(std::string_view localName, std::string_view value, std::string_view namespaceURI,
                                      std::string_view prefix)
 {

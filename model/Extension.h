@@ -247,7 +247,17 @@ public:
     /// Removes the attribute; false when it was not there.
     bool RemoveAttribute(std::string_view localName, std::string_view namespaceURI = {});
     /// Appends without looking for an attribute of the same name, as a load does.
-    void AppendAttribute(const TExtensionAttribute& attribute);
+    void AppendAttribute(const TExtensionAttribute& attribute)
+    {
+        // Inline: a load appends every attribute it keeps through here.
+        const std::string_view uri = attribute.NamespaceURI.empty() ? std::string_view() : Arena_->Intern(attribute.NamespaceURI);
+        TAttribute& made = Attributes_.Room(*Arena_);
+        made.NamespaceURI = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
+        made.Prefix.Assign(attribute.Prefix, *Arena_);
+        made.LocalName.Assign(attribute.LocalName, *Arena_);
+        made.Value.Assign(attribute.Value, *Arena_);
+        ++Attributes_.Size;
+    }
     /// Room for that many attributes without growing step by step.
     void ReserveAttributes(std::size_t count) { Attributes_.Reserve(count, *Arena_); }
 

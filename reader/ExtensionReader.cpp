@@ -65,33 +65,30 @@ bool TExtensionReader::IsExtension(const IXMLNode& child, bool coreName)
     return !core;
 }
 
-TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_view name,
-                                          std::span<const TXMLAttributeText> attributes, TExtensionElements& into, bool& entered)
+TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_view name, const TXMLAttributeTexts& attributes,
+                                          TExtensionElements& into, bool& entered)
 {
     // Whether the element declares a namespace decides what its own prefix
     // and those of its attributes mean.
-    entered = false;
-    std::size_t declarations = 0;
-    for (const TXMLAttributeText& a : attributes)
-        if (IsXmlnsName(a.Name)) ++declarations;
-    if (declarations > 0 && Namespaces_) {
-        entered = true;
-        Scope_.Enter(element);
-    }
+    const std::size_t declarations = attributes.Declarations;
+    entered = declarations > 0 && Namespaces_;
+    if (entered) Scope_.Enter(element);
     const std::size_t colon = PrefixEnd(name);
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
     const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
     TExtensionElement& made = into.Add(Scope_.Resolve(prefix), local, prefix);
     made.SetLine(Lines_.LineOfName(name));
-    if (attributes.size() == declarations) return made;
-    made.ReserveAttributes(attributes.size() - declarations);
-    for (const TXMLAttributeText& a : attributes) {
+    if (attributes.All.size() == declarations) return made;
+    made.ReserveAttributes(attributes.All.size() - declarations);
+    for (const TXMLAttributeText& a : attributes.All) {
         if (declarations > 0 && IsXmlnsName(a.Name)) continue;
-        const std::size_t split = PrefixEnd(a.Name);
-        const std::string_view attributeLocal = split == std::string_view::npos ? a.Name : a.Name.substr(split + 1);
-        const std::string_view attributePrefix = split == std::string_view::npos ? std::string_view() : a.Name.substr(0, split);
-        made.AppendAttribute({attributePrefix.empty() ? std::string_view() : Scope_.Resolve(attributePrefix), attributePrefix,
-                              attributeLocal, a.Value});
+        // A name that begins with its colon has no prefix (see PrefixEnd).
+        if (a.Colon == 0 || a.Colon == std::string_view::npos) {
+            made.AppendAttribute({{}, {}, a.Name, a.Value});
+            continue;
+        }
+        const std::string_view attributePrefix = a.Name.substr(0, a.Colon);
+        made.AppendAttribute({Scope_.Resolve(attributePrefix), attributePrefix, a.Name.substr(a.Colon + 1), a.Value});
     }
     return made;
 }
@@ -100,7 +97,7 @@ struct TExtensionReader::TBuild {
     TExtensionReader& Reader;
     TExtensionElements& Into; // where the kept element goes
 
-    void Start(const IXMLNode& element, std::string_view name, std::span<const TXMLAttributeText> attributes)
+    void Start(const IXMLNode& element, std::string_view name, const TXMLAttributeTexts& attributes)
     {
         TExtensionElements* list = &Into;
         if (!Reader.Made_.empty()) {

@@ -44,7 +44,7 @@ private:
     struct TBuild;
     // The element with its attributes; `entered` tells whether its own
     // declarations went into the scope (and must leave it with the element).
-    TExtensionElement& Make(const IXMLNode& element, std::string_view name, std::span<const TXMLAttributeText> attributes,
+    TExtensionElement& Make(const IXMLNode& element, std::string_view name, const TXMLAttributeTexts& attributes,
                             TExtensionElements& into, bool& entered);
 
     TXMLNamespaceScope Scope_;

@@ -11,13 +11,23 @@
 
 #include "xml/XMLDocument.h"
 #include "xml/XMLDroppedSpace.h"
+#include "xml/XMLNodeSupport.h"
 
 namespace corvane {
 
-// An attribute of a loaded element as written: its qualified name and its
-// value (references resolved).
+// An attribute of a loaded element as written: its qualified name, the
+// offset of the first colon in it (npos: none) and its value (references
+// resolved).
 struct TXMLAttributeText {
     std::string_view Name, Value;
+    std::size_t Colon;
+};
+
+// The attributes of an element beginning, and how many of them are
+// namespace declarations ("xmlns" or "xmlns:p").
+struct TXMLAttributeTexts {
+    std::span<const TXMLAttributeText> All;
+    std::size_t Declarations;
 };
 
 // Each child element of `element` with its qualified name, in order: for a
@@ -35,7 +45,7 @@ public:
 
     // Hands `sink` the subtree of `element` (itself included) in document order:
     //   Start(element, name, attributes): an element begins; its attributes
-    //     in order, namespace declarations among them;
+    //     (a TXMLAttributeTexts) in order, namespace declarations among them;
     //   Text(text, cdata): a text or a CDATA section of the element begun
     //     last that has not ended;
     //   Space(run): a whitespace-only run that the load left out there
@@ -69,9 +79,18 @@ private:
 template <class Sink> void TXMLContentWalk::Begin(pugi::xml_node element, std::string_view name, Sink& sink)
 {
     Attributes_.clear();
-    for (pugi::xml_attribute a = element.first_attribute(); xml::Present(a); a = a.next_attribute())
-        Attributes_.push_back({std::string_view(a.name()), std::string_view(a.value())});
-    sink.Start(IXMLNode(Doc_, element), name, std::span<const TXMLAttributeText>(Attributes_));
+    std::size_t declarations = 0;
+    for (pugi::xml_attribute a = element.first_attribute(); xml::Present(a); a = a.next_attribute()) {
+        // Names are short: one pass measures a name and finds its colon,
+        // where a measure and a search would read it twice.
+        const char* const name = a.name();
+        std::size_t size = 0, colon = std::string_view::npos;
+        for (; name[size] != '\0'; ++size)
+            if (name[size] == ':' && colon == std::string_view::npos) colon = size;
+        const TXMLAttributeText& made = Attributes_.emplace_back(TXMLAttributeText{{name, size}, std::string_view(a.value()), colon});
+        if (xml::IsXmlnsName(made.Name)) ++declarations;
+    }
+    sink.Start(IXMLNode(Doc_, element), name, TXMLAttributeTexts{Attributes_, declarations});
     const pugi::xml_node first = element.first_child();
     Stack_.push_back({element, name, first, false, xml::Present(first)});
 }
