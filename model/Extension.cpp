@@ -42,17 +42,8 @@ TExtensionArenaResource::~TExtensionArenaResource()
     for (void* block : Blocks_) std::free(block);
 }
 
-void* TExtensionArenaResource::Allocate(std::size_t bytes, std::size_t alignment)
+void* TExtensionArenaResource::AllocateInNewBlock(std::size_t bytes, std::size_t alignment)
 {
-    if (Next_) {
-        const std::size_t pad = PadFor(Next_, alignment);
-        if (pad + bytes <= Left_) {
-            char* at = Next_ + pad;
-            Next_ = at + bytes;
-            Left_ -= pad + bytes;
-            return at;
-        }
-    }
     // Something large gets a block of its own, and the current one stays open.
     const bool own = bytes + alignment > NextBlock_ / 2;
     const std::size_t size = own ? bytes + alignment : NextBlock_;
@@ -76,9 +67,8 @@ void TExtensionArenaResource::Retain(std::shared_ptr<const void> owner, std::str
     Held_ = text;
 }
 
-std::string_view TExtensionArenaResource::Intern(std::string_view uri)
+std::string_view TExtensionArenaResource::InternCopy(std::string_view uri)
 {
-    if (Holds(uri)) return uri;
     for (const std::string_view known : Interned_)
         if (known == uri) return known;
     char* copy = static_cast<char*>(Allocate(uri.size(), 1));
@@ -112,12 +102,10 @@ void TArenaText::Copy(std::string_view text, TExtensionArenaResource& arena)
 // the arena, which goes as a whole with the last list that uses it.
 TExtensionElements::~TExtensionElements() = default;
 
-TExtensionArenaResource& TExtensionElements::Arena()
+TExtensionArenaResource& TExtensionElements::MakeArena()
 {
-    if (!Resource_) {
-        Arena_ = std::make_shared<TExtensionArenaResource>(FirstBlockBytes);
-        Resource_ = Arena_.get();
-    }
+    Arena_ = std::make_shared<TExtensionArenaResource>(FirstBlockBytes);
+    Resource_ = Arena_.get();
     return *Resource_;
 }
 

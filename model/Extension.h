@@ -56,9 +56,21 @@ public:
     TExtensionArenaResource& operator=(const TExtensionArenaResource&) = delete;
 
     /// Room for bytes at the alignment, valid until the arena is freed.
-    void* Allocate(std::size_t bytes, std::size_t alignment);
+    void* Allocate(std::size_t bytes, std::size_t alignment)
+    {
+        // Inline while the block has room: a load asks for every element,
+        // attribute list and text list of its extensions here.
+        const std::size_t pad = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(Next_)) & (alignment - 1);
+        if (Next_ && pad + bytes <= Left_) {
+            char* at = Next_ + pad;
+            Next_ = at + bytes;
+            Left_ -= pad + bytes;
+            return at;
+        }
+        return AllocateInNewBlock(bytes, alignment);
+    }
     /// One copy of a namespace URI for all the elements in it.
-    std::string_view Intern(std::string_view uri);
+    std::string_view Intern(std::string_view uri) { return Holds(uri) ? uri : InternCopy(uri); }
     /// Texts that lie in `text` are taken as they are, not copied, while the
     /// arena keeps `owner` alive: the decoded file of a load, which nothing
     /// changes any more.
@@ -66,10 +78,17 @@ public:
     /// True when text lies in what Retain keeps, so it need not be copied.
     bool Holds(std::string_view text) const noexcept
     {
-        return !Retained_.empty() && text.data() >= Held_.data() && text.data() + text.size() <= Held_.data() + Held_.size();
+        // One unsigned comparison per bound, asked for every loaded text:
+        // a text before the range wraps round to a large offset. Nothing
+        // retained leaves the range empty, which holds no text.
+        const auto offset = reinterpret_cast<std::uintptr_t>(text.data()) - reinterpret_cast<std::uintptr_t>(Held_.data());
+        return offset <= Held_.size() && text.size() <= Held_.size() - offset;
     }
 
 private:
+    std::string_view InternCopy(std::string_view uri);
+    void* AllocateInNewBlock(std::size_t bytes, std::size_t alignment);
+
     std::vector<std::shared_ptr<const void>> Retained_;
     std::string_view Held_;
     std::vector<void*> Blocks_;
@@ -196,7 +215,8 @@ private:
         : Resource_(arena), Owner_(owner)
     {
     }
-    TExtensionArenaResource& Arena();
+    TExtensionArenaResource& Arena() { return Resource_ ? *Resource_ : MakeArena(); }
+    TExtensionArenaResource& MakeArena();
 
     TExtensionArena Arena_;                    ///< a top-level list's, made on first use
     TExtensionArenaResource* Resource_ = nullptr; ///< where elements come from

@@ -7,19 +7,6 @@ namespace corvane {
 
 using namespace xml;
 
-namespace {
-
-// Prefixes are short: a loop beats a call to compare them.
-bool SameShort(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
-} // namespace
-
 void TXMLNamespaceScope::EnterWithAncestors(const IXMLNode& element)
 {
     std::vector<pugi::xml_node> path;
@@ -43,7 +30,7 @@ void TXMLNamespaceScope::Enter(const IXMLNode& element)
 bool TXMLNamespaceScope::Declares(const IXMLNode& element) noexcept
 {
     for (pugi::xml_attribute a = element.Raw().first_attribute(); Present(a); a = a.next_attribute())
-        if (IsXmlnsName(View(a.name()))) return true;
+        if (IsXmlnsName(a.name())) return true;
     return false;
 }
 
@@ -60,15 +47,19 @@ void TXMLNamespaceScope::Leave()
     Marks_.pop_back();
 }
 
-std::string_view TXMLNamespaceScope::Resolve(std::string_view prefix) const noexcept
+std::string_view TXMLNamespaceScope::Lookup(std::string_view prefix) const noexcept
 {
     if (SameShort(prefix, "xml")) return XmlNamespaceUri;
     if (Bound_.empty()) return {};
     for (std::size_t i = 0; i < Remembered_; ++i)
-        if (SameShort(Answers_[i].Prefix, prefix)) return Answers_[i].Namespace;
+        if (SameShort(Answers_[i].Prefix, prefix)) {
+            Last_ = i;
+            return Answers_[i].Namespace;
+        }
     const auto bound = Bound_.find(prefix);
     const std::string_view found = bound == Bound_.end() ? std::string_view() : bound->second.back();
     Answers_[NextAnswer_] = {prefix, found};
+    Last_ = NextAnswer_;
     NextAnswer_ = (NextAnswer_ + 1) % RememberedAnswers;
     if (Remembered_ < RememberedAnswers) ++Remembered_;
     return found;

@@ -26,13 +26,32 @@ public:
     static bool Declares(const IXMLNode& element) noexcept;
 
     // The namespace bound to `prefix` ("" for the default namespace) now.
-    std::string_view Resolve(std::string_view prefix) const noexcept;
+    // Inline for the common case: the prefix of the answer given last, as
+    // the elements of a module tend to come in a row.
+    std::string_view Resolve(std::string_view prefix) const noexcept
+    {
+        if (Remembered_ > 0) {
+            const TAnswer& last = Answers_[Last_];
+            if (SameShort(last.Prefix, prefix)) return last.Namespace;
+        }
+        return Lookup(prefix);
+    }
     // The namespace of a qualified element or attribute name; an unprefixed
     // attribute is in none.
     std::string_view ElementNamespace(std::string_view qualifiedName) const noexcept;
     std::string_view AttributeNamespace(std::string_view qualifiedName) const noexcept;
 
 private:
+    // Prefixes are short: a loop beats a call to compare them.
+    static bool SameShort(std::string_view a, std::string_view b) noexcept
+    {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    std::string_view Lookup(std::string_view prefix) const noexcept;
+
     // Each prefix's bindings, innermost last, so that a lookup costs the same
     // however many declarations are in scope.
     std::unordered_map<std::string_view, std::vector<std::string_view>> Bound_;
@@ -49,6 +68,7 @@ private:
     mutable std::array<TAnswer, RememberedAnswers> Answers_;
     mutable std::size_t Remembered_ = 0; // answers held
     mutable std::size_t NextAnswer_ = 0; // the slot the next answer takes
+    mutable std::size_t Last_ = 0;       // the slot of the answer given last
 };
 
 } // namespace corvane

@@ -54,6 +54,16 @@ inline bool IsXmlnsName(std::string_view name) noexcept
     return name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':');
 }
 
+// The same for a name as the parser holds it, which need not be measured:
+// no byte past a difference or the terminating NUL is read.
+inline bool IsXmlnsName(const char* name) noexcept
+{
+    constexpr std::string_view xmlns = "xmlns";
+    for (std::size_t i = 0; i < xmlns.size(); ++i)
+        if (name[i] != xmlns[i]) return false;
+    return name[5] == '\0' || name[5] == ':';
+}
+
 // A processing instruction with the target "xml": the declaration that
 // CreateNode makes. A loaded declaration is pugixml's own node type.
 inline bool IsDeclaration(pugi::xml_node node) noexcept
