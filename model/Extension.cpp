@@ -109,9 +109,9 @@ TExtensionArenaResource& TExtensionElements::MakeArena()
     return *Resource_;
 }
 
-void TExtensionElements::ShareArena(const TExtensionArena& arena)
+void TExtensionElements::TakeArena(const TExtensionArena& arena)
 {
-    if (Owner_ || !arena || Items_.Size > 0 || Resource_ == arena.get()) return;
+    if (Owner_ || !arena || Items_.Size > 0) return;
     Items_ = {};
     Arena_ = arena;
     Resource_ = Arena_.get();

@@ -206,7 +206,11 @@ public:
     /// Room for that many elements without growing step by step.
     void Reserve(std::size_t count) { Items_.Reserve(count, Arena()); }
     /// Makes this (empty, top-level) list take its elements from `arena`.
-    void ShareArena(const TExtensionArena& arena);
+    void ShareArena(const TExtensionArena& arena)
+    {
+        // A load asks again for each element it keeps in the list.
+        if (Resource_ != arena.get()) TakeArena(arena);
+    }
 
 private:
     friend class TExtensionElement;
@@ -217,6 +221,7 @@ private:
     }
     TExtensionArenaResource& Arena() { return Resource_ ? *Resource_ : MakeArena(); }
     TExtensionArenaResource& MakeArena();
+    void TakeArena(const TExtensionArena& arena);
 
     TExtensionArena Arena_;                    ///< a top-level list's, made on first use
     TExtensionArenaResource* Resource_ = nullptr; ///< where elements come from

@@ -51,9 +51,8 @@ void TExtensionReader::Leave()
     UnprefixedParents_.pop_back();
 }
 
-bool TExtensionReader::IsExtension(const IXMLNode& child, bool coreName)
+bool TExtensionReader::IsCoreNamedExtension(const IXMLNode& child)
 {
-    if (!coreName || !Namespaces_) return !coreName;
     // A core name has no prefix: without declarations of its own the child
     // is in the default namespace in scope, which is its parent's when that
     // has no prefix either.

@@ -35,11 +35,16 @@ public:
     // Whether the element `child` of the element entered last is none of
     // that element's own: `coreName` says whether its name is one of theirs,
     // and it must be in their namespace too.
-    bool IsExtension(const IXMLNode& child, bool coreName);
+    bool IsExtension(const IXMLNode& child, bool coreName)
+    {
+        // Inline for the children that no core name can be.
+        return !coreName || (Namespaces_ && IsCoreNamedExtension(child));
+    }
     // Appends the child to `into` with its whole subtree.
     void Keep(const IXMLNode& child, TExtensionElements& into);
 
 private:
+    bool IsCoreNamedExtension(const IXMLNode& child);
     // What the walk of Keep hands over is built into elements here.
     struct TBuild;
     // The element with its attributes; `entered` tells whether its own
