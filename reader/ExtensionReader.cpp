@@ -21,7 +21,7 @@ constexpr std::size_t ArenaFirstBlockBytes = 64 * 1024;
 // to write and ":a" would become a second attribute "a".
 std::size_t PrefixEnd(std::string_view name) noexcept
 {
-    const std::size_t colon = ColonIn(name);
+    const std::size_t colon = name.find(':');
     return colon == 0 ? std::string_view::npos : colon;
 }
 
