@@ -80,7 +80,7 @@ public:
     {
         // One unsigned comparison per bound, asked for every loaded text:
         // a text before the range wraps round to a large offset. Nothing
-        // retained leaves the range empty, which holds no text.
+        // retained leaves the range empty: only an empty text lies in it.
         const auto offset = reinterpret_cast<std::uintptr_t>(text.data()) - reinterpret_cast<std::uintptr_t>(Held_.data());
         return offset <= Held_.size() && text.size() <= Held_.size() - offset;
     }
