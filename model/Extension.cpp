@@ -27,12 +27,6 @@ bool Named(const TExtensionElement& e, std::string_view namespaceURI, std::strin
     return e.LocalName() == localName && e.NamespaceURI() == namespaceURI;
 }
 
-// Alignments are powers of two.
-std::size_t PadFor(const void* at, std::size_t alignment) noexcept
-{
-    return static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(at)) & (alignment - 1);
-}
-
 } // namespace
 
 // ---- TExtensionArenaResource -----------------------------------------------

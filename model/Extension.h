@@ -60,7 +60,7 @@ public:
     {
         // Inline while the block has room: a load asks for every element,
         // attribute list and text list of its extensions here.
-        const std::size_t pad = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(Next_)) & (alignment - 1);
+        const std::size_t pad = PadFor(Next_, alignment);
         if (Next_ && pad + bytes <= Left_) {
             char* at = Next_ + pad;
             Next_ = at + bytes;
@@ -86,6 +86,11 @@ public:
     }
 
 private:
+    // Alignments are powers of two.
+    static std::size_t PadFor(const void* at, std::size_t alignment) noexcept
+    {
+        return static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(at)) & (alignment - 1);
+    }
     std::string_view InternCopy(std::string_view uri);
     void* AllocateInNewBlock(std::size_t bytes, std::size_t alignment);
 

@@ -19,11 +19,9 @@ constexpr std::size_t ArenaFirstBlockBytes = 64 * 1024;
 // (":", ":a"); such a name has no prefix to split off and is kept whole, so
 // that it is written back as it was read: split, ":" would have no name left
 // to write and ":a" would become a second attribute "a".
-std::size_t PrefixEnd(std::string_view name) noexcept
-{
-    const std::size_t colon = name.find(':');
-    return colon == 0 ? std::string_view::npos : colon;
-}
+// `colon` is the offset of the name's first colon, npos for none.
+constexpr std::size_t PrefixEndAt(std::size_t colon) noexcept { return colon == 0 ? std::string_view::npos : colon; }
+std::size_t PrefixEnd(std::string_view name) noexcept { return PrefixEndAt(name.find(':')); }
 
 } // namespace
 
@@ -81,13 +79,13 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
     made.ReserveAttributes(attributes.All.size() - declarations);
     for (const TXMLAttributeText& a : attributes.All) {
         if (declarations > 0 && IsXmlnsName(a.Name)) continue;
-        // A name that begins with its colon has no prefix (see PrefixEnd).
-        if (a.Colon == 0 || a.Colon == std::string_view::npos) {
+        const std::size_t split = PrefixEndAt(a.Colon);
+        if (split == std::string_view::npos) {
             made.AppendAttribute({{}, {}, a.Name, a.Value});
             continue;
         }
-        const std::string_view attributePrefix = a.Name.substr(0, a.Colon);
-        made.AppendAttribute({Scope_.Resolve(attributePrefix), attributePrefix, a.Name.substr(a.Colon + 1), a.Value});
+        const std::string_view attributePrefix = a.Name.substr(0, split);
+        made.AppendAttribute({Scope_.Resolve(attributePrefix), attributePrefix, a.Name.substr(split + 1), a.Value});
     }
     return made;
 }
