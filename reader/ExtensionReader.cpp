@@ -27,6 +27,7 @@ std::size_t PrefixEnd(std::string_view name) noexcept { return PrefixEndAt(name.
 
 TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& channel, bool shareSource)
     : Lines_(document), Walk_(document), Namespaces_(document.HasNamespaces()),
+      DeepestDeclaration_(document.DeepestDeclaration()),
       Arena_(std::make_shared<TExtensionArenaResource>(ArenaFirstBlockBytes))
 {
     if (shareSource) Arena_->Retain(document.SharedSource(), document.SourceText());
@@ -53,8 +54,10 @@ bool TExtensionReader::IsCoreNamedExtension(const IXMLNode& child)
 {
     // A core name has no prefix: without declarations of its own the child
     // is in the default namespace in scope, which is its parent's when that
-    // has no prefix either.
-    if (UnprefixedParents_.back() && !TXMLNamespaceScope::Declares(child)) return false;
+    // has no prefix either. In a loaded feed that declares its namespaces
+    // further up, as feeds do, no child needs a look at its attributes.
+    const bool belowDeclarations = static_cast<long long>(Scope_.Depth()) >= DeepestDeclaration_;
+    if (UnprefixedParents_.back() && (belowDeclarations || !TXMLNamespaceScope::Declares(child))) return false;
     // The child's own declarations may put it into a namespace.
     Scope_.Enter(child);
     const bool core = Scope_.ElementNamespace(child.NodeName()) == Namespace();
@@ -123,6 +126,15 @@ void TExtensionReader::Keep(const IXMLNode& element, TExtensionElements& into)
     Made_.clear();
     TBuild build{*this, into};
     Walk_.Walk(element, build);
+}
+
+void TExtensionReader::Keep(std::span<const IXMLNode> children, TExtensionElements& into)
+{
+    // The list takes the load's arena before it makes room: room made first
+    // would come from an arena of its own, made only to be dropped.
+    into.ShareArena(Arena_);
+    into.Reserve(children.size());
+    for (const IXMLNode& child : children) Keep(child, into);
 }
 
 } // namespace corvane

@@ -42,6 +42,8 @@ public:
     }
     // Appends the child to `into` with its whole subtree.
     void Keep(const IXMLNode& child, TExtensionElements& into);
+    // The same for each of `children`, in order, into a list made room for at once.
+    void Keep(std::span<const IXMLNode> children, TExtensionElements& into);
 
 private:
     bool IsCoreNamedExtension(const IXMLNode& child);
@@ -59,6 +61,7 @@ private:
     // reads it back.
     TXMLContentWalk Walk_;
     bool Namespaces_; // false: nothing in the document is in a namespace
+    long long DeepestDeclaration_; // no element deeper declares a namespace
     std::vector<std::string_view> Parents_;
     std::vector<bool> UnprefixedParents_;
     // The elements of Keep being made, innermost last, and whether each

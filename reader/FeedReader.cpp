@@ -107,9 +107,7 @@ void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node,
         else if (context.Lenient() && part < ItemPartCount) nodes.Others.push_back(child);
     });
     if (!nodes.Extensions.empty()) {
-        TExtensionElements& kept = item.Extensions();
-        kept.Reserve(nodes.Extensions.size());
-        for (const IXMLNode& child : nodes.Extensions) extensions.Keep(child, kept);
+        extensions.Keep(nodes.Extensions, item.Extensions());
         nodes.Extensions.clear();
     }
     extensions.Leave();

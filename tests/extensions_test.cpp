@@ -135,6 +135,14 @@ TEST(Extensions, KeptByNamespaceNeverTakenForCoreElements)
     EXPECT_EQ(item.Extensions().Items(1).Text(), "media title");
     EXPECT_NE(feed.SaveToString().find("xmlns:it=\"http://www.itunes.com/dtds/podcast-1.0.dtd\""), std::string::npos);
 
+    // The only declaration of the file is on an item's child: it is still seen.
+    TCorvane deep;
+    deep.SetKeepExtensions(true);
+    deep.LoadFromString(Feed("<item><title>one</title><description xmlns='urn:other'>not the description</description></item>"));
+    EXPECT_EQ(deep.Items().Items(0).Description(), "");
+    ASSERT_EQ(deep.Items().Items(0).Extensions().Count(), 1);
+    EXPECT_EQ(deep.Items().Items(0).Extensions().Items(0).NamespaceURI(), "urn:other");
+
     // Off, the same file reads as it always did.
     TCorvane plain;
     plain.LoadFromString(text);

@@ -60,6 +60,7 @@ void TXMLDocument::DropTree() noexcept
     Active_ = false;
     Modified_ = false;
     HasNamespaces_ = false;
+    DeepestDeclaration_ = 0;
     ShallowTree_ = false;
     ListMemo_.fill(TNodeListCache{});
     TreeChanged();
@@ -76,6 +77,7 @@ void TXMLDocument::SetActive(bool active)
         FileName_.clear();
         Modified_ = false;
         HasNamespaces_ = false;
+        DeepestDeclaration_ = 0;
         TreeChanged();
         Active_ = true;
         return;
@@ -131,6 +133,7 @@ void TXMLDocument::Adopt(xml::TLoadedDocument loaded)
     Doc_ = std::move(loaded.Document);
     HasNamespaces_ = loaded.HasNamespaces;
     ShallowTree_ = loaded.MaxDepth <= ShallowLoadDepth;
+    DeepestDeclaration_ = loaded.DeepestDeclaration;
     Holder_ = pugi::xml_node();
     HolderMade_ = false;
     Modified_ = false;
@@ -277,7 +280,9 @@ std::size_t TXMLDocument::SourceOffset(const IXMLNode& element) const noexcept
 
 void TXMLDocument::NoteName(std::string_view name) noexcept
 {
-    if (IsXmlnsName(name)) HasNamespaces_ = true;
+    if (!IsXmlnsName(name)) return;
+    HasNamespaces_ = true;
+    DeepestDeclaration_ = std::numeric_limits<long long>::max();
 }
 
 std::string_view TXMLDocument::NamespaceOf(pugi::xml_node scope, std::string_view prefix) const noexcept

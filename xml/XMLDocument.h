@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -372,6 +373,10 @@ public:
     pugi::xml_document& Raw() noexcept { return *Doc_; }
     // Whether any element of the tree may be in a namespace.
     bool HasNamespaces() const noexcept { return HasNamespaces_; }
+    // The depth (1: the root) of the deepest element that declares a
+    // namespace, as loaded: an element deeper declares none. The largest
+    // value once anything was added, as a declaration may be among it.
+    long long DeepestDeclaration() const noexcept { return DeepestDeclaration_; }
     void MarkModified() noexcept { Modified_ = true; }
 
 private:
@@ -395,6 +400,12 @@ private:
     bool HasDocumentElement() const noexcept;
     void TreeChanged() noexcept { ++TreeStamp_; } // something was removed or moved
     void NoteName(std::string_view name) noexcept; // notices namespace declarations
+    // Something was added: what the load found out about the tree's shape may no longer hold.
+    void NoteAdded() noexcept
+    {
+        ShallowTree_ = false;
+        DeepestDeclaration_ = std::numeric_limits<long long>::max();
+    }
     // The namespace bound to `prefix` ("" for the default) where `scope` stands.
     std::string_view NamespaceOf(pugi::xml_node scope, std::string_view prefix) const noexcept;
     const TNodeListCache* RecallList(const void* owner, bool attributes) const noexcept;
@@ -420,6 +431,7 @@ private:
     pugi::xml_node Holder_;
     bool HolderMade_ = false; // Holder_ is set; a loaded tree has none, and its walks then need no comparison
     bool HasNamespaces_ = false; // false: no element is in a namespace, lookups need no resolution
+    long long DeepestDeclaration_ = 0;
     bool TrackLines_ = false;
     bool RepairSource_ = false;
     xml::TSourceRepairs Repairs_;

@@ -139,7 +139,8 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
                         TSourceFault{static_cast<std::size_t>(result.offset), result.description()});
     if (check.LostAt)
         ThrowParseFault(source, std::move(text), std::move(document), window, TSourceFault{*check.LostAt, XmlMsg::MalformedMarkup});
-    return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth, std::move(lineBreaks), repairs};
+    return {std::move(text),  std::move(document),        check.HasNamespaces, check.MaxDepth,
+            check.DeepestDeclaration, std::move(lineBreaks), repairs};
 }
 
 int LineIn(const TSource& source, std::size_t offset)

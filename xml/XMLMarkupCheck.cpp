@@ -292,6 +292,7 @@ private:
             if (q < N_ && !IsSpace(T_[q]) && T_[q] != '>' && T_[q] != '/') return Lost(start);
             if (name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':')) {
                 Result_.HasNamespaces = true;
+                Result_.DeepestDeclaration = std::max(Result_.DeepestDeclaration, Depth_ + 1);
                 if (name.size() > 5 && !Declare(name, emptyValue, nameStart)) return false;
             }
             Attributes_.push_back(name);

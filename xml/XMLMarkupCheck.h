@@ -32,6 +32,8 @@ struct TMarkupCheck {
     std::optional<std::size_t> LostAt;
     // An attribute named xmlns or xmlns:prefix was seen.
     bool HasNamespaces = false;
+    // The depth (1: the root) of the deepest element with such an attribute; 0: none.
+    long long DeepestDeclaration = 0;
     // The deepest nesting of elements (1 for a root without child elements).
     long long MaxDepth = 0;
 };

@@ -24,6 +24,9 @@ public:
     void Leave();
     // Whether the element declares a namespace of its own.
     static bool Declares(const IXMLNode& element) noexcept;
+    // How many elements are entered: the depth (1: the root) of the one
+    // entered last, when the walk began at the root or with its ancestors.
+    std::size_t Depth() const noexcept { return Marks_.size(); }
 
     // The namespace bound to `prefix` ("" for the default namespace) now.
     // Inline for the common case: the prefix of the answer given last, as

@@ -320,7 +320,7 @@ IXMLNode IXMLNode::AppendElement(std::string_view qualifiedName)
     CheckName(qualifiedName);
     pugi::xml_node element = Node_.append_child(pugi::node_element);
     element.set_name(std::string(qualifiedName).c_str());
-    Doc_->ShallowTree_ = false;
+    Doc_->NoteAdded();
     Doc_->MarkModified();
     return IXMLNode(Doc_, element, TElement{});
 }

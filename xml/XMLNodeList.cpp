@@ -65,7 +65,7 @@ void IXMLNodeList::Remember() const
 
 void IXMLNodeList::Appended() const
 {
-    Doc_->ShallowTree_ = false;
+    Doc_->NoteAdded();
     Doc_->MarkModified();
     // A list that has not worked by position has nothing to keep in step; a
     // count remembered elsewhere for the owner fails its check of the last
@@ -361,7 +361,7 @@ IXMLNode IXMLNodeList::Create(std::string_view name, const char* terminated) con
 int IXMLNodeList::Add(const IXMLNode& node)
 {
     if (!node) throw EXMLDocError(XmlMsg::NoNode);
-    if (Doc_) Doc_->ShallowTree_ = false;
+    if (Doc_) Doc_->NoteAdded();
     if (!HasOwner_ || node.Document() != Doc_) ThrowCannotAdd(node, Owner_);
 
     if (Attributes_) {
