@@ -123,16 +123,6 @@ void TExtensionElements::Clear() noexcept
     Resource_ = nullptr;
 }
 
-TExtensionElement& TExtensionElements::Add(std::string_view namespaceURI, std::string_view localName, std::string_view prefix)
-{
-    TExtensionArenaResource& arena = Arena();
-    if (Items_.Size == Items_.Capacity) Items_.Reserve(Items_.Capacity ? std::size_t(Items_.Capacity) * 2 : 4, arena);
-    void* room = arena.Allocate(sizeof(TExtensionElement), alignof(TExtensionElement));
-    TExtensionElement* element = new (room) TExtensionElement(arena, namespaceURI, localName, prefix);
-    Items_.Push(element, arena);
-    return *element;
-}
-
 TExtensionElement& TExtensionElements::Items(int index)
 {
     if (index < 0 || index >= Count()) ThrowIndex(index);
@@ -204,15 +194,6 @@ int TExtensionElements::RemoveAll(std::string_view namespaceURI, std::string_vie
 
 // ---- TExtensionElement -----------------------------------------------------
 
-TExtensionElement::TExtensionElement(TExtensionArenaResource& arena, std::string_view namespaceURI, std::string_view localName,
-                                     std::string_view prefix)
-    : Arena_(&arena), Children_(&arena, this)
-{
-    const std::string_view uri = arena.Intern(namespaceURI);
-    NamespaceURI_ = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
-    LocalName_.Assign(localName, arena);
-    Prefix_.Assign(prefix, arena);
-}
 
 TExtensionAttribute TExtensionElement::Attributes(int index) const
 {
@@ -259,17 +240,6 @@ TExtensionText TExtensionElement::Texts(int index) const
     if (index < 0 || index >= TextCount()) ThrowIndex(index);
     const TRun& run = Texts_.Data[index];
     return {run.Before, run.Text.View(), run.CData};
-}
-
-void TExtensionElement::AppendText(std::string_view text, bool cdata)
-{
-    // Most elements hold one run.
-    if (Texts_.Capacity == 0) Texts_.Reserve(1, *Arena_);
-    TRun& run = Texts_.Room(*Arena_);
-    run.Text.Assign(text, *Arena_);
-    run.Before = static_cast<std::uint32_t>(Children_.Count());
-    run.CData = cdata;
-    ++Texts_.Size;
 }
 
 std::string TExtensionElement::Text() const

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -303,7 +304,17 @@ public:
     TExtensionText Texts(int index) const;
     ///@}
     /// Appends a run behind the children there are now.
-    void AppendText(std::string_view text, bool cdata = false);
+    void AppendText(std::string_view text, bool cdata = false)
+    {
+        // Inline: a load appends every text it keeps through here. Most
+        // elements hold one run.
+        if (Texts_.Capacity == 0) Texts_.Reserve(1, *Arena_);
+        TRun& run = Texts_.Room(*Arena_);
+        run.Text.Assign(text, *Arena_);
+        run.Before = static_cast<std::uint32_t>(Children_.Count());
+        run.CData = cdata;
+        ++Texts_.Size;
+    }
     /// All text runs of the element itself, joined (not those of its children).
     std::string Text() const;
     /// Replaces the whole content, children included, by one run.
@@ -312,7 +323,14 @@ public:
 private:
     friend class TExtensionElements;
     TExtensionElement(TExtensionArenaResource& arena, std::string_view namespaceURI, std::string_view localName,
-                      std::string_view prefix);
+                      std::string_view prefix)
+        : Arena_(&arena), Children_(&arena, this)
+    {
+        const std::string_view uri = arena.Intern(namespaceURI);
+        NamespaceURI_ = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
+        LocalName_.Assign(localName, arena);
+        Prefix_.Assign(prefix, arena);
+    }
     struct TAttribute {
         detail::TArenaText NamespaceURI, Prefix, LocalName, Value;
     };
@@ -332,5 +350,17 @@ private:
     detail::TArenaArray<TRun> Texts_;
     TExtensionElements Children_;
 };
+
+// Inline: a load adds every element it keeps through here.
+inline TExtensionElement& TExtensionElements::Add(std::string_view namespaceURI, std::string_view localName,
+                                                  std::string_view prefix)
+{
+    TExtensionArenaResource& arena = Arena();
+    if (Items_.Size == Items_.Capacity) Items_.Reserve(Items_.Capacity ? std::size_t(Items_.Capacity) * 2 : 4, arena);
+    void* room = arena.Allocate(sizeof(TExtensionElement), alignof(TExtensionElement));
+    TExtensionElement* element = new (room) TExtensionElement(arena, namespaceURI, localName, prefix);
+    Items_.Push(element, arena);
+    return *element;
+}
 
 } // namespace corvane

@@ -120,21 +120,21 @@ struct TExtensionReader::TBuild {
 
 // The walk keeps its own stack: a million nested elements need no more than
 // a million small frames on the heap.
-void TExtensionReader::Keep(const IXMLNode& element, TExtensionElements& into)
+void TExtensionReader::Keep(const IXMLNode& element, std::string_view name, TExtensionElements& into)
 {
     into.ShareArena(Arena_);
     Made_.clear();
     TBuild build{*this, into};
-    Walk_.Walk(element, build);
+    Walk_.Walk(element, name, build);
 }
 
-void TExtensionReader::Keep(std::span<const IXMLNode> children, TExtensionElements& into)
+void TExtensionReader::Keep(std::span<const TChild> children, TExtensionElements& into)
 {
     // The list takes the load's arena before it makes room: room made first
     // would come from an arena of its own, made only to be dropped.
     into.ShareArena(Arena_);
     into.Reserve(children.size());
-    for (const IXMLNode& child : children) Keep(child, into);
+    for (const TChild& child : children) Keep(child.Node, child.Name, into);
 }
 
 } // namespace corvane

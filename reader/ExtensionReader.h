@@ -40,10 +40,15 @@ public:
         // Inline for the children that no core name can be.
         return !coreName || (Namespaces_ && IsCoreNamedExtension(child));
     }
-    // Appends the child to `into` with its whole subtree.
-    void Keep(const IXMLNode& child, TExtensionElements& into);
+    // Appends the child to `into` with its whole subtree; `name` is its
+    // qualified name (RawName), which the caller has already looked at.
+    void Keep(const IXMLNode& child, std::string_view name, TExtensionElements& into);
     // The same for each of `children`, in order, into a list made room for at once.
-    void Keep(std::span<const IXMLNode> children, TExtensionElements& into);
+    struct TChild {
+        IXMLNode Node;
+        std::string_view Name; // its RawName
+    };
+    void Keep(std::span<const TChild> children, TExtensionElements& into);
 
 private:
     bool IsCoreNamedExtension(const IXMLNode& child);

@@ -87,7 +87,7 @@ struct TItemNodes {
     std::array<IXMLNode, ItemPartCount> Part;
     std::vector<IXMLNode> Categories;
     std::vector<IXMLNode> Others; // gathered only by a lenient read
-    std::vector<IXMLNode> Extensions; // kept when extensions are
+    std::vector<TExtensionReader::TChild> Extensions; // kept when extensions are
 };
 
 // The item's own elements by their exact names, in one walk that keeps
@@ -101,7 +101,7 @@ void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node,
         const bool category = name == Const::ElCategory;
         std::size_t part = 0;
         while (part < ItemPartCount && ItemPartNames[part] != name) ++part;
-        if (extensions.IsExtension(child, category || part < ItemPartCount)) nodes.Extensions.push_back(child);
+        if (extensions.IsExtension(child, category || part < ItemPartCount)) nodes.Extensions.push_back({child, name});
         else if (category) nodes.Categories.push_back(child);
         else if (part < ItemPartCount && !nodes.Part[part]) nodes.Part[part] = child;
         else if (context.Lenient() && part < ItemPartCount) nodes.Others.push_back(child);
@@ -188,7 +188,7 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
         }
         const std::string_view name = child.RawName();
         if (extensions && extensions->IsExtension(child, IsChannelElementName(name))) {
-            extensions->Keep(child, channel.Extensions());
+            extensions->Keep(child, name, channel.Extensions());
             child = next;
             continue;
         }

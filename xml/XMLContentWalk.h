@@ -43,7 +43,8 @@ class TXMLContentWalk {
 public:
     explicit TXMLContentWalk(TXMLDocument& document) : Doc_(&document), Space_(document) {}
 
-    // Hands `sink` the subtree of `element` (itself included) in document order:
+    // Hands `sink` the subtree of `element` (itself included, named `name`:
+    // its RawName) in document order:
     //   Start(element, name, attributes): an element begins; its attributes
     //     (a TXMLAttributeTexts) in order, namespace declarations among them;
     //   Text(text, cdata): a text or a CDATA section of the element begun
@@ -53,7 +54,7 @@ public:
     //   End(): the element begun last ends.
     // Comments and processing instructions are no content; the space before
     // them is.
-    template <class Sink> void Walk(const IXMLNode& element, Sink& sink);
+    template <class Sink> void Walk(const IXMLNode& element, std::string_view name, Sink& sink);
 
 private:
     struct TFrame {
@@ -95,10 +96,10 @@ template <class Sink> void TXMLContentWalk::Begin(pugi::xml_node element, std::s
     Stack_.push_back({element, name, first, false, xml::Present(first)});
 }
 
-template <class Sink> void TXMLContentWalk::Walk(const IXMLNode& element, Sink& sink)
+template <class Sink> void TXMLContentWalk::Walk(const IXMLNode& element, std::string_view name, Sink& sink)
 {
     Stack_.clear();
-    Begin(element.Raw(), element.RawName(), sink);
+    Begin(element.Raw(), name, sink);
     const bool space = Space_.Active();
     while (!Stack_.empty()) {
         TFrame& frame = Stack_.back();
