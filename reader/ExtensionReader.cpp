@@ -36,11 +36,11 @@ TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& chann
     UnprefixedParents_.push_back(channel.NodeName().find(':') == std::string_view::npos);
 }
 
-void TExtensionReader::Enter(const IXMLNode& parent)
+void TExtensionReader::Enter(const IXMLNode& parent, std::string_view name)
 {
     if (Namespaces_) Scope_.Enter(parent);
-    Parents_.push_back(Scope_.ElementNamespace(parent.NodeName()));
-    UnprefixedParents_.push_back(ColonIn(parent.NodeName()) == std::string_view::npos);
+    Parents_.push_back(Scope_.ElementNamespace(name));
+    UnprefixedParents_.push_back(ColonIn(name) == std::string_view::npos);
 }
 
 void TExtensionReader::Leave()
@@ -55,9 +55,8 @@ bool TExtensionReader::IsCoreNamedExtension(const IXMLNode& child)
     // A core name has no prefix: without declarations of its own the child
     // is in the default namespace in scope, which is its parent's when that
     // has no prefix either. In a loaded feed that declares its namespaces
-    // further up, as feeds do, no child needs a look at its attributes.
-    const bool belowDeclarations = static_cast<long long>(Scope_.Depth()) >= DeepestDeclaration_;
-    if (UnprefixedParents_.back() && (belowDeclarations || !TXMLNamespaceScope::Declares(child))) return false;
+    // further up, as feeds do, IsExtension has told so already.
+    if (UnprefixedParents_.back() && !TXMLNamespaceScope::Declares(child)) return false;
     // The child's own declarations may put it into a namespace.
     Scope_.Enter(child);
     const bool core = Scope_.ElementNamespace(child.NodeName()) == Namespace();

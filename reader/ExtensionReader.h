@@ -28,7 +28,7 @@ public:
 
     // The channel or an item whose children are looked at next, and its end;
     // Namespace() is that element's namespace.
-    void Enter(const IXMLNode& parent);
+    void Enter(const IXMLNode& parent, std::string_view name); // name: its RawName
     void Leave();
     std::string_view Namespace() const noexcept { return Parents_.back(); }
 
@@ -37,8 +37,12 @@ public:
     // and it must be in their namespace too.
     bool IsExtension(const IXMLNode& child, bool coreName)
     {
-        // Inline for the children that no core name can be.
-        return !coreName || (Namespaces_ && IsCoreNamedExtension(child));
+        // Inline for the children that no core name can be, and for those
+        // that cannot declare a namespace of their own in a parent without
+        // a prefix: they are in that parent's namespace.
+        if (!coreName) return true;
+        if (!Namespaces_ || (UnprefixedParents_.back() && static_cast<long long>(Scope_.Depth()) >= DeepestDeclaration_)) return false;
+        return IsCoreNamedExtension(child);
     }
     // Appends the child to `into` with its whole subtree; `name` is its
     // qualified name (RawName), which the caller has already looked at.

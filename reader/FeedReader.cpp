@@ -96,7 +96,7 @@ void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node,
                               TExtensionReader& extensions)
 {
     nodes.Part.fill(IXMLNode());
-    extensions.Enter(node);
+    extensions.Enter(node, Const::ElItem); // the channel's child of that name
     ForEachChildElement(node, [&](const IXMLNode& child, std::string_view name) {
         const bool category = name == Const::ElCategory;
         std::size_t part = 0;
