@@ -107,7 +107,8 @@ template <class Sink> void TXMLContentWalk::Walk(const IXMLNode& element, std::s
             if (space && !frame.AfterText) {
                 // An inner element's next sibling is the child its parent takes next.
                 const pugi::xml_node next = Stack_.size() > 1 ? Stack_[Stack_.size() - 2].Next : frame.Element.next_sibling();
-                Emit(Space_.AtEnd(frame.Element, frame.Name, frame.HasChildren, next), sink);
+                if (frame.HasChildren || !Space_.IsEmptyElementTag(next))
+                    Emit(Space_.AtEnd(frame.Element, frame.Name, frame.HasChildren, next), sink);
             }
             Stack_.pop_back();
             sink.End();

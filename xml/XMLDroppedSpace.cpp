@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::size_t None = std::string_view::npos;
 
-constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // Where a loaded name or text lies in `text`, npos when it is not from it.
 std::size_t OffsetIn(const char* at, std::string_view text) noexcept
 {
@@ -45,10 +43,11 @@ TXMLDroppedSpace::TXMLDroppedSpace(const TXMLDocument& document)
 std::string_view TXMLDroppedSpace::RunBefore(std::size_t at)
 {
     std::size_t from = at;
-    while (from > 0 && IsSpace(Text_[from - 1])) --from;
+    bool carriageReturn = false; // seen on the way, which spares a search of the run
+    for (; from > 0 && IsSpace(Text_[from - 1]); --from) carriageReturn |= Text_[from - 1] == '\r';
     if (from == at || from == 0 || (Text_[from - 1] != '>' && Text_[from - 1] != '\0')) return {};
     const std::string_view run = Text_.substr(from, at - from);
-    if (run.find('\r') == std::string_view::npos) return run;
+    if (!carriageReturn) return run;
     Scratch_.clear();
     for (std::size_t i = 0; i < run.size(); ++i) {
         if (run[i] != '\r') Scratch_ += run[i];

@@ -34,8 +34,26 @@ public:
     // remembered.
     // `next`: the element's next sibling, none when it is the last child.
     std::string_view AtEnd(pugi::xml_node element, std::string_view name, bool hasChildren, pugi::xml_node next);
+    // True when a loaded element with no children of any kind, followed by
+    // the element `next`, was written as an empty-element tag ("<e/>",
+    // "<e a='v' />"), so that it has no content to read back; false when
+    // that is not so or not told this way (AtEnd then says). Inline: most
+    // childless elements are written so, and this spares them the search
+    // of AtEnd.
+    bool IsEmptyElementTag(pugi::xml_node next) const noexcept
+    {
+        if (!xml::Present(next) || next.type() != pugi::node_element) return false;
+        // The parse leaves an element's name right behind its "<".
+        const char* const name = next.name();
+        if (name <= Text_.data() || name > Text_.data() + Text_.size() || name[-1] != '<') return false;
+        std::size_t at = static_cast<std::size_t>(name - Text_.data()) - 1;
+        while (at > 0 && IsSpace(Text_[at - 1])) --at;
+        // "/>", or the NUL the parse wrote over the "/" right behind a name.
+        return at >= 2 && Text_[at - 1] == '>' && (Text_[at - 2] == '/' || Text_[at - 2] == '\0');
+    }
 
 private:
+    static constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     // Where an end tag starts ("</"), by the element it closes.
     struct TEndTag {
         pugi::xml_node Element;
