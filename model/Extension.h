@@ -115,15 +115,21 @@ struct TArenaText {
     std::uint32_t Capacity = 0; ///< 0: not its own (shared or none), never written to
 
     std::string_view View() const noexcept { return {Data, Size}; }
-    // A loaded text stays where it is: the common case, taken without a call.
+    // The text of a slot that holds none yet. A loaded text stays where it
+    // is: the common case, taken without a call and without reading the
+    // slot first.
+    static TArenaText Of(std::string_view text, TExtensionArenaResource& arena)
+    {
+        if (text.empty() || (text.size() <= UINT32_MAX && arena.Holds(text)))
+            return {text.data(), static_cast<std::uint32_t>(text.size()), 0};
+        TArenaText copy;
+        copy.Copy(text, arena);
+        return copy;
+    }
     void Assign(std::string_view text, TExtensionArenaResource& arena)
     {
-        if (Capacity == 0 && (text.empty() || (text.size() <= UINT32_MAX && arena.Holds(text)))) {
-            Data = text.data();
-            Size = static_cast<std::uint32_t>(text.size());
-            return;
-        }
-        Copy(text, arena);
+        if (Capacity == 0) *this = Of(text, arena);
+        else Copy(text, arena);
     }
     void Copy(std::string_view text, TExtensionArenaResource& arena);
 };
@@ -137,14 +143,10 @@ template <class T> struct TArenaArray {
     T* begin() const noexcept { return Data; }
     T* end() const noexcept { return Data + Size; }
     void Reserve(std::size_t count, TExtensionArenaResource& arena);
-    void Push(const T& value, TExtensionArenaResource& arena) { Room(arena) = value; ++Size; }
-    // The slot behind the last value, emptied, to be filled in place and then
-    // counted (++Size), which spares putting the value together elsewhere and
-    // copying it.
-    T& Room(TExtensionArenaResource& arena)
+    void Push(const T& value, TExtensionArenaResource& arena)
     {
         if (Size == Capacity) Reserve(Capacity ? std::size_t(Capacity) * 2 : 4, arena);
-        return Data[Size] = T{};
+        Data[Size++] = value;
     }
     void Erase(std::size_t index) noexcept
     {
@@ -281,13 +283,11 @@ public:
     void AppendAttribute(const TExtensionAttribute& attribute)
     {
         // Inline: a load appends every attribute it keeps through here.
-        const std::string_view uri = attribute.NamespaceURI.empty() ? std::string_view() : Arena_->Intern(attribute.NamespaceURI);
-        TAttribute& made = Attributes_.Room(*Arena_);
-        made.NamespaceURI = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
-        made.Prefix.Assign(attribute.Prefix, *Arena_);
-        made.LocalName.Assign(attribute.LocalName, *Arena_);
-        made.Value.Assign(attribute.Value, *Arena_);
-        ++Attributes_.Size;
+        TExtensionArenaResource& arena = *Arena_;
+        const std::string_view uri = attribute.NamespaceURI.empty() ? std::string_view() : arena.Intern(attribute.NamespaceURI);
+        Attributes_.Push({{uri.data(), static_cast<std::uint32_t>(uri.size()), 0}, detail::TArenaText::Of(attribute.Prefix, arena),
+                          detail::TArenaText::Of(attribute.LocalName, arena), detail::TArenaText::Of(attribute.Value, arena)},
+                         arena);
     }
     /// Room for that many attributes without growing step by step.
     void ReserveAttributes(std::size_t count) { Attributes_.Reserve(count, *Arena_); }
@@ -309,11 +309,7 @@ public:
         // Inline: a load appends every text it keeps through here. Most
         // elements hold one run.
         if (Texts_.Capacity == 0) Texts_.Reserve(1, *Arena_);
-        TRun& run = Texts_.Room(*Arena_);
-        run.Text.Assign(text, *Arena_);
-        run.Before = static_cast<std::uint32_t>(Children_.Count());
-        run.CData = cdata;
-        ++Texts_.Size;
+        Texts_.Push({detail::TArenaText::Of(text, *Arena_), static_cast<std::uint32_t>(Children_.Count()), cdata}, *Arena_);
     }
     /// All text runs of the element itself, joined (not those of its children).
     std::string Text() const;
@@ -324,12 +320,11 @@ private:
     friend class TExtensionElements;
     TExtensionElement(TExtensionArenaResource& arena, std::string_view namespaceURI, std::string_view localName,
                       std::string_view prefix)
-        : Arena_(&arena), Children_(&arena, this)
+        : Arena_(&arena), LocalName_(detail::TArenaText::Of(localName, arena)), Prefix_(detail::TArenaText::Of(prefix, arena)),
+          Children_(&arena, this)
     {
         const std::string_view uri = arena.Intern(namespaceURI);
         NamespaceURI_ = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
-        LocalName_.Assign(localName, arena);
-        Prefix_.Assign(prefix, arena);
     }
     struct TAttribute {
         detail::TArenaText NamespaceURI, Prefix, LocalName, Value;
