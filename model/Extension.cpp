@@ -194,7 +194,6 @@ int TExtensionElements::RemoveAll(std::string_view namespaceURI, std::string_vie
 
 // ---- TExtensionElement -----------------------------------------------------
 
-
 TExtensionAttribute TExtensionElement::Attributes(int index) const
 {
     if (index < 0 || index >= AttributeCount()) ThrowIndex(index);

@@ -47,11 +47,13 @@ public:
     // Appends the child to `into` with its whole subtree; `name` is its
     // qualified name (RawName), which the caller has already looked at.
     void Keep(const IXMLNode& child, std::string_view name, TExtensionElements& into);
-    // The same for each of `children`, in order, into a list made room for at once.
+    // A child to keep, with its qualified name (RawName).
     struct TChild {
         IXMLNode Node;
-        std::string_view Name; // its RawName
+        std::string_view Name;
     };
+    // The same as Keep for each of `children`, in order, into a list made
+    // room for at once.
     void Keep(std::span<const TChild> children, TExtensionElements& into);
 
 private:
