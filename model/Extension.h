@@ -351,7 +351,6 @@ inline TExtensionElement& TExtensionElements::Add(std::string_view namespaceURI,
                                                   std::string_view prefix)
 {
     TExtensionArenaResource& arena = Arena();
-    if (Items_.Size == Items_.Capacity) Items_.Reserve(Items_.Capacity ? std::size_t(Items_.Capacity) * 2 : 4, arena);
     void* room = arena.Allocate(sizeof(TExtensionElement), alignof(TExtensionElement));
     TExtensionElement* element = new (room) TExtensionElement(arena, namespaceURI, localName, prefix);
     Items_.Push(element, arena);

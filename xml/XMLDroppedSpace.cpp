@@ -125,12 +125,11 @@ std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element, std::string_view 
 // when what stands there is no such end tag (an empty-element tag has none).
 bool TXMLDroppedSpace::StepOverEndTag(std::string_view name, bool hasChildren, std::size_t& at) const
 {
-    while (at > 0 && IsSpace(Text_[at - 1])) --at;
+    at = BackOverSpace(at);
     if (at < 2 || Text_[at - 1] != '>') return false;
     --at;
-    // "<e/>" and "<e a='v' />": the parse wrote a NUL over the "/" or left it.
-    if (!hasChildren && (Text_[at - 1] == '/' || Text_[at - 1] == '\0')) return false;
-    while (at > 0 && IsSpace(Text_[at - 1])) --at;
+    if (!hasChildren && ClosesEmptyTag(at)) return false;
+    at = BackOverSpace(at);
     if (at < name.size() + 2 || Text_.compare(at - name.size(), name.size(), name) != 0) return false;
     at -= name.size();
     if (Text_[at - 1] != '/' || Text_[at - 2] != '<') return false;

@@ -46,14 +46,21 @@ public:
         // The parse leaves an element's name right behind its "<".
         const char* const name = next.name();
         if (name <= Text_.data() || name > Text_.data() + Text_.size() || name[-1] != '<') return false;
-        std::size_t at = static_cast<std::size_t>(name - Text_.data()) - 1;
-        while (at > 0 && IsSpace(Text_[at - 1])) --at;
-        // "/>", or the NUL the parse wrote over the "/" right behind a name.
-        return at >= 2 && Text_[at - 1] == '>' && (Text_[at - 2] == '/' || Text_[at - 2] == '\0');
+        const std::size_t at = BackOverSpace(static_cast<std::size_t>(name - Text_.data()) - 1);
+        return at >= 2 && Text_[at - 1] == '>' && ClosesEmptyTag(at - 1);
     }
 
 private:
     static constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    // Where the whitespace that ends at `at` begins.
+    std::size_t BackOverSpace(std::size_t at) const noexcept
+    {
+        while (at > 0 && IsSpace(Text_[at - 1])) --at;
+        return at;
+    }
+    // Whether the ">" at `gt` ends an empty-element tag ("<e/>", "<e a='v' />"):
+    // a "/" before it, or the NUL the parse wrote over a "/" right behind a name.
+    bool ClosesEmptyTag(std::size_t gt) const noexcept { return Text_[gt - 1] == '/' || Text_[gt - 1] == '\0'; }
     // Where an end tag starts ("</"), by the element it closes.
     struct TEndTag {
         pugi::xml_node Element;
