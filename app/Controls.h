@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Published.h"
+#include <corvane/platform/Component.h>
+#include <corvane/platform/Published.h>
 
 typedef struct _GtkWidget GtkWidget;
 

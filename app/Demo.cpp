@@ -7,9 +7,9 @@
 #include <glib.h>
 
 #include "app/DemoConst.h"
-#include "platform/DateTime.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
+#include <corvane/platform/DateTime.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "component/Corvane.h"
+#include <corvane/component/Corvane.h>
 
 namespace corvane {
 

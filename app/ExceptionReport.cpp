@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "app/DemoConst.h"
-#include "platform/Exceptions.h"
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane {
 

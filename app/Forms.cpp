@@ -9,9 +9,9 @@
 #include "app/DemoConst.h"
 #include "app/ExceptionReport.h"
 #include "app/WebBrowser.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
-#include "platform/FormText.h"
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/FormText.h>
 
 namespace corvane {
 

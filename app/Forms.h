@@ -16,8 +16,8 @@
 
 #include "app/Controls.h"
 #include "app/Graphics.h"
-#include "platform/Component.h"
-#include "platform/Published.h"
+#include <corvane/platform/Component.h>
+#include <corvane/platform/Published.h>
 
 typedef struct _GtkCssProvider GtkCssProvider;
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/DemoConst.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

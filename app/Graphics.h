@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Set.h"
-#include "platform/Published.h"
+#include <corvane/platform/Set.h>
+#include <corvane/platform/Published.h>
 
 namespace corvane {
 

@@ -8,7 +8,7 @@
 
 #include "app/Forms.h"
 #include "app/WebBrowser.h"
-#include "component/Corvane.h"
+#include <corvane/component/Corvane.h>
 
 namespace corvane {
 

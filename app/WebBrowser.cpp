@@ -6,7 +6,7 @@
 
 #include "app/DemoConst.h"
 #include "app/ExceptionReport.h"
-#include "platform/Format.h"
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "Timing.h"
-#include "component/Corvane.h"
-#include "xml/XMLMarkupCheck.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/xml/XMLMarkupCheck.h>
 
 namespace corvane::bench {
 

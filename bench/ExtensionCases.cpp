@@ -9,7 +9,7 @@
 
 #include "Rotation.h"
 #include "Timing.h"
-#include "component/Corvane.h"
+#include <corvane/component/Corvane.h>
 
 namespace corvane::bench {
 

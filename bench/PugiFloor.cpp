@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "model/CorvaneConst.h"
+#include <corvane/model/CorvaneConst.h>
 
 namespace corvane::bench {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/Exceptions.h"
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane::bench {
 

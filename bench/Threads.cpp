@@ -11,7 +11,7 @@
 #include "PugiFloor.h"
 #include "Rotation.h"
 #include "Timing.h"
-#include "component/Corvane.h"
+#include <corvane/component/Corvane.h>
 
 namespace corvane::bench {
 

@@ -34,7 +34,7 @@
 #include "Rotation.h"
 #include "Results.h"
 #include "Threads.h"
-#include "component/Corvane.h"
+#include <corvane/component/Corvane.h>
 
 namespace corvane::bench {
 

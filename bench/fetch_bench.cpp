@@ -21,9 +21,9 @@
 #include <httplib.h>
 
 #include "Timing.h"
-#include "component/Corvane.h"
-#include "fetch/Fetch.h"
-#include "fetch/HttpGet.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/fetch/Fetch.h>
+#include <corvane/fetch/HttpGet.h>
 
 namespace {
 

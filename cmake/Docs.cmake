@@ -12,7 +12,7 @@ set(CORVANE_DOCS_INPUT "")
 foreach(header ${CORVANE_DOCS_HEADERS})
   string(APPEND CORVANE_DOCS_INPUT " \\\n    \"${PROJECT_SOURCE_DIR}/${header}\"")
 endforeach()
-string(APPEND CORVANE_DOCS_INPUT " \\\n    \"${PROJECT_BINARY_DIR}/generated/component/CorvaneVersion.h\"")
+string(APPEND CORVANE_DOCS_INPUT " \\\n    \"${PROJECT_BINARY_DIR}/generated/corvane/component/CorvaneVersion.h\"")
 string(APPEND CORVANE_DOCS_INPUT " \\\n    \"${PROJECT_SOURCE_DIR}/docs/mainpage.md\"")
 configure_file(docs/Doxyfile.in ${PROJECT_BINARY_DIR}/Doxyfile @ONLY)
 

@@ -1,15 +1,15 @@
-#include "component/Corvane.h"
+#include <corvane/component/Corvane.h>
 
-#include "model/FindingCodes.h"
-#include "xml/XMLConst.h"
-#include "xml/XMLDocument.h"
-#include "xml/XMLMarkupWriter.h"
-#include "xml/XMLStream.h"
-#include "platform/DateTime.h"
-#include "platform/Exceptions.h"
-#include "platform/Published.h"
-#include "reader/FeedReader.h"
-#include "writer/FeedWriter.h"
+#include <corvane/model/FindingCodes.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLMarkupWriter.h>
+#include <corvane/xml/XMLStream.h>
+#include <corvane/platform/DateTime.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Published.h>
+#include <corvane/reader/FeedReader.h>
+#include <corvane/writer/FeedWriter.h>
 
 namespace corvane {
 

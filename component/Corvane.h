@@ -18,12 +18,12 @@
 #include <string>
 #include <string_view>
 
-#include "model/CorvaneTypes.h"
-#include "model/FeedValidator.h"
-#include "model/Findings.h"
-#include "platform/Component.h"
-#include "xml/XMLDocOptions.h"
-#include "xml/XMLVendor.h"
+#include <corvane/model/CorvaneTypes.h>
+#include <corvane/validator/FeedValidator.h>
+#include <corvane/model/Findings.h>
+#include <corvane/platform/Component.h>
+#include <corvane/xml/XMLDocOptions.h>
+#include <corvane/xml/XMLVendor.h>
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
 // Kept so that existing includes keep compiling: the vendors live in the XML layer.
 #pragma once
 
-#include "xml/XMLVendor.h"
+#include <corvane/xml/XMLVendor.h>

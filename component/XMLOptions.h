@@ -1,4 +1,4 @@
 // Kept so that existing includes keep compiling: the options live in the XML layer.
 #pragma once
 
-#include "xml/XMLDocOptions.h"
+#include <corvane/xml/XMLDocOptions.h>

@@ -1,8 +1,8 @@
-#include "fetch/BodyCharset.h"
+#include <corvane/fetch/BodyCharset.h>
 
-#include "fetch/HttpText.h"
-#include "platform/TextConv.h"
-#include "xml/XMLEncoding.h"
+#include <corvane/fetch/HttpText.h>
+#include <corvane/platform/TextConv.h>
+#include <corvane/xml/XMLEncoding.h>
 
 namespace corvane::http {
 

@@ -1,7 +1,7 @@
-#include "fetch/Fetch.h"
+#include <corvane/fetch/Fetch.h>
 
-#include "fetch/BodyCharset.h"
-#include "fetch/HttpGet.h"
+#include <corvane/fetch/BodyCharset.h>
+#include <corvane/fetch/HttpGet.h>
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
-#include "fetch/FetchError.h"
+#include <corvane/fetch/FetchError.h>
 
-#include "fetch/FetchConst.h"
-#include "platform/Format.h"
+#include <corvane/fetch/FetchConst.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

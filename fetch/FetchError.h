@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Exceptions.h"
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "component/CorvaneVersion.h"
+#include <corvane/component/CorvaneVersion.h>
 
 namespace corvane {
 

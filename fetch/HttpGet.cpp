@@ -1,4 +1,4 @@
-#include "fetch/HttpGet.h"
+#include <corvane/fetch/HttpGet.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -7,11 +7,11 @@
 
 #include <curl/curl.h>
 
-#include "fetch/FetchConst.h"
-#include "fetch/FetchError.h"
-#include "fetch/ResponseHeaders.h"
-#include "fetch/ThreadHandle.h"
-#include "platform/Format.h"
+#include <corvane/fetch/FetchConst.h>
+#include <corvane/fetch/FetchError.h>
+#include <corvane/fetch/ResponseHeaders.h>
+#include <corvane/fetch/ThreadHandle.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane::http {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "fetch/FetchOptions.h"
+#include <corvane/fetch/FetchOptions.h>
 
 namespace corvane::http {
 

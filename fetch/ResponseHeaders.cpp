@@ -1,12 +1,12 @@
-#include "fetch/ResponseHeaders.h"
+#include <corvane/fetch/ResponseHeaders.h>
 
 #include <charconv>
 #include <ctime>
 
 #include <curl/curl.h>
 
-#include "fetch/HttpText.h"
-#include "platform/TextConv.h"
+#include <corvane/fetch/HttpText.h>
+#include <corvane/platform/TextConv.h>
 
 namespace corvane::http {
 

@@ -1,4 +1,4 @@
-#include "fetch/ThreadHandle.h"
+#include <corvane/fetch/ThreadHandle.h>
 
 namespace corvane::http {
 

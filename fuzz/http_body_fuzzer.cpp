@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "component/Corvane.h"
-#include "fetch/BodyCharset.h"
-#include "fetch/Fetch.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/fetch/BodyCharset.h>
+#include <corvane/fetch/Fetch.h>
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "component/Corvane.h"
-#include "writer/FeedWriter.h"
-#include "xml/XMLDocument.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/writer/FeedWriter.h>
+#include <corvane/xml/XMLDocument.h>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/CorvaneTypes.h"
+#include <corvane/model/CorvaneTypes.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <utility>
 
-#include "model/ChangedText.h"
+#include <corvane/model/ChangedText.h>
 
 namespace corvane::detail {
 

@@ -1,8 +1,8 @@
 // The channel: placeholders of the required texts, construction.
 #include <string>
 
-#include "model/CorvaneConst.h"
-#include "model/Channel.h"
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/model/Channel.h>
 
 namespace corvane {
 

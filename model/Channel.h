@@ -6,16 +6,16 @@
 #include <string>
 #include <utility>
 
-#include "model/Category.h"
-#include "model/ChangedText.h"
-#include "model/Cloud.h"
-#include "model/Extension.h"
-#include "model/Image.h"
-#include "model/Languages.h"
-#include "model/RFC822DateTime.h"
-#include "model/SkipLists.h"
-#include "model/TextInput.h"
-#include "platform/Persistent.h"
+#include <corvane/model/Category.h>
+#include <corvane/model/ChangedText.h>
+#include <corvane/model/Cloud.h>
+#include <corvane/model/Extension.h>
+#include <corvane/model/Image.h>
+#include <corvane/model/Languages.h>
+#include <corvane/model/RFC822DateTime.h>
+#include <corvane/model/SkipLists.h>
+#include <corvane/model/TextInput.h>
+#include <corvane/platform/Persistent.h>
 
 namespace corvane {
 

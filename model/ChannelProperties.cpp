@@ -3,14 +3,14 @@
 #include <span>
 #include <vector>
 
-#include "model/Category.h"
-#include "model/Channel.h"
-#include "model/Cloud.h"
-#include "model/Image.h"
-#include "model/Languages.h"
-#include "model/SkipLists.h"
-#include "model/TextInput.h"
-#include "platform/Published.h"
+#include <corvane/model/Category.h>
+#include <corvane/model/Channel.h>
+#include <corvane/model/Cloud.h>
+#include <corvane/model/Image.h>
+#include <corvane/model/Languages.h>
+#include <corvane/model/SkipLists.h>
+#include <corvane/model/TextInput.h>
+#include <corvane/platform/Published.h>
 
 namespace corvane {
 

@@ -93,7 +93,7 @@ inline constexpr std::array<const char*, 12> LongMonthNames = {
 // ---- Language codes, in the ordinal order of TLanguages (langAF .. langUK) --
 inline constexpr auto LanguageCodes = std::to_array<const char*>({
 #define CORVANE_LANGUAGE(id, code) code,
-#include "model/LanguageList.def"
+#include <corvane/model/LanguageList.def>
 #undef CORVANE_LANGUAGE
 });
 

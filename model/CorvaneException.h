@@ -1,7 +1,7 @@
 // The exception the reader raises for a missing required element.
 #pragma once
 
-#include "platform/Exceptions.h"
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane {
 

@@ -1,10 +1,10 @@
-#include "model/DateForms.h"
+#include <corvane/model/DateForms.h>
 
 #include <array>
 #include <string>
 
-#include "platform/DateTime.h"
-#include "platform/TextConv.h"
+#include <corvane/platform/DateTime.h>
+#include <corvane/platform/TextConv.h>
 
 namespace corvane {
 

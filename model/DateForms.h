@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "model/CorvaneTypes.h"
+#include <corvane/model/CorvaneTypes.h>
 
 namespace corvane {
 

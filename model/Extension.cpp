@@ -1,12 +1,12 @@
-#include "model/Extension.h"
+#include <corvane/model/Extension.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
-#include "platform/PlatformConst.h"
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/PlatformConst.h>
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "model/ExtensionNamespaces.h"
+#include <corvane/model/ExtensionNamespaces.h>
 
 #include <array>
 #include <utility>

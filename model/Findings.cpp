@@ -1,10 +1,10 @@
-#include "model/Findings.h"
+#include <corvane/model/Findings.h>
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
-#include "model/FindingCodes.h"
+#include <corvane/model/FindingCodes.h>
 
 namespace corvane {
 

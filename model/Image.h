@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "model/ChangedText.h"
-#include "platform/Persistent.h"
+#include <corvane/model/ChangedText.h>
+#include <corvane/platform/Persistent.h>
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
 // Construction of a feed item.
 #include <memory>
 
-#include "model/Item.h"
+#include <corvane/model/Item.h>
 
 namespace corvane {
 

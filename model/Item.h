@@ -6,14 +6,14 @@
 #include <string>
 #include <utility>
 
-#include "model/Category.h"
-#include "model/ChangedText.h"
-#include "model/Enclosure.h"
-#include "model/Extension.h"
-#include "model/Guid.h"
-#include "model/RFC822DateTime.h"
-#include "model/Source.h"
-#include "platform/Persistent.h"
+#include <corvane/model/Category.h>
+#include <corvane/model/ChangedText.h>
+#include <corvane/model/Enclosure.h>
+#include <corvane/model/Extension.h>
+#include <corvane/model/Guid.h>
+#include <corvane/model/RFC822DateTime.h>
+#include <corvane/model/Source.h>
+#include <corvane/platform/Persistent.h>
 
 namespace corvane {
 

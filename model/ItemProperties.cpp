@@ -3,12 +3,12 @@
 #include <span>
 #include <vector>
 
-#include "model/Category.h"
-#include "model/Enclosure.h"
-#include "model/Guid.h"
-#include "model/Item.h"
-#include "model/Source.h"
-#include "platform/Published.h"
+#include <corvane/model/Category.h>
+#include <corvane/model/Enclosure.h>
+#include <corvane/model/Guid.h>
+#include <corvane/model/Item.h>
+#include <corvane/model/Source.h>
+#include <corvane/platform/Published.h>
 
 namespace corvane {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "model/CorvaneConst.h"
-#include "model/Languages.h"
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/model/Languages.h>
 
 namespace corvane {
 

@@ -14,7 +14,7 @@ namespace corvane {
 /// TRSSChannelOpt::XLang. Ordinals are fixed (the stored form keeps the names).
 enum TLanguages : std::uint8_t {
 #define CORVANE_LANGUAGE(id, code) lang##id,
-#include "model/LanguageList.def"
+#include <corvane/model/LanguageList.def>
 #undef CORVANE_LANGUAGE
     langX
 };
@@ -24,7 +24,7 @@ inline constexpr std::size_t LanguageCount = langX + 1;
 /// The enumerator names, in ordinal order, as the stored form writes them.
 inline constexpr std::array<std::string_view, LanguageCount> LanguageNames = {
 #define CORVANE_LANGUAGE(id, code) "lang" #id,
-#include "model/LanguageList.def"
+#include <corvane/model/LanguageList.def>
 #undef CORVANE_LANGUAGE
     "langX"};
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/CorvaneConst.h"
-#include "model/RFC822DateTime.h"
-#include "platform/Format.h"
-#include "platform/Published.h"
-#include "platform/TextConv.h"
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/model/RFC822DateTime.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/Published.h>
+#include <corvane/platform/TextConv.h>
 
 namespace corvane {
 

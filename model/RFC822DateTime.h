@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/ChangedText.h"
-#include "platform/DateTime.h"
-#include "platform/Persistent.h"
+#include <corvane/model/ChangedText.h>
+#include <corvane/platform/DateTime.h>
+#include <corvane/platform/Persistent.h>
 
 namespace corvane {
 

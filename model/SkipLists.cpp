@@ -1,8 +1,8 @@
 // The indexed access to the hours and days to skip.
-#include "model/SkipLists.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
-#include "platform/PlatformConst.h"
+#include <corvane/model/SkipLists.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/PlatformConst.h>
 
 namespace corvane {
 

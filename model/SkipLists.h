@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/Persistent.h"
+#include <corvane/platform/Persistent.h>
 
 namespace corvane {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Persistent.h"
+#include <corvane/platform/Persistent.h>
 
 namespace corvane {
 

@@ -1,9 +1,9 @@
-#include "model/TextForms.h"
+#include <corvane/model/TextForms.h>
 
 #include <array>
 #include <cctype>
 
-#include "platform/TextConv.h"
+#include <corvane/platform/TextConv.h>
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "model/W3CDateTime.h"
+#include <corvane/model/W3CDateTime.h>
 
 #include <cmath>
 #include <cstdio>

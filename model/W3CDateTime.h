@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/DateTime.h"
+#include <corvane/platform/DateTime.h>
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
 // A component: a persistent object with an owner, as placed on a form.
 #pragma once
 
-#include "platform/Persistent.h"
+#include <corvane/platform/Persistent.h>
 
 namespace corvane {
 

@@ -1,12 +1,12 @@
-#include "platform/DateTime.h"
+#include <corvane/platform/DateTime.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/PlatformConst.h"
-#include "platform/Exceptions.h"
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane {
 

@@ -1,11 +1,11 @@
-#include "platform/FormLexer.h"
+#include <corvane/platform/FormLexer.h>
 
 #include <climits>
 
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
-#include "platform/PlatformConst.h"
-#include "platform/TextConv.h"
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/platform/TextConv.h>
 
 namespace corvane {
 

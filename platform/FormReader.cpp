@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
-#include "platform/FormLexer.h"
-#include "platform/FormText.h"
-#include "platform/PlatformConst.h"
-#include "platform/Published.h"
-#include "platform/TextConv.h"
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/FormLexer.h>
+#include <corvane/platform/FormText.h>
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/platform/Published.h>
+#include <corvane/platform/TextConv.h>
 
 namespace corvane {
 

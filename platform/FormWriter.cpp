@@ -2,12 +2,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
-#include "platform/FormLexer.h"
-#include "platform/FormText.h"
-#include "platform/PlatformConst.h"
-#include "platform/Published.h"
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/FormLexer.h>
+#include <corvane/platform/FormText.h>
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/platform/Published.h>
 
 namespace corvane {
 

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/PlatformConst.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/Persistent.h"
+#include <corvane/platform/Persistent.h>
 
 namespace corvane {
 

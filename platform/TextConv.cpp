@@ -1,10 +1,10 @@
-#include "platform/TextConv.h"
+#include <corvane/platform/TextConv.h>
 
 #include <string>
 
-#include "platform/PlatformConst.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/DateTime.h"
+#include <corvane/platform/DateTime.h>
 
 namespace corvane {
 

@@ -1,10 +1,10 @@
-#include "platform/Variant.h"
+#include <corvane/platform/Variant.h>
 
 #include <charconv>
 
-#include "platform/PlatformConst.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

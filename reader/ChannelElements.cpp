@@ -1,13 +1,13 @@
-#include "reader/ChannelElements.h"
+#include <corvane/reader/ChannelElements.h>
 
 #include <cstdint>
 #include <string>
 
-#include "model/FindingCodes.h"
-#include "reader/DocumentFaults.h"
-#include "platform/PlatformConst.h"
-#include "reader/ReadValues.h"
-#include "reader/ReaderMessages.h"
+#include <corvane/model/FindingCodes.h>
+#include <corvane/reader/DocumentFaults.h>
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/reader/ReadValues.h>
+#include <corvane/reader/ReaderMessages.h>
 
 namespace corvane {
 

@@ -1,11 +1,11 @@
-#include "reader/DocumentFaults.h"
+#include <corvane/reader/DocumentFaults.h>
 
 #include <array>
 
-#include "model/CorvaneConst.h"
-#include "model/FindingCodes.h"
-#include "platform/Format.h"
-#include "reader/ReaderMessages.h"
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/model/FindingCodes.h>
+#include <corvane/platform/Format.h>
+#include <corvane/reader/ReaderMessages.h>
 
 namespace corvane::reader {
 

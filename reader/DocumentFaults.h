@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reader/ReadContext.h"
+#include <corvane/reader/ReadContext.h>
 
 namespace corvane::reader {
 

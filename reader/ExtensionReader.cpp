@@ -1,9 +1,9 @@
-#include "reader/ExtensionReader.h"
+#include <corvane/reader/ExtensionReader.h>
 
 #include <vector>
 
-#include "model/Extension.h"
-#include "xml/XMLNodeSupport.h"
+#include <corvane/model/Extension.h>
+#include <corvane/xml/XMLNodeSupport.h>
 
 namespace corvane {
 

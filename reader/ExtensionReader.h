@@ -10,11 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "xml/XMLDocument.h"
-#include "xml/XMLContentWalk.h"
-#include "xml/XMLLines.h"
-#include "xml/XMLNamespaceScope.h"
-#include "model/Extension.h"
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLContentWalk.h>
+#include <corvane/xml/XMLLines.h>
+#include <corvane/xml/XMLNamespaceScope.h>
+#include <corvane/model/Extension.h>
 
 namespace corvane {
 

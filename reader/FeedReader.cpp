@@ -1,19 +1,19 @@
 // Reading a feed: the frame of the import, the channel's required elements, its
 // categories and its items. The channel's optional elements are read in
 // ChannelElements.cpp, what only a lenient read looks at in DocumentFaults.cpp.
-#include "reader/FeedReader.h"
+#include <corvane/reader/FeedReader.h>
 
 #include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "model/Extension.h"
-#include "model/FindingCodes.h"
-#include "reader/ChannelElements.h"
-#include "reader/DocumentFaults.h"
-#include "reader/ExtensionReader.h"
-#include "reader/ReadValues.h"
+#include <corvane/model/Extension.h>
+#include <corvane/model/FindingCodes.h>
+#include <corvane/reader/ChannelElements.h>
+#include <corvane/reader/DocumentFaults.h>
+#include <corvane/reader/ExtensionReader.h>
+#include <corvane/reader/ReadValues.h>
 
 namespace corvane {
 

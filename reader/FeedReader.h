@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/CorvaneTypes.h"
-#include "model/Findings.h"
+#include <corvane/model/CorvaneTypes.h>
+#include <corvane/model/Findings.h>
 
 namespace corvane {
 

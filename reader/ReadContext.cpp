@@ -1,6 +1,6 @@
-#include "reader/ReadContext.h"
+#include <corvane/reader/ReadContext.h>
 
-#include "model/CorvaneConst.h"
+#include <corvane/model/CorvaneConst.h>
 
 namespace corvane::reader {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <utility>
 
-#include "model/Findings.h"
-#include "platform/Exceptions.h"
-#include "xml/XMLDocument.h"
-#include "xml/XMLLines.h"
+#include <corvane/model/Findings.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLLines.h>
 
 namespace corvane::reader {
 

@@ -1,9 +1,9 @@
-#include "reader/ReadValues.h"
+#include <corvane/reader/ReadValues.h>
 
-#include "model/DateForms.h"
-#include "model/FindingCodes.h"
-#include "platform/Format.h"
-#include "reader/ReaderMessages.h"
+#include <corvane/model/DateForms.h>
+#include <corvane/model/FindingCodes.h>
+#include <corvane/platform/Format.h>
+#include <corvane/reader/ReaderMessages.h>
 
 namespace corvane::reader {
 

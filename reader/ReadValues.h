@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "xml/XMLDocument.h"
-#include "platform/Exceptions.h"
-#include "model/CorvaneConst.h"
-#include "model/CorvaneTypes.h"
-#include "reader/ReadContext.h"
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/model/CorvaneTypes.h>
+#include <corvane/reader/ReadContext.h>
 
 namespace corvane::reader {
 

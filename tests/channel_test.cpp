@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "model/CorvaneConst.h"
-#include "model/CorvaneTypes.h"
-#include "platform/Exceptions.h"
-#include "platform/Published.h"
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/model/CorvaneTypes.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Published.h>
 
 using namespace corvane;
 

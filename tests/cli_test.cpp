@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TestSupport.h"
-#include "ToolRun.h"
+#include "support/TestSupport.h"
+#include "support/ToolRun.h"
 
 using namespace corvane::test;
 

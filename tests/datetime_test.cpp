@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/PlatformConst.h"
-#include "model/CorvaneTypes.h"
-#include "platform/DateTime.h"
-#include "platform/Exceptions.h"
-#include "platform/TextConv.h"
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/model/CorvaneTypes.h>
+#include <corvane/platform/DateTime.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/TextConv.h>
 
 using namespace corvane;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include "component/Corvane.h"
-#include "writer/FeedWriter.h"
-#include "xml/XMLDocument.h"
+#include "support/TestSupport.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/writer/FeedWriter.h>
+#include <corvane/xml/XMLDocument.h>
 
 using namespace corvane;
 using namespace corvane::test;

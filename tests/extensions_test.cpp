@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "platform/Exceptions.h"
-#include "platform/FormText.h"
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/FormText.h>
 
-#include "Infoset.h"
-#include "TestSupport.h"
-#include "component/Corvane.h"
-#include "model/ExtensionNamespaces.h"
+#include "support/Infoset.h"
+#include "support/TestSupport.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/model/ExtensionNamespaces.h>
 
 namespace corvane {
 namespace {

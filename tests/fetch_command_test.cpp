@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "LocalHttpServer.h"
-#include "TestSupport.h"
-#include "ToolRun.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestSupport.h"
+#include "support/ToolRun.h"
 
 using namespace corvane::test;
 

@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "LocalHttpServer.h"
-#include "TestSupport.h"
-#include "fetch/BodyCharset.h"
-#include "fetch/FetchError.h"
-#include "fetch/ResponseHeaders.h"
-#include "fetch/Fetch.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestSupport.h"
+#include <corvane/fetch/BodyCharset.h>
+#include <corvane/fetch/FetchError.h>
+#include <corvane/fetch/ResponseHeaders.h>
+#include <corvane/fetch/Fetch.h>
 
 using namespace corvane;
 using namespace corvane::test;

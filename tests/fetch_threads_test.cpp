@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LocalHttpServer.h"
-#include "fetch/Fetch.h"
+#include "support/LocalHttpServer.h"
+#include <corvane/fetch/Fetch.h>
 
 using namespace corvane;
 using namespace corvane::test;

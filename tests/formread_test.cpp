@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "FormTestClasses.h"
-#include "platform/Exceptions.h"
-#include "platform/FormText.h"
+#include "support/FormTestClasses.h"
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/FormText.h>
 
 using namespace corvane;
 using namespace corvane::test;

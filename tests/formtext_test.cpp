@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "FormTestClasses.h"
-#include "platform/FormText.h"
+#include "support/FormTestClasses.h"
+#include <corvane/platform/FormText.h>
 
 using namespace corvane;
 using namespace corvane::test;

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "model/CorvaneConst.h"
-#include "model/CorvaneTypes.h"
-#include "platform/Exceptions.h"
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/model/CorvaneTypes.h>
+#include <corvane/platform/Exceptions.h>
 
 using namespace corvane;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/CorvaneConst.h"
-#include "model/CorvaneTypes.h"
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/model/CorvaneTypes.h>
 
 using namespace corvane;
 

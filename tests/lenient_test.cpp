@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "component/Corvane.h"
-#include "model/DateForms.h"
-#include "model/FindingCodes.h"
-#include "platform/FormText.h"
-#include "TestSupport.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/model/DateForms.h>
+#include <corvane/model/FindingCodes.h>
+#include <corvane/platform/FormText.h>
+#include "support/TestSupport.h"
 
 using namespace corvane;
 using corvane::test::TempDir;

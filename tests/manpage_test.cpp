@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #ifndef CORVANE_TOOL
 #define CORVANE_TOOL "corvane"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "FeedModels.h"
-#include "TestSupport.h"
-#include "component/Corvane.h"
-#include "platform/FormText.h"
+#include "support/FeedModels.h"
+#include "support/TestSupport.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/platform/FormText.h>
 
 using namespace corvane;
 using namespace corvane::test;

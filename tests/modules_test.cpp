@@ -6,15 +6,15 @@
 
 #include <pugixml.hpp>
 
-#include "TestSupport.h"
-#include "component/Corvane.h"
-#include "model/AtomModule.h"
-#include "model/ContentModule.h"
-#include "model/DublinCore.h"
-#include "model/ITunes.h"
-#include "model/MediaRSS.h"
-#include "model/Podcasting.h"
-#include "model/W3CDateTime.h"
+#include "support/TestSupport.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/modules/Atom.h>
+#include <corvane/modules/Content.h>
+#include <corvane/modules/DublinCore.h>
+#include <corvane/modules/ITunes.h>
+#include <corvane/modules/Media.h>
+#include <corvane/modules/Podcast.h>
+#include <corvane/model/W3CDateTime.h>
 
 namespace corvane {
 namespace {

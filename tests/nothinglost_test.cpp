@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
-#include "FeedModels.h"
-#include "TestSupport.h"
-#include "component/Corvane.h"
+#include "support/ChildProcess.h"
+#include "support/FeedModels.h"
+#include "support/TestSupport.h"
+#include <corvane/component/Corvane.h>
 
 using namespace corvane;
 using namespace corvane::test;

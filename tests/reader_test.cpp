@@ -4,12 +4,12 @@
 #include <functional>
 #include <memory>
 
-#include "FeedModels.h"
-#include "TestSupport.h"
-#include "component/Corvane.h"
-#include "platform/DateTime.h"
-#include "reader/ReadValues.h"
-#include "xml/XMLDocument.h"
+#include "support/FeedModels.h"
+#include "support/TestSupport.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/platform/DateTime.h>
+#include <corvane/reader/ReadValues.h>
+#include <corvane/xml/XMLDocument.h>
 
 using namespace corvane;
 using namespace corvane::test;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "component/Corvane.h"
+#include "support/TestSupport.h"
+#include <corvane/component/Corvane.h>
 
 using namespace corvane;
 using namespace corvane::test;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformConst.h"
-#include "model/CorvaneTypes.h"
-#include "platform/DateTime.h"
-#include "platform/Exceptions.h"
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/model/CorvaneTypes.h>
+#include <corvane/platform/DateTime.h>
+#include <corvane/platform/Exceptions.h>
 
 using namespace corvane;
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "xml/XMLMarkupCheck.h"
-#include "xml/XMLSourceIndex.h"
+#include <corvane/xml/XMLMarkupCheck.h>
+#include <corvane/xml/XMLSourceIndex.h>
 
 using namespace corvane::xml;
 

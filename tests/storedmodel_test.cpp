@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string>
 
-#include "FormTestClasses.h"
-#include "component/Corvane.h"
-#include "model/CorvaneTypes.h"
-#include "platform/FormText.h"
+#include "support/FormTestClasses.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/model/CorvaneTypes.h>
+#include <corvane/platform/FormText.h>
 
 using namespace corvane;
 using namespace corvane::test;

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "component/Corvane.h"
-#include "xml/XMLVendor.h"
-#include "platform/FormText.h"
+#include "support/TestSupport.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/xml/XMLVendor.h>
+#include <corvane/platform/FormText.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CORVANE_LEAK_CHECKED 1

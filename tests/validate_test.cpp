@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "component/Corvane.h"
-#include "model/Extension.h"
-#include "model/ExtensionNamespaces.h"
-#include "model/FindingCodes.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/model/Extension.h>
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/model/FindingCodes.h>
 
 using namespace corvane;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
-#include "platform/Variant.h"
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Variant.h>
 
 using namespace corvane;
 

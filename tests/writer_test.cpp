@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "FeedModels.h"
-#include "TestSupport.h"
-#include "component/Corvane.h"
+#include "support/FeedModels.h"
+#include "support/TestSupport.h"
+#include <corvane/component/Corvane.h>
 
 using namespace corvane;
 using namespace corvane::test;

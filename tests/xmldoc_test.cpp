@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "xml/XMLVendor.h"
-#include "TestSupport.h"
-#include "xml/XMLDocument.h"
-#include "model/CorvaneConst.h"
-#include "xml/XMLConst.h"
-#include "platform/Exceptions.h"
+#include <corvane/xml/XMLVendor.h>
+#include "support/TestSupport.h"
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/platform/Exceptions.h>
 
 using namespace corvane;
 

@@ -14,9 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TestSupport.h"
-#include "xml/XMLDocument.h"
-#include "platform/Exceptions.h"
+#include "support/TestSupport.h"
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/platform/Exceptions.h>
 
 using namespace corvane;
 namespace fs = std::filesystem;

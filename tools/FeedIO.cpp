@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/TextConv.h"
+#include <corvane/platform/TextConv.h>
 #include "tools/Output.h"
 #ifdef CORVANE_TOOL_FETCH
-#include "fetch/Fetch.h"
+#include <corvane/fetch/Fetch.h>
 #endif
 
 namespace corvane::tool {

@@ -7,7 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "component/Corvane.h"
+#include <corvane/component/Corvane.h>
 
 namespace corvane::tool {
 

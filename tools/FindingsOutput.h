@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "model/Findings.h"
+#include <corvane/model/Findings.h>
 
 namespace corvane::tool {
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Exceptions.h"
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane::tool {
 

@@ -7,8 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "component/CorvaneVersion.h"
-#include "platform/Exceptions.h"
+#include <corvane/component/CorvaneVersion.h>
+#include <corvane/platform/Exceptions.h>
 #include "tools/Commands.h"
 #include "tools/Output.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/Extension.h"
+#include <corvane/model/Extension.h>
 
 namespace corvane {
 

@@ -1,12 +1,12 @@
-#include "writer/ExtensionPrefixes.h"
+#include <corvane/writer/ExtensionPrefixes.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "writer/FeedWriter.h"
-#include "model/ExtensionNamespaces.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
+#include <corvane/writer/FeedWriter.h>
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

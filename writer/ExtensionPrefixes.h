@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/CorvaneTypes.h"
+#include <corvane/model/CorvaneTypes.h>
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
-#include "writer/ExtensionWriter.h"
+#include <corvane/writer/ExtensionWriter.h>
 
 #include <vector>
 
-#include "writer/ExtensionContent.h"
+#include <corvane/writer/ExtensionContent.h>
 
 namespace corvane {
 

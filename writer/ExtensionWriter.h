@@ -2,9 +2,9 @@
 // with the namespaces and prefixes TExtensionPrefixes chooses.
 #pragma once
 
-#include "writer/ExtensionPrefixes.h"
-#include "xml/XMLDocument.h"
-#include "model/CorvaneTypes.h"
+#include <corvane/writer/ExtensionPrefixes.h>
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/model/CorvaneTypes.h>
 
 namespace corvane {
 

@@ -3,19 +3,19 @@
 // order, every text checked where that document's setters check it. Where
 // an element carries attributes and a text, the document is given the text
 // first, so the text is checked before the attributes here too.
-#include "writer/FeedWriter.h"
+#include <corvane/writer/FeedWriter.h>
 
 #include <charconv>
 #include <string_view>
 #include <vector>
 
-#include "writer/ExtensionContent.h"
-#include "writer/ExtensionPrefixes.h"
-#include "xml/XMLConst.h"
-#include "xml/XMLMarkupWriter.h"
-#include "model/CorvaneConst.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
+#include <corvane/writer/ExtensionContent.h>
+#include <corvane/writer/ExtensionPrefixes.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLMarkupWriter.h>
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

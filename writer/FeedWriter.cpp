@@ -2,12 +2,12 @@
 // Single elements are made with the get-or-create lookup of the child list,
 // which appends; repeated ones (categories, hours, days, items) and the
 // sub-trees built before they join the tree are made detached and added.
-#include "writer/FeedWriter.h"
+#include <corvane/writer/FeedWriter.h>
 
-#include "writer/ExtensionWriter.h"
+#include <corvane/writer/ExtensionWriter.h>
 
-#include "xml/XMLDocument.h"
-#include "model/CorvaneConst.h"
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/model/CorvaneConst.h>
 
 namespace corvane {
 

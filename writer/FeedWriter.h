@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/CorvaneTypes.h"
+#include <corvane/model/CorvaneTypes.h>
 
 namespace corvane {
 

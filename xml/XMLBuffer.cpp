@@ -1,4 +1,4 @@
-#include "xml/XMLBuffer.h"
+#include <corvane/xml/XMLBuffer.h>
 
 #include <sys/mman.h>
 

@@ -1,6 +1,6 @@
-#include "xml/XMLCharScan.h"
+#include <corvane/xml/XMLCharScan.h>
 
-#include "xml/XMLUtf8Avx2.h"
+#include <corvane/xml/XMLUtf8Avx2.h>
 
 namespace corvane::xml {
 

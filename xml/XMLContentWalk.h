@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/XMLDocument.h"
-#include "xml/XMLDroppedSpace.h"
-#include "xml/XMLNodeSupport.h"
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLDroppedSpace.h>
+#include <corvane/xml/XMLNodeSupport.h>
 
 namespace corvane {
 

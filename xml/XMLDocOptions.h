@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Set.h"
+#include <corvane/platform/Set.h>
 
 namespace corvane {
 

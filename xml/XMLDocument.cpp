@@ -1,4 +1,4 @@
-#include "xml/XMLDocument.h"
+#include <corvane/xml/XMLDocument.h>
 
 
 #include <algorithm>
@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "xml/XMLVendorRegistry.h"
-#include "xml/XMLLoad.h"
-#include "xml/XMLSave.h"
-#include "xml/XMLStream.h"
-#include "xml/XMLText.h"
-#include "xml/XMLConst.h"
-#include "platform/PlatformConst.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
-#include "platform/TextConv.h"
+#include <corvane/xml/XMLVendorRegistry.h>
+#include <corvane/xml/XMLLoad.h>
+#include <corvane/xml/XMLSave.h>
+#include <corvane/xml/XMLStream.h>
+#include <corvane/xml/XMLText.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/TextConv.h>
 
-#include "xml/XMLNodeSupport.h"
+#include <corvane/xml/XMLNodeSupport.h>
 
 namespace corvane {
 

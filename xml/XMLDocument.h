@@ -25,12 +25,12 @@
 
 #include <pugixml.hpp>
 
-#include "xml/XMLVendor.h"
-#include "xml/XMLBuffer.h"
-#include "xml/XMLSourceRepair.h"
-#include "xml/XMLLoad.h"
-#include "xml/XMLDocOptions.h"
-#include "platform/Variant.h"
+#include <corvane/xml/XMLVendor.h>
+#include <corvane/xml/XMLBuffer.h>
+#include <corvane/xml/XMLSourceRepair.h>
+#include <corvane/xml/XMLLoad.h>
+#include <corvane/xml/XMLDocOptions.h>
+#include <corvane/platform/Variant.h>
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "xml/XMLDroppedSpace.h"
+#include <corvane/xml/XMLDroppedSpace.h>
 
 #include <functional>
 

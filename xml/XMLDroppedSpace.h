@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/XMLDocument.h"
+#include <corvane/xml/XMLDocument.h>
 
 namespace corvane {
 

@@ -1,13 +1,13 @@
-#include "xml/XMLEncoding.h"
+#include <corvane/xml/XMLEncoding.h>
 
 #include <cerrno>
 #include <iconv.h>
 #include <string>
 #include <string_view>
 
-#include "xml/XMLConst.h"
-#include "platform/Format.h"
-#include "platform/TextConv.h"
+#include <corvane/xml/XMLConst.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/TextConv.h>
 
 namespace corvane::xml {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "xml/XMLBuffer.h"
-#include "xml/XMLParseError.h"
+#include <corvane/xml/XMLBuffer.h>
+#include <corvane/xml/XMLParseError.h>
 
 namespace corvane::xml {
 

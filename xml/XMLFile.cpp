@@ -1,4 +1,4 @@
-#include "xml/XMLFile.h"
+#include <corvane/xml/XMLFile.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,10 +12,10 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "xml/XMLParseError.h"
-#include "xml/XMLConst.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
+#include <corvane/xml/XMLParseError.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane::xml {
 

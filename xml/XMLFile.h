@@ -8,8 +8,8 @@
 
 #include <pugixml.hpp>
 
-#include "xml/XMLBuffer.h"
-#include "xml/XMLConst.h"
+#include <corvane/xml/XMLBuffer.h>
+#include <corvane/xml/XMLConst.h>
 
 namespace corvane::xml {
 

@@ -1,9 +1,9 @@
-#include "xml/XMLLineBreaks.h"
+#include <corvane/xml/XMLLineBreaks.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "xml/XMLAvx2.h"
+#include <corvane/xml/XMLAvx2.h>
 
 namespace corvane::xml {
 

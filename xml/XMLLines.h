@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <span>
 
-#include "xml/XMLDocument.h"
+#include <corvane/xml/XMLDocument.h>
 
 namespace corvane {
 

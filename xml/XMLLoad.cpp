@@ -1,16 +1,16 @@
-#include "xml/XMLLoad.h"
+#include <corvane/xml/XMLLoad.h>
 
 #include <cstring>
 #include <new>
 #include <optional>
 
-#include "xml/XMLEncoding.h"
-#include "xml/XMLFile.h"
-#include "xml/XMLLineBreaks.h"
-#include "xml/XMLMarkupCheck.h"
-#include "xml/XMLParseError.h"
-#include "xml/XMLConst.h"
-#include "platform/Exceptions.h"
+#include <corvane/xml/XMLEncoding.h>
+#include <corvane/xml/XMLFile.h>
+#include <corvane/xml/XMLLineBreaks.h>
+#include <corvane/xml/XMLMarkupCheck.h>
+#include <corvane/xml/XMLParseError.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane::xml {
 

@@ -14,9 +14,9 @@
 
 #include <pugixml.hpp>
 
-#include "xml/XMLBuffer.h"
-#include "xml/XMLConst.h"
-#include "xml/XMLSourceRepair.h"
+#include <corvane/xml/XMLBuffer.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLSourceRepair.h>
 
 namespace corvane::xml {
 

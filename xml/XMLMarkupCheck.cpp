@@ -1,4 +1,4 @@
-#include "xml/XMLMarkupCheck.h"
+#include <corvane/xml/XMLMarkupCheck.h>
 
 #include <algorithm>
 #include <array>
@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "xml/XMLCharScan.h"
-#include "xml/XMLNameBytes.h"
-#include "xml/XMLSourceIndex.h"
-#include "xml/XMLText.h"
-#include "xml/XMLConst.h"
-#include "platform/Format.h"
-#include "platform/TextConv.h"
+#include <corvane/xml/XMLCharScan.h>
+#include <corvane/xml/XMLNameBytes.h>
+#include <corvane/xml/XMLSourceIndex.h>
+#include <corvane/xml/XMLText.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/TextConv.h>
 
 namespace corvane::xml {
 

@@ -20,7 +20,7 @@
 #include <optional>
 #include <string_view>
 
-#include "xml/XMLParseError.h"
+#include <corvane/xml/XMLParseError.h>
 
 namespace corvane::xml {
 

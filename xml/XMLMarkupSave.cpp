@@ -1,13 +1,13 @@
 // The targets of a save written straight from a producer of markup.
-#include "xml/XMLMarkupWriter.h"
+#include <corvane/xml/XMLMarkupWriter.h>
 
 #include <exception>
 #include <optional>
 
-#include "xml/XMLConst.h"
-#include "xml/XMLFile.h"
-#include "xml/XMLStream.h"
-#include "platform/Exceptions.h"
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLFile.h>
+#include <corvane/xml/XMLStream.h>
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane::xml {
 

@@ -1,4 +1,4 @@
-#include "xml/XMLMarkupWriter.h"
+#include <corvane/xml/XMLMarkupWriter.h>
 
 #include <array>
 
@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "xml/XMLNodeSupport.h"
+#include <corvane/xml/XMLNodeSupport.h>
 
 namespace corvane::xml {
 

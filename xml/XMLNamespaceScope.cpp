@@ -1,7 +1,7 @@
-#include "xml/XMLNamespaceScope.h"
+#include <corvane/xml/XMLNamespaceScope.h>
 
-#include "xml/XMLDocument.h"
-#include "xml/XMLNodeSupport.h"
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLNodeSupport.h>
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "xml/XMLNodeSupport.h"
+#include <corvane/xml/XMLNodeSupport.h>
 
 #include <algorithm>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "xml/XMLDocument.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
-#include "platform/PlatformConst.h"
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/PlatformConst.h>
 
 namespace corvane::xml {
 

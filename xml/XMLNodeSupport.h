@@ -9,8 +9,8 @@
 
 #include <pugixml.hpp>
 
-#include "xml/XMLConst.h"
-#include "xml/XMLText.h"
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLText.h>
 
 namespace corvane {
 class IXMLNode;

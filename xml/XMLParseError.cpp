@@ -1,12 +1,12 @@
-#include "xml/XMLParseError.h"
+#include <corvane/xml/XMLParseError.h>
 
 #include <algorithm>
 #include <climits>
 
-#include "xml/XMLText.h"
-#include "xml/XMLConst.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
+#include <corvane/xml/XMLText.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane::xml {
 

@@ -1,4 +1,4 @@
-#include "xml/XMLSave.h"
+#include <corvane/xml/XMLSave.h>
 
 #include <array>
 #include <cstring>
@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "xml/XMLFile.h"
-#include "xml/XMLMarkupWriter.h"
-#include "xml/XMLConst.h"
-#include "xml/XMLNodeSupport.h"
+#include <corvane/xml/XMLFile.h>
+#include <corvane/xml/XMLMarkupWriter.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLNodeSupport.h>
 
 namespace corvane::xml {
 

@@ -1,9 +1,9 @@
-#include "xml/XMLSourceIndex.h"
+#include <corvane/xml/XMLSourceIndex.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "xml/XMLCharScan.h"
+#include <corvane/xml/XMLCharScan.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

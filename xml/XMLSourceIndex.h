@@ -13,8 +13,8 @@
 #include <optional>
 #include <string_view>
 
-#include "xml/XMLText.h"
-#include "xml/XMLUtf8Avx2.h"
+#include <corvane/xml/XMLText.h>
+#include <corvane/xml/XMLUtf8Avx2.h>
 
 namespace corvane::xml {
 

@@ -1,10 +1,10 @@
-#include "xml/XMLSourceRepair.h"
+#include <corvane/xml/XMLSourceRepair.h>
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "xml/XMLCharScan.h"
+#include <corvane/xml/XMLCharScan.h>
 
 namespace corvane::xml {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "xml/XMLBuffer.h"
+#include <corvane/xml/XMLBuffer.h>
 
 namespace corvane::xml {
 

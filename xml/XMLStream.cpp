@@ -1,10 +1,10 @@
-#include "xml/XMLStream.h"
+#include <corvane/xml/XMLStream.h>
 
 #include <algorithm>
 
-#include "xml/XMLConst.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
+#include <corvane/xml/XMLConst.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane::xml {
 

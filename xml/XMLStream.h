@@ -11,7 +11,7 @@
 
 #include <pugixml.hpp>
 
-#include "xml/XMLBuffer.h"
+#include <corvane/xml/XMLBuffer.h>
 
 namespace corvane::xml {
 

@@ -1,12 +1,12 @@
-#include "xml/XMLText.h"
+#include <corvane/xml/XMLText.h>
 
 #include <array>
 
-#include "xml/XMLCharScan.h"
-#include "xml/XMLNameBytes.h"
+#include <corvane/xml/XMLCharScan.h>
+#include <corvane/xml/XMLNameBytes.h>
 
-#include "xml/XMLConst.h"
-#include "platform/Format.h"
+#include <corvane/xml/XMLConst.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane::xml {
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "xml/XMLAvx2.h"
+#include <corvane/xml/XMLAvx2.h>
 
 #ifdef CORVANE_CAN_TARGET_AVX2
 

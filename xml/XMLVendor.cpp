@@ -1,10 +1,10 @@
-#include "xml/XMLVendor.h"
+#include <corvane/xml/XMLVendor.h>
 
 #include <algorithm>
 #include <mutex>
 
-#include "xml/XMLVendorRegistry.h"
-#include "xml/XMLConst.h"
+#include <corvane/xml/XMLVendorRegistry.h>
+#include <corvane/xml/XMLConst.h>
 
 namespace corvane {
 

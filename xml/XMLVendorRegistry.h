@@ -1,7 +1,7 @@
 // Library-internal query of the DOM vendor registry.
 #pragma once
 
-#include "xml/XMLVendor.h"
+#include <corvane/xml/XMLVendor.h>
 
 namespace corvane {
 

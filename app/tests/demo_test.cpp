@@ -16,7 +16,7 @@
 #include "app/Demo.h"
 #include "app/ExceptionReport.h"
 #include "app/Unit1.h"
-#include "platform/Exceptions.h"
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane {
 namespace {

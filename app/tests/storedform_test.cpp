@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Unit1.h"
-#include "platform/Exceptions.h"
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane {
 namespace {

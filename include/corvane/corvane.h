@@ -3,14 +3,14 @@
 //   #include <corvane/corvane.h>
 #pragma once
 
-#include "component/Corvane.h"
-#include "component/CorvaneVersion.h"
-#include "model/CorvaneTypes.h"
-#include "model/AtomModule.h"
-#include "model/ContentModule.h"
-#include "model/DublinCore.h"
-#include "model/ExtensionNamespaces.h"
-#include "model/ITunes.h"
-#include "model/MediaRSS.h"
-#include "model/Podcasting.h"
-#include "model/W3CDateTime.h"
+#include <corvane/component/Corvane.h>
+#include <corvane/component/CorvaneVersion.h>
+#include <corvane/model/CorvaneTypes.h>
+#include <corvane/modules/Atom.h>
+#include <corvane/modules/Content.h>
+#include <corvane/modules/DublinCore.h>
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/modules/ITunes.h>
+#include <corvane/modules/Media.h>
+#include <corvane/modules/Podcast.h>
+#include <corvane/model/W3CDateTime.h>

@@ -1,4 +1,4 @@
-#include "model/ITunes.h"
+#include <corvane/modules/ITunes.h>
 
 #include <charconv>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // TMedia(group.Children()) adds to it.
 #pragma once
 
-#include "model/ExtensionNamespaces.h"
-#include "model/ModuleView.h"
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/modules/ModuleView.h>
 
 namespace corvane {
 

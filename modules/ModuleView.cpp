@@ -1,4 +1,4 @@
-#include "model/ModuleView.h"
+#include <corvane/modules/ModuleView.h>
 
 #include <charconv>
 

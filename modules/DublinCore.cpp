@@ -1,6 +1,6 @@
-#include "model/DublinCore.h"
+#include <corvane/modules/DublinCore.h>
 
-#include "model/W3CDateTime.h"
+#include <corvane/model/W3CDateTime.h>
 
 namespace corvane {
 

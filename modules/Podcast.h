@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "model/ExtensionNamespaces.h"
-#include "model/ModuleView.h"
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/modules/ModuleView.h>
 
 namespace corvane {
 

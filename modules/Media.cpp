@@ -1,6 +1,6 @@
-#include "model/MediaRSS.h"
+#include <corvane/modules/Media.h>
 
-#include "model/ModuleNumbers.h"
+#include <corvane/modules/ModuleNumbers.h>
 
 namespace corvane {
 

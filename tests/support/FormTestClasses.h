@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FormText.h"
-#include "platform/Persistent.h"
-#include "platform/Published.h"
+#include <corvane/platform/FormText.h>
+#include <corvane/platform/Persistent.h>
+#include <corvane/platform/Published.h>
 
 namespace corvane::test {
 

@@ -1,6 +1,6 @@
-#include "model/Podcasting.h"
+#include <corvane/modules/Podcast.h>
 
-#include "model/ModuleNumbers.h"
+#include <corvane/modules/ModuleNumbers.h>
 
 namespace corvane {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/Channel.h"
-#include "model/Findings.h"
-#include "model/Item.h"
+#include <corvane/model/Channel.h>
+#include <corvane/model/Findings.h>
+#include <corvane/model/Item.h>
 
 namespace corvane {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/Extension.h"
+#include <corvane/model/Extension.h>
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "model/AtomModule.h"
+#include <corvane/modules/Atom.h>
 
 namespace corvane {
 

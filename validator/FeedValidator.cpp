@@ -1,19 +1,19 @@
 // The checks of a validation: the channel's elements, then each item's, then
 // what the chosen profile adds.
-#include "model/FeedValidator.h"
+#include <corvane/validator/FeedValidator.h>
 
 #include <string>
 #include <unordered_map>
 
-#include "model/CorvaneConst.h"
-#include "model/DateForms.h"
-#include "model/Extension.h"
-#include "model/ExtensionNamespaces.h"
-#include "model/FindingCodes.h"
-#include "model/Languages.h"
-#include "model/TextForms.h"
-#include "model/ValidationMessages.h"
-#include "platform/Format.h"
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/model/DateForms.h>
+#include <corvane/model/Extension.h>
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/model/FindingCodes.h>
+#include <corvane/model/Languages.h>
+#include <corvane/model/TextForms.h>
+#include <corvane/validator/ValidationMessages.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

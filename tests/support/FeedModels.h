@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "component/Corvane.h"
+#include <corvane/component/Corvane.h>
 
 namespace corvane::test {
 

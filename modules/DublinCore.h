@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "model/ExtensionNamespaces.h"
-#include "model/ModuleView.h"
-#include "platform/DateTime.h"
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/modules/ModuleView.h>
+#include <corvane/platform/DateTime.h>
 
 namespace corvane {
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "model/ExtensionNamespaces.h"
-#include "model/ModuleView.h"
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/modules/ModuleView.h>
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
-#include "model/ModuleNumbers.h"
+#include <corvane/modules/ModuleNumbers.h>
 
 #include <charconv>
 
-#include "model/Extension.h"
+#include <corvane/model/Extension.h>
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
 // content:encoded, the full body of an item as HTML.
 #pragma once
 
-#include "model/ExtensionNamespaces.h"
-#include "model/ModuleView.h"
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/modules/ModuleView.h>
 
 namespace corvane {
 
