@@ -1,0 +1,35 @@
+// The feed formats a load can read and a save can write.
+#pragma once
+
+#include <string_view>
+
+namespace corvane {
+
+/// A feed format. The version within a format (RSS 0.91 or 2.0, Atom 0.3 or
+/// 1.0, JSON Feed 1 or 1.1) is told beside it as text.
+enum TFeedFormat {
+    ffRSS,      ///< RSS 0.91 to 2.0: root `rss` (or another root holding a `channel`)
+    ffRDF,      ///< RSS 0.90 and 1.0: root `rdf:RDF`
+    ffAtom,     ///< Atom 1.0 and 0.3: root `feed`
+    ffJSONFeed, ///< JSON Feed 1.0 and 1.1
+};
+
+/// The formats a load accepts.
+enum TAcceptedFormats {
+    afRSS, ///< RSS 2.0 and its earlier versions only (the default)
+    afAll, ///< every TFeedFormat
+};
+
+namespace Namespaces {
+/// RSS 0.90 and RSS 1.0, whose elements a feed of those formats keeps where
+/// RSS 2.0 has no home for them.
+inline constexpr std::string_view RSS090 = "http://my.netscape.com/rdf/simple/0.9/";
+inline constexpr std::string_view RSS10 = "http://purl.org/rss/1.0/";
+inline constexpr std::string_view RDF = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+inline constexpr std::string_view Atom03 = "http://purl.org/atom/ns#";
+/// Ours: the members of a JSON Feed that RSS 2.0 has no home for, each kept as
+/// an element of its member's name holding the member's value as JSON text.
+inline constexpr std::string_view JSONFeed = "urn:x-corvane:jsonfeed";
+} // namespace Namespaces
+
+} // namespace corvane
