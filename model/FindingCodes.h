@@ -14,6 +14,14 @@ inline constexpr const char* UndefinedElement = "UndefinedElement";
 inline constexpr const char* ProblematicalRFC822Date = "ProblematicalRFC822Date";
 inline constexpr const char* DuplicateValue = "DuplicateValue";
 inline constexpr const char* LoadFailed = "LoadFailed";
+// The markup slips a lenient load mends.
+inline constexpr const char* BareAmpersand = "BareAmpersand";
+inline constexpr const char* ForbiddenCharacter = "ForbiddenCharacter";
+inline constexpr const char* HTMLEntity = "HTMLEntity";
+inline constexpr const char* UndefinedEntity = "UndefinedEntity";
+inline constexpr const char* InternalEntity = "InternalEntity";
+inline constexpr const char* ExternalEntity = "ExternalEntity";
+inline constexpr const char* UndeclaredPrefix = "UndeclaredPrefix";
 
 // What a document and a model can both show.
 inline constexpr const char* MissingTitle = "MissingTitle";
