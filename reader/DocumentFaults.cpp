@@ -114,9 +114,10 @@ void TChannelChildTally::Note(const TReadContext& context, const IXMLNode& child
     Tally(context, child, name, ChannelNames, ChannelRepeatable, Seen_, Const::ElChannel);
 }
 
-void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t value)
+void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t value)
 {
-    context.ReportError(FindingCode::InvalidNonNegativeInteger, Format(ReaderMsg::Negative, context.PathOf(relative), value), node,
+    context.ReportError(FindingCode::InvalidNonNegativeInteger,
+                        Format(ReaderMsg::Negative, context.PathOf(relative), static_cast<long long>(value)), node,
                         relative);
 }
 

@@ -36,6 +36,11 @@ void SetAttr(IXMLNodeList& attributes, const char* name, std::int32_t number)
     attributes.AddNew(name).SetNodeValue(number);
 }
 
+void SetAttr(IXMLNodeList& attributes, const char* name, std::int64_t number)
+{
+    attributes.AddNew(name).SetNodeValue(std::to_string(number));
+}
+
 // A category of the channel or of an item: text, and domain once changed.
 template <class Category>
 void AddCategory(TXMLDocument& doc, IXMLNodeList& parent, const std::string& text, const Category& category)

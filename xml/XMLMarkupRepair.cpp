@@ -22,8 +22,6 @@ namespace {
 using TKind = TMarkupMend::TKind;
 
 constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-// A C0 control that XML 1.0 forbids (all of them but tab, line feed and carriage return).
-constexpr bool IsForbidden(unsigned char c) noexcept { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
 bool IsPredefined(std::string_view name) noexcept
 {
