@@ -7,18 +7,14 @@ namespace corvane::Namespaces {
 
 std::string_view ConventionalPrefix(std::string_view namespaceURI) noexcept
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> Known = {{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> Known = {{
         {Content, "content"},
         {DublinCore, "dc"},
         {Atom, "atom"},
         {ITunes, "itunes"},
         {MediaRSS, "media"},
         {Podcast, "podcast"},
-        {Syndication, "sy"},
-        {Admin, "admin"},
-        {BlogChannel, "blogChannel"},
-        {CreativeCommons, "creativeCommons"},
-        {Geo, "geo"},
+        {"http://purl.org/rss/1.0/modules/syndication/", "sy"},
         {"http://purl.org/rss/1.0/modules/slash/", "slash"},
         {"http://wellformedweb.org/CommentAPI/", "wfw"},
         {"http://www.georss.org/georss", "georss"},
