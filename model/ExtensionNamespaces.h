@@ -15,6 +15,9 @@ inline constexpr std::string_view MediaRSS = "http://search.yahoo.com/mrss/";
 inline constexpr std::string_view Podcast = "https://podcastindex.org/namespace/1.0";
 /// Bound to the prefix xml by definition; never declared.
 inline constexpr std::string_view Xml = "http://www.w3.org/XML/1998/namespace";
+/// That of the declarations themselves (xmlns, xmlns:p): no element or
+/// attribute of a document is in it.
+inline constexpr std::string_view Xmlns = "http://www.w3.org/2000/xmlns/";
 
 /// The prefix feeds use for a known namespace, or "" for another.
 std::string_view ConventionalPrefix(std::string_view namespaceURI) noexcept;
