@@ -200,7 +200,7 @@ TEST(MarkupRepair, EntityExpansionFailsClearlyPastItsLimitsInEveryMode)
     EXPECT_NE(test::MessageOf<EDOMParseError>([&] {
                   TCorvane feed;
                   feed.SetReadMode(rmLenient);
-                  feed.LoadFromString(test::ReadFile(test::Fixture("hostile-billion-laughs.xml")));
+                  feed.LoadFromString(test::ReadFile(test::Fixture("hostile/billion-laughs.xml")));
               }).find("exceeds the limit of 65536 bytes"),
               std::string::npos);
 }
