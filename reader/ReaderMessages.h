@@ -8,6 +8,7 @@ inline constexpr const char* NotWholeNumber = "%s is not a whole number: '%s'";
 inline constexpr const char* DateReadAs = "%s is not an RFC 822 date: '%s'; read as %s";
 inline constexpr const char* DateUnset = "%s is not an RFC 822 date: '%s'; left unset";
 inline constexpr const char* DateNotRFC822 = "%s is not an RFC 822 date: '%s'";
+inline constexpr const char* DateZoneUnknown = "%s is not an RFC 822 date: '%s'; its zone '%s' is not known and is taken as UTC";
 inline constexpr const char* DateProblematical = "%s has a two-digit year or a month name that readers read differently: '%s'";
 inline constexpr const char* UnescapedMarkup = "%s holds markup where text belongs; its markup is read as text";
 inline constexpr const char* DuplicateElement = "%s appears more than once";

@@ -17,6 +17,7 @@ namespace {
 
 using test::Fixture;
 using test::Infoset;
+using test::Listing;
 using test::ReadFile;
 
 std::string RoundTrip(const std::string& text, TCorvane* kept = nullptr)
@@ -34,13 +35,17 @@ std::string RoundTrip(const std::string& text, TCorvane* kept = nullptr)
 
 TEST(Extensions, RealShapedFeedsKeepTheirInfosetAndSettle)
 {
-    for (const char* name : {"ext-podcast.xml", "ext-blog.xml", "ext-atom-self.xml", "ext-media-group.xml",
-                             "ext-xhtml.xml", "ext-xhtml-space.xml", "ext-prefix-clash.xml", "ext-default-ns.xml",
-                             "real-extensions.xml"}) {
+    std::vector<std::string> files;
+    for (const std::string& name : Listing(Fixture("extensions")))
+        if (name.ends_with(".xml")) files.push_back("extensions/" + name);
+    ASSERT_FALSE(files.empty());
+    // Its own order of the core elements and its comments are not kept: it only settles.
+    files.push_back("reader/extensions.xml");
+    for (const std::string& name : files) {
         SCOPED_TRACE(name);
         const std::string original = ReadFile(Fixture(name));
         const std::string first = RoundTrip(original);
-        if (std::string(name) != "real-extensions.xml") {
+        if (name.starts_with("extensions/")) {
             EXPECT_EQ(Infoset(first, true), Infoset(original, true));
         }
         EXPECT_EQ(RoundTrip(first), first);
