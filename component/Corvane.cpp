@@ -17,6 +17,7 @@
 #include <corvane/reader/AtomReader.h>
 #include <corvane/reader/FeedReader.h>
 #include <corvane/reader/FormatDetect.h>
+#include <corvane/reader/RDFReader.h>
 #include <corvane/writer/FeedWriter.h>
 
 namespace corvane {
@@ -228,6 +229,7 @@ void TCorvane::ImportFromDocument()
             // The model is RSS 2.0 whatever it was read from.
             Version_ = Const::DefaultVersion;
             if (format == ffAtom) ImportAtom(*Document_, parts, SourceVersion_, BaseURL_);
+            else if (format == ffRDF) ImportRDF(*Document_, parts, SourceVersion_);
         }
     } catch (const Exception& e) {
         if (format == ffRSS) SourceVersion_ = Version_;

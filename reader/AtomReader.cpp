@@ -62,22 +62,7 @@ std::string AtomText(const TAtomRead& read, const IXMLNode& node, std::string_vi
 
 void ReadAtomDate(const TAtomRead& read, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
 {
-    Within(node, [&] {
-        const TReadContext& context = read.Context;
-        const std::string text = TextOf(context, node, relative);
-        std::string form;
-        const TDateRead result = ReadRFC3339(text, date, form);
-        if (result == TDateRead::Read) return;
-        const std::string path = context.PathOf(relative);
-        if (!context.Lenient()) {
-            std::string message = Format(ReaderMsg::NotRFC3339, path, text);
-            context.Fault(FindingCode::InvalidRFC3339Date, message, node, relative, [&] { throw EConvertError(message); });
-        }
-        context.ReportError(FindingCode::InvalidRFC3339Date,
-                            result == TDateRead::Unread ? Format(ReaderMsg::NotRFC3339Unset, path, text)
-                                                        : Format(ReaderMsg::NotRFC3339ReadAs, path, text, form),
-                            node, relative);
-    });
+    ReadRFC3339Date(read.Context, node, relative, date);
 }
 
 // A required Atom element that is missing: the path names the feed's
@@ -309,8 +294,7 @@ void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view nam
     if (const IXMLNode source = children.PartNode(apSource))
         if (!Within(source, [&] { return ReadSource(read, source, item.Source()); })) children.Decline(children.Part[apSource]);
     // Atom's other one-of elements have no home in an item.
-    for (TAtomPart part : {apSubtitle, apRights, apGenerator, apLogo, apIcon})
-        if (children.Part[part] != TAtomChildren::None) children.Decline(children.Part[part]);
+    for (TAtomPart part : {apSubtitle, apRights, apGenerator, apLogo, apIcon}) children.DeclinePart(part);
     KeepUnplaced(read, node, name, children, item.Extensions(), true);
     names.Leave();
 }
@@ -356,8 +340,7 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         if (scheme) SetPresentText(category, &TRSSChannelCategory::SetDomain, std::move(*scheme));
     });
     // The feed's id has no home in a channel, nor have an entry's parts.
-    for (TAtomPart part : {apId, apPublished, apSummary, apContent, apSource})
-        if (children.Part[part] != TAtomChildren::None) children.Decline(children.Part[part]);
+    for (TAtomPart part : {apId, apPublished, apSummary, apContent, apSource}) children.DeclinePart(part);
 
     if (read.Lines) {
         read.Lines->Channel = read.Context.LineOf(feed);
@@ -387,22 +370,11 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
 
 void ImportAtom(TXMLDocument& document, const TFeedParts& feed, std::string_view version, std::string_view base)
 {
-    TReadContext context(document, feed.Settings.Mode, feed.Settings.Findings);
-    context.SetPlaces(std::string(AtomFeed), std::string(AtomFeed) + "/" + std::string(AtomEntry));
-    if (context.Lenient()) ReportSourceRepairs(context, document);
-    const IXMLNode root = document.DocumentElement();
-    const bool keepTree = document.Options().Contains(doAutoSave);
-    Within(root, [&] {
+    const std::string feedPath(AtomFeed);
+    ImportFormat(document, feed, feedPath, feedPath + "/" + std::string(AtomEntry), [&](const TFormatRead& format, const IXMLNode& root) {
         TAtomWalk walk(document, root, base, version == "0.3");
-        std::optional<TExtensionReader> extensions;
-        if (feed.Settings.KeepExtensions) extensions.emplace(document, root, !keepTree);
-        TExtensionArena arena =
-            extensions ? extensions->Arena() : std::make_shared<TExtensionArenaResource>(std::size_t(16) * 1024);
-        TSourceLines* lines = context.Lenient() ? feed.Settings.Lines : nullptr;
-        const TAtomRead read{context, walk, extensions ? &*extensions : nullptr, arena, lines};
-        ReadFeed(read, root, feed.Channel, feed.Items);
+        ReadFeed({format.Context, walk, format.Extensions, format.Arena, format.Lines}, root, feed.Channel, feed.Items);
     });
-    if (!keepTree) document.Clear();
 }
 
 } // namespace corvane

@@ -32,8 +32,7 @@ constexpr std::array<std::string_view, AtomListCount> ListNames = {AtomLink, Ato
 
 void TAtomChildren::Clear()
 {
-    All.clear();
-    Part.fill(None);
+    ClearParts();
     for (std::vector<std::size_t>& list : Lists) list.clear();
 }
 
@@ -47,22 +46,24 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
     children.Clear();
     const std::array<TPartName, AtomPartCount>& parts = Atom03_ ? Atom03Parts : Atom10Parts;
     Names_.ForEachChild(element, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view name) {
-        const std::size_t index = children.All.size();
-        children.All.push_back({{child, name}, false});
-        if (uri != Namespace_) return;
+        if (uri != Namespace_) {
+            children.Add(child, name);
+            return;
+        }
         for (std::size_t list = 0; list < AtomListCount; ++list)
             if (ListNames[list] == local) {
+                const std::size_t index = children.Add(child, name);
                 children.Lists[list].push_back(index);
                 children.All[index].Placed = true;
                 return;
             }
+        // A repeat of a part is kept.
         for (const TPartName& part : parts)
             if (part.Name == local) {
-                if (children.Part[part.Part] != TAtomChildren::None) return; // a repeat is kept
-                children.Part[part.Part] = index;
-                children.All[index].Placed = true;
+                children.Add(child, name, part.Part);
                 return;
             }
+        children.Add(child, name);
     });
 }
 

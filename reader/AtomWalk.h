@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include <corvane/reader/ExtensionReader.h>
+#include <corvane/reader/GatheredChildren.h>
 #include <corvane/reader/NamespacedWalk.h>
 
 namespace corvane::reader {
@@ -23,23 +23,10 @@ enum TAtomPart {
 // The Atom elements that may repeat.
 enum TAtomList { alLink, alAuthor, alContributor, alCategory, alEntry, AtomListCount };
 
-// The children of one element, each with whether the mapping placed it:
-// those it did not are kept as extensions.
-struct TAtomChildren {
-    struct TChild {
-        TExtensionReader::TChild Node;
-        bool Placed;
-    };
-    static constexpr std::size_t None = static_cast<std::size_t>(-1);
-
-    std::vector<TChild> All;
-    std::array<std::size_t, AtomPartCount> Part{};
+// The children of a feed, an entry or a source, and the Atom elements of
+// each list among them, all placed.
+struct TAtomChildren : TGatheredChildren<AtomPartCount> {
     std::array<std::vector<std::size_t>, AtomListCount> Lists;
-
-    const IXMLNode& Node(std::size_t index) const noexcept { return All[index].Node.Node; }
-    IXMLNode PartNode(TAtomPart part) const { return Part[part] == None ? IXMLNode() : Node(Part[part]); }
-    // The mapping found no place for the child after all: it is kept.
-    void Decline(std::size_t index) noexcept { All[index].Placed = false; }
     void Clear();
 };
 

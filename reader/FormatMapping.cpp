@@ -1,6 +1,9 @@
 #include <corvane/reader/FormatMapping.h>
 
 #include <corvane/model/DateForms.h>
+#include <corvane/model/FindingCodes.h>
+#include <corvane/platform/Format.h>
+#include <corvane/reader/ReaderMessages.h>
 #include <corvane/model/Extension.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/reader/FormatNames.h>
@@ -34,13 +37,30 @@ std::string PersonText(std::string_view email, std::string_view name)
     return text;
 }
 
-TDateRead ReadRFC3339(std::string_view text, TRFC822DateTime& date, std::string& formRead)
+void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
 {
-    const std::string_view form = ReadOtherDateForm(text, date);
-    formRead = std::string(form);
-    if (form.empty()) return TDateRead::Unread;
-    FlagAsPresent(date);
-    return form == "W3C-DTF" ? TDateRead::Read : TDateRead::ReadAsOther;
+    Within(node, [&] {
+        const std::string text = TextOf(context, node, relative);
+        const std::string_view form = ReadOtherDateForm(text, date);
+        if (!form.empty()) FlagAsPresent(date);
+        if (form == "W3C-DTF") return;
+        const std::string path = context.PathOf(relative);
+        if (!context.Lenient()) {
+            std::string message = Format(ReaderMsg::NotRFC3339, path, text);
+            context.Fault(FindingCode::InvalidRFC3339Date, message, node, relative, [&] { throw EConvertError(message); });
+        }
+        context.ReportError(FindingCode::InvalidRFC3339Date,
+                            form.empty() ? Format(ReaderMsg::NotRFC3339Unset, path, text)
+                                         : Format(ReaderMsg::NotRFC3339ReadAs, path, text, std::string(form)),
+                            node, relative);
+    });
+}
+
+void SetLanguageCode(TRSSChannelOpt& optional, std::string code)
+{
+    const TLanguages language = LanguageFromCode(code);
+    optional.SetLanguage(language);
+    optional.SetXLang(language == langX ? std::move(code) : std::string());
 }
 
 } // namespace corvane::reader

@@ -4,25 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestSupport.h"
+#include "support/AllFormats.h"
 
 namespace corvane {
 namespace {
 
+using test::FormatFixture;
 using test::MessageOf;
-
-std::string FormatFixture(const std::string& name) { return test::ReadFile(test::Fixture("formats/" + name)); }
-
-// A component that reads every format, with or without its extensions.
-struct TAllFormats {
-    TCorvane Feed;
-    explicit TAllFormats(bool keep = false, TReadMode mode = rmStrict)
-    {
-        Feed.SetAcceptedFormats(afAll);
-        Feed.SetKeepExtensions(keep);
-        Feed.SetReadMode(mode);
-    }
-};
+using test::TAllFormats;
 
 std::string ExtensionText(const TExtensionElements& list, std::string_view uri, std::string_view name)
 {
