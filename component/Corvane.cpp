@@ -231,6 +231,11 @@ void TCorvane::ImportFromDocument()
             if (format == ffAtom) ImportAtom(*Document_, parts, SourceVersion_, BaseURL_);
             else if (format == ffRDF) ImportRDF(*Document_, parts, SourceVersion_);
         }
+    } catch (const EDOMParseError& e) {
+        // Markup found not namespace-well-formed only as the tree is read
+        // fails every mode, as a parse does.
+        Findings_.push_back(NotWellFormedFinding(e));
+        throw;
     } catch (const Exception& e) {
         if (format == ffRSS) SourceVersion_ = Version_;
         // The reader records each fault it knows before it raises; a failure
