@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include <corvane/model/CorvaneTypes.h>
+#include <corvane/model/FeedFormat.h>
 #include <corvane/validator/FeedValidator.h>
 #include <corvane/model/Findings.h>
 #include <corvane/platform/Component.h>
@@ -138,6 +139,17 @@ public:
     void SetReadMode(TReadMode mode) noexcept { ReadMode_ = mode; }
     ///@}
 
+    ///@{
+    /// The format every save writes (file, string and stream): ffRSS (the
+    /// default, RSS 2.0 as always, to the byte), ffAtom (Atom 1.0) or
+    /// ffJSONFeed (JSON Feed 1.1), each from the same model, with what the
+    /// format requires and RSS 2.0 lacks derived as the README says. A save
+    /// as ffRDF raises EXMLDocError, as RSS 1.0 is read but not written. The
+    /// setter only stores.
+    TFeedFormat SaveFormat() const noexcept { return SaveFormat_; }
+    void SetSaveFormat(TFeedFormat format) noexcept { SaveFormat_ = format; }
+    ///@}
+
     /// What the last load found, in document order: after a lenient load each
     /// fault it read past, with the line of the element; after a strict load
     /// nothing, or the fault it failed on (whose line is known only for a
@@ -233,6 +245,7 @@ private:
     std::unique_ptr<TXMLDocument> Document_;
     TFindings Findings_;
     TReadMode ReadMode_ = rmStrict;
+    TFeedFormat SaveFormat_ = ffRSS;
     std::unique_ptr<TSourceLines> Lines_; ///< of the last lenient load
 
     /// The new document of a load, set up for the read mode.

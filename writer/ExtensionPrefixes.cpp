@@ -15,11 +15,10 @@ namespace {
 constexpr const char* MsgDuplicateAttribute = "Attribute \"%s\" appears twice in extension element \"%s\"";
 constexpr std::string_view GeneratedPrefix = "ns";
 
-// Each child list depth first, from a work list of its own.
-template <class Visit> void ForEachElement(const TExtensionElements& top, Visit&& visit)
+// Each element and the child lists below it depth first, from a work list
+// of its own.
+template <class Visit> void ForEachInTrees(std::vector<const TExtensionElement*> pending, Visit&& visit)
 {
-    std::vector<const TExtensionElement*> pending;
-    for (int i = top.Count() - 1; i >= 0; --i) pending.push_back(&top.Items(i));
     while (!pending.empty()) {
         const TExtensionElement& element = *pending.back();
         pending.pop_back();
@@ -29,6 +28,13 @@ template <class Visit> void ForEachElement(const TExtensionElements& top, Visit&
     }
 }
 
+template <class Visit> void ForEachElement(const TExtensionElements& top, Visit&& visit)
+{
+    std::vector<const TExtensionElement*> pending;
+    for (int i = top.Count() - 1; i >= 0; --i) pending.push_back(&top.Items(i));
+    ForEachInTrees(std::move(pending), visit);
+}
+
 } // namespace
 
 TExtensionPrefixes::TExtensionPrefixes(const TFeedView& feed)
@@ -36,6 +42,12 @@ TExtensionPrefixes::TExtensionPrefixes(const TFeedView& feed)
     NoteAll(feed.Channel.Extensions());
     for (int i = 0; i < feed.Items.Count(); ++i)
         if (const TRSSItem& item = feed.Items.Items(i); IsWritten(item)) NoteAll(item.Extensions());
+    AssignPrefixes();
+}
+
+TExtensionPrefixes::TExtensionPrefixes(std::span<const TExtensionElement* const> elements)
+{
+    for (const TExtensionElement* element : elements) NoteTree(*element);
     AssignPrefixes();
 }
 
@@ -52,15 +64,23 @@ void TExtensionPrefixes::Note(std::string_view uri, std::string_view prefix)
     Namespaces_.push_back({std::string(uri), std::string(prefix), {}});
 }
 
+void TExtensionPrefixes::NoteTree(const TExtensionElement& element)
+{
+    ForEachInTrees({&element}, [this](const TExtensionElement& e) { NoteOne(e); });
+}
+
 void TExtensionPrefixes::NoteAll(const TExtensionElements& extensions)
 {
-    ForEachElement(extensions, [this](const TExtensionElement& element) {
-        Note(element.NamespaceURI(), element.Prefix());
-        for (int i = 0; i < element.AttributeCount(); ++i) {
-            const TExtensionAttribute a = element.Attributes(i);
-            Note(a.NamespaceURI, a.Prefix);
-        }
-    });
+    ForEachElement(extensions, [this](const TExtensionElement& element) { NoteOne(element); });
+}
+
+void TExtensionPrefixes::NoteOne(const TExtensionElement& element)
+{
+    Note(element.NamespaceURI(), element.Prefix());
+    for (int i = 0; i < element.AttributeCount(); ++i) {
+        const TExtensionAttribute a = element.Attributes(i);
+        Note(a.NamespaceURI, a.Prefix);
+    }
 }
 
 void TExtensionPrefixes::AssignPrefixes()
