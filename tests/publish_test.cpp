@@ -92,9 +92,11 @@ TEST(Publish, RFC3339DatesFromTheModelsDateAndZone)
 
 TEST(Publish, EveryOutputIsValidAtomAndJSONFeed)
 {
-    for (const char* fixture : {"formats/podcast.xml", "writer-full.xml", "ext-atom-self.xml", "ext-blog.xml", "ext-default-ns.xml",
-                                "ext-media-group.xml", "ext-podcast.xml", "ext-prefix-clash.xml", "ext-xhtml.xml",
-                                "ext-xhtml-space.xml", "real-extensions.xml", "real-latin1.xml", "lint-clean.xml"}) {
+    for (const char* fixture :
+         {"formats/podcast.xml", "writer/full.xml", "extensions/atom-self.xml", "extensions/blog.xml", "extensions/default-ns.xml",
+          "extensions/media-group.xml", "extensions/podcast.xml", "extensions/prefix-clash.xml", "extensions/xhtml.xml",
+          "extensions/xhtml-space.xml", "reader/extensions.xml", "reader/latin1.xml", "reader/utf16.xml", "validator/clean.xml",
+          "validator/namespace-variants.xml", "podcast/every-tag.xml"}) {
         TCorvane feed;
         ExpectValidOutputs(Loaded(feed, fixture), fixture);
         feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doNodeAutoIndent));

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <vector>
 
-#include <corvane/writer/ExtensionXml.h>
+#include <corvane/writer/ExtensionLayout.h>
+#include <corvane/writer/FeedEmitter.h>
 #include <corvane/writer/FeedDerivations.h>
 #include <corvane/writer/RFC3339Date.h>
 #include <corvane/xml/XMLMarkupWriter.h>
@@ -13,8 +14,6 @@ namespace corvane {
 
 namespace {
 
-using xml::TContent;
-using xml::TMarkupWriter;
 using Elements = std::vector<const TExtensionElement*>;
 
 namespace El {
@@ -57,42 +56,42 @@ bool HasAtom(const TExtensionElements& extensions, const char* local)
     return extensions.Find(Namespaces::Atom, local) != nullptr;
 }
 
-void Link(TMarkupWriter& out, const char* rel, std::string_view href)
+template <FeedEmitter Emitter> void Link(Emitter& out, const char* rel, std::string_view href)
 {
     out.Open(El::Link);
     out.Attribute(At::Rel, rel);
     out.Attribute(At::Href, href);
-    out.Content(TContent::Empty);
+    out.Content(TElementContent::Empty);
 }
 
-void Html(TMarkupWriter& out, const char* name, std::string_view text)
+template <FeedEmitter Emitter> void Html(Emitter& out, const char* name, std::string_view text)
 {
-    TMarkupWriter::CheckText(name, text);
+    CheckText(name, text);
     out.Open(name);
     out.Attribute(At::Type, TypeHtml);
-    out.Content(TContent::Text);
+    out.Content(TElementContent::Text);
     out.Text(text);
     out.Close(name);
 }
 
-void Person(TMarkupWriter& out, const TPerson& person)
+template <FeedEmitter Emitter> void Person(Emitter& out, const TPerson& person)
 {
     out.Open(El::Author);
-    out.Content(TContent::Elements);
+    out.Content(TElementContent::Elements);
     out.Element(El::Name, person.Name);
     if (!person.Email.empty()) out.Element(El::Email, person.Email);
     out.Close(El::Author);
 }
 
-void Category(TMarkupWriter& out, std::string_view term, bool hasScheme, std::string_view scheme)
+template <FeedEmitter Emitter> void Category(Emitter& out, std::string_view term, bool hasScheme, std::string_view scheme)
 {
     out.Open(El::Category);
     out.Attribute(At::Term, term);
     if (hasScheme) out.Attribute(At::Scheme, scheme);
-    out.Content(TContent::Empty);
+    out.Content(TElementContent::Empty);
 }
 
-void WriteFeedElements(TMarkupWriter& out, const TRSSChannel& channel, const TFeedDerivations& derived)
+template <FeedEmitter Emitter> void WriteFeedElements(Emitter& out, const TRSSChannel& channel, const TFeedDerivations& derived)
 {
     const TRSSChannelReq& req = channel.Required();
     const TRSSChannelOpt& opt = channel.Optional();
@@ -110,13 +109,14 @@ void WriteFeedElements(TMarkupWriter& out, const TRSSChannel& channel, const TFe
     if (opt.CopyrightChanged()) out.Element(El::Rights, opt.Copyright());
 }
 
-void WriteEntry(TMarkupWriter& out, const TRSSItem& item, const std::string& id, const TFeedDerivations& derived,
-                TExtensionXml& extensions)
+template <FeedEmitter Emitter>
+void WriteEntry(Emitter& out, const TRSSItem& item, const std::string& id, const TFeedDerivations& derived,
+                TExtensionLayout<Emitter>& extensions)
 {
     const TExtensionElements& ext = item.Extensions();
     Elements consumed;
     out.Open(El::Entry);
-    out.Content(TContent::Elements);
+    out.Content(TElementContent::Elements);
     if (!HasAtom(ext, El::Id)) out.Element(El::Id, id);
     out.Element(El::Title, item.TitleChanged() ? std::string_view(item.Title()) : std::string_view());
     const bool hasLink = item.LinkChanged() && !IsBlankText(item.Link());
@@ -129,7 +129,7 @@ void WriteEntry(TMarkupWriter& out, const TRSSItem& item, const std::string& id,
         out.Attribute(At::Href, enclosure.URL());
         out.Attribute(At::Type, enclosure.EnclosureType());
         out.Attribute(At::Length, std::string_view(digits, static_cast<std::size_t>(end - digits)));
-        out.Content(TContent::Empty);
+        out.Content(TElementContent::Empty);
     }
     const bool dated = item.PubDate().Modified();
     const std::string date = dated ? RFC3339Text(item.PubDate()) : std::string();
@@ -154,7 +154,7 @@ void WriteEntry(TMarkupWriter& out, const TRSSItem& item, const std::string& id,
         out.Element(El::Content, {});
     if (const TRSSItemSource& source = item.Source(); source.Include()) {
         out.Open(El::Source);
-        out.Content(TContent::Elements);
+        out.Content(TElementContent::Elements);
         out.Element(El::Title, source.Title());
         Link(out, RelSelf, source.URL());
         out.Close(El::Source);
@@ -163,23 +163,17 @@ void WriteEntry(TMarkupWriter& out, const TRSSItem& item, const std::string& id,
     out.Close(El::Entry);
 }
 
-} // namespace
-
-void WriteAtomFeed(TMarkupWriter& out, const TFeedView& feed)
+template <FeedEmitter Emitter> void WriteAtom(Emitter& out, const TFeedView& feed)
 {
     const TFeedDerivations derived(feed, true);
     const TExtensionPrefixes prefixes(feed);
     out.Declaration();
     out.Open(El::Feed);
     out.Attribute("xmlns", Namespaces::Atom);
-    for (const TExtensionPrefixes::TNamespace& ns : prefixes.Namespaces()) {
-        const std::string name = "xmlns:" + ns.Prefix;
-        TMarkupWriter::CheckName(name);
-        out.Attribute(name, ns.URI);
-    }
-    out.Content(TContent::Elements);
+    DeclareNamespaces(out, prefixes);
+    out.Content(TElementContent::Elements);
     WriteFeedElements(out, feed.Channel, derived);
-    TExtensionXml extensions(out, prefixes, {.UndeclareDefault = true});
+    TExtensionLayout<Emitter> extensions(out, prefixes, {.UndeclareDefault = true});
     Elements consumed;
     if (derived.FeedAuthorElement() && !HasAtom(feed.Channel.Extensions(), El::Author)) consumed.push_back(derived.FeedAuthorElement());
     extensions.Write(feed.Channel.Extensions(), consumed);
@@ -189,5 +183,9 @@ void WriteAtomFeed(TMarkupWriter& out, const TFeedView& feed)
         if (const TRSSItem& item = items.Items(i); IsWritten(item)) WriteEntry(out, item, derived.EntryId(i), derived, extensions);
     out.Close(El::Feed);
 }
+
+} // namespace
+
+void WriteAtomFeed(xml::TMarkupWriter& out, const TFeedView& feed) { WriteAtom(out, feed); }
 
 } // namespace corvane

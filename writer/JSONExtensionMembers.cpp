@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <corvane/writer/ExtensionXml.h>
+#include <corvane/writer/ExtensionLayout.h>
 #include <corvane/writer/ExtensionPrefixes.h>
 #include <corvane/xml/XMLMarkupWriter.h>
 #include <corvane/model/ExtensionNamespaces.h>
@@ -123,7 +123,7 @@ std::string XmlTextOf(const Elements& elements)
     for (const TExtensionElement* e : elements) {
         // Each element stands alone: it declares the namespaces it uses.
         const TExtensionPrefixes prefixes(std::span(&e, 1));
-        TExtensionXml(out, prefixes, {.DeclareOnTop = true}).WriteTree(*e);
+        TExtensionLayout<xml::TMarkupWriter>(out, prefixes, {.DeclareOnTop = true}).WriteTree(*e);
     }
     out.Flush();
     return text;
