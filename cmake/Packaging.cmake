@@ -49,11 +49,12 @@ and https URLs with the Corvane library, summarises them, writes them again
 and lists what is wrong with them, by line.
 ${CORVANE_ABOUT}")
 
-# A static Corvane is linked together with pugixml (and libcurl for the fetch
-# library), so the development package brings their development files.
+# A static Corvane is linked together with pugixml (and libcurl and SQLite
+# for the fetch library), so the development package brings their
+# development files.
 set(CORVANE_DEV_DEPENDS "libpugixml-dev")
 if(TARGET corvane_fetch AND NOT BUILD_SHARED_LIBS)
-  string(APPEND CORVANE_DEV_DEPENDS ", libcurl4-openssl-dev | libcurl-dev")
+  string(APPEND CORVANE_DEV_DEPENDS ", libcurl4-openssl-dev | libcurl-dev, libsqlite3-dev")
 endif()
 if(BUILD_SHARED_LIBS)
   list(APPEND CPACK_COMPONENTS_ALL Runtime)

@@ -15,8 +15,6 @@
 
 namespace corvane::http {
 
-namespace {
-
 // libcurl's global state must be set up once, before any handle, and never
 // concurrently with anything else of libcurl.
 void InitLibcurlOnce(const std::string& url)
@@ -27,11 +25,6 @@ void InitLibcurlOnce(const std::string& url)
     });
 }
 
-struct TListCleanup {
-    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
-};
-using TList = std::unique_ptr<curl_slist, TListCleanup>;
-
 struct TTransfer {
     CURL* Handle = nullptr;
     std::size_t MaxBytes = 0;
@@ -39,6 +32,8 @@ struct TTransfer {
     std::string Body;
     bool OverCap = false;
 };
+
+namespace {
 
 constexpr bool IsSuccess(long status) noexcept { return status >= 200 && status < 300; }
 
@@ -101,6 +96,7 @@ TList RequestHeaders(const std::string& url, const TFetchOptions& options)
         (void)list.release();
         list.reset(grown);
     };
+    add("Accept", options.Accept);
     add("If-None-Match", options.ETag);
     add("If-Modified-Since", options.LastModified);
     return list;
@@ -142,22 +138,21 @@ std::string FailureReason(const TFetchOptions& options, const TTransfer& t, CURL
 
 } // namespace
 
-THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
+void THttpTransfer::Prepare(CURL* h, const std::string& url, const TFetchOptions& options)
 {
     InitLibcurlOnce(url);
-    const TLentHandle easy;
-    if (!easy) throw EFetchError(url, FetchMsg::NoHandle);
-    CURL* h = easy.get();
-    const TList headers = RequestHeaders(url, options);
-    TTransfer t;
-    t.Handle = h;
-    t.MaxBytes = options.MaxBytes;
-    char curlMessage[CURL_ERROR_SIZE] = {};
+    URL_ = url;
+    Options_ = options;
+    Headers_ = RequestHeaders(url, options);
+    t_ = std::make_unique<TTransfer>();
+    t_->Handle = h;
+    t_->MaxBytes = options.MaxBytes;
+    std::fill(std::begin(CurlMessage_), std::end(CurlMessage_), '\0');
     const auto Set = [&](CURLoption option, auto value) {
         if (curl_easy_setopt(h, option, value) != CURLE_OK) throw EFetchError(url, FetchMsg::OptionRefused);
     };
 
-    Set(CURLOPT_URL, url.c_str());
+    Set(CURLOPT_URL, URL_.c_str());
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_FOLLOWLOCATION, 1L);
@@ -166,27 +161,37 @@ THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
     Set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.Timeout.count()));
     // Stops at once when the length is announced; OnBody counts the rest.
     Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(options.MaxBytes, INT64_MAX)));
-    Set(CURLOPT_USERAGENT, options.UserAgent.c_str());
-    Set(CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    Set(CURLOPT_USERAGENT, Options_.UserAgent.c_str());
+    // "" offers every encoding this libcurl decodes.
+    Set(CURLOPT_ACCEPT_ENCODING, Options_.AcceptEncoding.c_str());
     Set(CURLOPT_SSL_VERIFYPEER, 1L);
     Set(CURLOPT_SSL_VERIFYHOST, 2L);
     // Timeouts by signal would break in threaded programs.
     Set(CURLOPT_NOSIGNAL, 1L);
     // A proxy's "200 Connection established" is no response of the server.
     Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    // The handle outlives the call; its connection must not.
-    Set(CURLOPT_FORBID_REUSE, 1L);
-    Set(CURLOPT_HTTPHEADER, headers.get());
+    // A handle kept beyond the call must not keep its connection, unless the
+    // caller shares connections among its transfers on purpose.
+    Set(CURLOPT_FORBID_REUSE, options.ReuseConnections ? 0L : 1L);
+    Set(CURLOPT_HTTPHEADER, Headers_.get());
     Set(CURLOPT_HEADERFUNCTION, &OnHeader);
-    Set(CURLOPT_HEADERDATA, &t);
+    Set(CURLOPT_HEADERDATA, t_.get());
     Set(CURLOPT_WRITEFUNCTION, &OnBody);
-    Set(CURLOPT_WRITEDATA, &t);
-    Set(CURLOPT_ERRORBUFFER, curlMessage);
+    Set(CURLOPT_WRITEDATA, t_.get());
+    Set(CURLOPT_ERRORBUFFER, CurlMessage_);
+}
 
-    const CURLcode code = curl_easy_perform(h);
+THttpTransfer::THttpTransfer() = default;
+THttpTransfer::~THttpTransfer() = default;
+
+THttpResponse THttpTransfer::Finish(CURLcode code)
+{
+    TTransfer& t = *t_;
+    CURL* h = t.Handle;
     const long status = t.Headers.Last().Status;
     if (code != CURLE_OK || (!IsSuccess(status) && status != 304))
-        throw EFetchError(url, FailureReason(options, t, code, curlMessage), status, code, t.Headers.Last().RetryAfter);
+        throw EFetchError(URL_, FailureReason(Options_, t, code, CurlMessage_), status, code,
+                          t.Headers.Last().RetryAfter);
 
     THttpResponse response;
     TFetchResult& r = response.Result;
@@ -202,9 +207,20 @@ THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
     r.ContentType = head.ContentType;
     r.MaxAge = head.MaxAge;
     r.RetryAfter = head.RetryAfter;
+    r.Expires = head.Expires;
     r.Bytes = t.Body.size();
     response.Body = std::move(t.Body);
     return response;
+}
+
+THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
+{
+    InitLibcurlOnce(url);
+    const TLentHandle easy;
+    if (!easy) throw EFetchError(url, FetchMsg::NoHandle);
+    THttpTransfer transfer;
+    transfer.Prepare(easy.get(), url, options);
+    return transfer.Finish(curl_easy_perform(easy.get()));
 }
 
 } // namespace corvane::http

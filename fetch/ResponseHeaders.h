@@ -19,6 +19,7 @@ struct TResponseHead {
     std::string Location;
     std::optional<std::chrono::seconds> MaxAge;
     std::optional<std::chrono::seconds> RetryAfter;
+    std::optional<std::chrono::seconds> Expires; // after Date, else after now
 };
 
 class TResponseHeaders {
@@ -36,6 +37,7 @@ private:
     TResponseHead Last_;
     std::vector<long> Statuses_;
     bool Interim_ = false;
+    std::string Expires_, Date_; // raw until both may have arrived
 };
 
 // "Not Found" for 404, and so on for the statuses of RFC 9110; "" for others.
