@@ -13,6 +13,13 @@ inline constexpr const char* LargerThan = "larger than %s";
 inline constexpr const char* TimedOut = "timed out after %s";
 inline constexpr const char* NoConnection = "no connection within %s";
 inline constexpr const char* UnsendableHeader = "the %s to send holds a control character";
+inline constexpr const char* NotPositive = "the %s must be positive";
+inline constexpr const char* Negative = "the %s must not be negative";
+inline constexpr const char* NotModifiedUnasked =
+    "the server answered 304 Not Modified to a request without validators";
+inline constexpr const char* AfterRedirect = "%s (after a redirect to %s)"; // reason, URL
+// Of TFetchResult::Warnings.
+inline constexpr const char* DroppedHeader = "the %s received holds a control character and was dropped";
 inline constexpr const char* NoLibcurl = "libcurl cannot be initialised";
 inline constexpr const char* NoHandle = "libcurl cannot make a handle";
 inline constexpr const char* OptionRefused = "libcurl refused an option";

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <corvane/component/CorvaneVersion.h>
 
@@ -18,15 +19,19 @@ namespace corvane {
 struct TFetchOptions {
     ///@{
     /// Until the connection stands, and for the whole transfer with redirects.
-    /// Zero means no limit.
+    /// Each must be positive: every fetch is bounded in time.
     std::chrono::milliseconds ConnectTimeout{std::chrono::seconds(10)};
     std::chrono::milliseconds Timeout{std::chrono::seconds(30)};
     ///@}
-    long MaxRedirects = 5; ///< more fail with "more than 5 redirects"
+    /// More fail with "more than 5 redirects"; 0 follows none, a negative
+    /// count is refused.
+    long MaxRedirects = 5;
     /// Of the body after content decoding, so that a small compressed answer
-    /// cannot grow without bound.
+    /// cannot grow without bound; at least 1.
     std::size_t MaxBytes = std::size_t{16} << 20;
-    std::string UserAgent = "corvane/" CORVANE_VERSION_STRING; ///< sent as User-Agent
+    /// Sent as User-Agent; like the validators, it may hold no control
+    /// character.
+    std::string UserAgent = "corvane/" CORVANE_VERSION_STRING;
     /// Sent as Accept when not empty (TPoller names the feed media types).
     std::string Accept;
     /// The content codings offered (Accept-Encoding) and decoded; "" offers
@@ -54,7 +59,8 @@ struct TFetchResult {
     /// Every redirect was 301 or 308: a poller should keep URL from now on.
     bool PermanentRedirect = false;
     ///@{
-    /// Of the final response, as sent; empty when not sent.
+    /// Of the final response, as sent; empty when not sent, or when it holds
+    /// a control character (see Warnings).
     std::string ETag;
     std::string LastModified;
     std::string ContentType;
@@ -70,6 +76,10 @@ struct TFetchResult {
     std::optional<std::chrono::seconds> Expires;
     /// Of the body after content decoding.
     std::size_t Bytes = 0;
+    /// What the fetch read past: a header value received with a control
+    /// character in it, which could not be sent back (an ETag or a
+    /// Last-Modified) and is left empty above.
+    std::vector<std::string> Warnings;
 };
 
 } // namespace corvane

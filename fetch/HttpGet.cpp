@@ -1,6 +1,7 @@
 #include <corvane/fetch/HttpGet.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -80,17 +81,17 @@ std::string Size(std::size_t bytes)
 // header of the caller's text.
 void CheckHeaderValue(const std::string& url, const char* name, const std::string& value)
 {
-    for (const char c : value)
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
-            throw EFetchError(url, Format(FetchMsg::UnsendableHeader, name));
+    if (HasControlCharacter(value)) throw EFetchError(url, Format(FetchMsg::UnsendableHeader, name));
 }
+
+// libcurl takes its limits as longs.
+long AsLong(long long value) noexcept { return static_cast<long>(std::min<long long>(value, LONG_MAX)); }
 
 TList RequestHeaders(const std::string& url, const TFetchOptions& options)
 {
     TList list;
     const auto add = [&](const char* name, const std::string& value) {
         if (value.empty()) return;
-        CheckHeaderValue(url, name, value);
         curl_slist* grown = curl_slist_append(list.get(), (std::string(name) + ": " + value).c_str());
         if (grown == nullptr) throw EFetchError(url, FetchMsg::OutOfMemory);
         (void)list.release();
@@ -100,6 +101,15 @@ TList RequestHeaders(const std::string& url, const TFetchOptions& options)
     add("If-None-Match", options.ETag);
     add("If-Modified-Since", options.LastModified);
     return list;
+}
+
+// A value handed back that could not be sent back is no validator: a poller
+// would fail on every later fetch that sends it.
+void DropUnsendable(std::string& value, const char* name, std::vector<std::string>& warnings)
+{
+    if (!HasControlCharacter(value)) return;
+    value.clear();
+    warnings.push_back(Format(FetchMsg::DroppedHeader, name));
 }
 
 std::string Scheme(std::string_view location)
@@ -113,9 +123,10 @@ std::string Scheme(std::string_view location)
     return scheme;
 }
 
-std::string FailureReason(const TFetchOptions& options, const TTransfer& t, CURLcode code, const char* curlMessage)
+// `head` is that of the response to the request that failed: empty when none came.
+std::string FailureReason(const TFetchOptions& options, const TTransfer& t, const TResponseHead& head, CURLcode code,
+                          const char* curlMessage)
 {
-    const TResponseHead& head = t.Headers.Last();
     if (code == CURLE_TOO_MANY_REDIRECTS) return Format(FetchMsg::TooManyRedirects, options.MaxRedirects);
     if (code == CURLE_UNSUPPORTED_PROTOCOL && head.Status >= 300 && head.Status < 400) {
         const std::string scheme = Scheme(head.Location);
@@ -136,10 +147,49 @@ std::string FailureReason(const TFetchOptions& options, const TTransfer& t, CURL
     return *curlMessage != '\0' ? curlMessage : curl_easy_strerror(code);
 }
 
+[[noreturn]] void ThrowFailure(const std::string& url, const TFetchOptions& options, const TTransfer& t, CURLcode code,
+                               const char* curlMessage)
+{
+    const TResponseHead& head = t.Headers.Last();
+    long redirects = 0;
+    curl_easy_getinfo(t.Handle, CURLINFO_REDIRECT_COUNT, &redirects);
+    // libcurl counts a redirect once it sets out to follow it: a hop after
+    // the last response that failed before its answer (no connection, a
+    // certificate refused, the time up) is one the heads do not show, and
+    // the redirect before it no reason of the failure.
+    const bool toOtherScheme = code == CURLE_UNSUPPORTED_PROTOCOL && head.Status >= 300 && head.Status < 400 &&
+                               !Scheme(head.Location).empty();
+    const bool lastHopUnanswered = redirects > 0 && t.Headers.Count() <= static_cast<std::size_t>(redirects) &&
+                                   code != CURLE_TOO_MANY_REDIRECTS && !toOtherScheme;
+    if (!lastHopUnanswered)
+        throw EFetchError(url, FailureReason(options, t, head, code, curlMessage), head.Status, code, head.RetryAfter);
+    const char* hop = nullptr;
+    curl_easy_getinfo(t.Handle, CURLINFO_EFFECTIVE_URL, &hop);
+    const std::string reason = FailureReason(options, t, {}, code, curlMessage);
+    throw EFetchError(url, Format(FetchMsg::AfterRedirect, reason, std::string(hop != nullptr ? hop : "")), 0, code);
+}
+
 } // namespace
+
+void CheckOptions(const std::string& url, const TFetchOptions& options)
+{
+    if (options.ConnectTimeout.count() <= 0) throw EFetchError(url, Format(FetchMsg::NotPositive, "ConnectTimeout"));
+    if (options.Timeout.count() <= 0) throw EFetchError(url, Format(FetchMsg::NotPositive, "Timeout"));
+    if (options.MaxRedirects < 0) throw EFetchError(url, Format(FetchMsg::Negative, "MaxRedirects"));
+    if (options.MaxBytes == 0) throw EFetchError(url, Format(FetchMsg::NotPositive, "MaxBytes"));
+    CheckHeaderValue(url, "User-Agent", options.UserAgent);
+    CheckHeaderValue(url, "Accept", options.Accept);
+    CheckHeaderValue(url, "Accept-Encoding", options.AcceptEncoding);
+    CheckHeaderValue(url, "If-None-Match", options.ETag);
+    CheckHeaderValue(url, "If-Modified-Since", options.LastModified);
+}
+
+THttpTransfer::THttpTransfer() = default;
+THttpTransfer::~THttpTransfer() = default;
 
 void THttpTransfer::Prepare(CURL* h, const std::string& url, const TFetchOptions& options)
 {
+    CheckOptions(url, options);
     InitLibcurlOnce(url);
     URL_ = url;
     Options_ = options;
@@ -157,12 +207,12 @@ void THttpTransfer::Prepare(CURL* h, const std::string& url, const TFetchOptions
     Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_FOLLOWLOCATION, 1L);
     Set(CURLOPT_MAXREDIRS, options.MaxRedirects);
-    Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
-    Set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.Timeout.count()));
+    Set(CURLOPT_CONNECTTIMEOUT_MS, AsLong(options.ConnectTimeout.count()));
+    Set(CURLOPT_TIMEOUT_MS, AsLong(options.Timeout.count()));
     // Stops at once when the length is announced; OnBody counts the rest.
     Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(options.MaxBytes, INT64_MAX)));
     Set(CURLOPT_USERAGENT, Options_.UserAgent.c_str());
-    // "" offers every encoding this libcurl decodes.
+    // "" offers every coding this libcurl decodes.
     Set(CURLOPT_ACCEPT_ENCODING, Options_.AcceptEncoding.c_str());
     Set(CURLOPT_SSL_VERIFYPEER, 1L);
     Set(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -181,17 +231,18 @@ void THttpTransfer::Prepare(CURL* h, const std::string& url, const TFetchOptions
     Set(CURLOPT_ERRORBUFFER, CurlMessage_);
 }
 
-THttpTransfer::THttpTransfer() = default;
-THttpTransfer::~THttpTransfer() = default;
-
 THttpResponse THttpTransfer::Finish(CURLcode code)
 {
-    TTransfer& t = *t_;
+    const TTransfer& t = *t_;
     CURL* h = t.Handle;
+    const std::string& url = URL_;
+    const TFetchOptions& options = Options_;
     const long status = t.Headers.Last().Status;
-    if (code != CURLE_OK || (!IsSuccess(status) && status != 304))
-        throw EFetchError(URL_, FailureReason(Options_, t, code, CurlMessage_), status, code,
-                          t.Headers.Last().RetryAfter);
+    if (code != CURLE_OK || (!IsSuccess(status) && status != 304)) ThrowFailure(url, options, t, code, CurlMessage_);
+    // Nothing was asked to be compared: "not modified" would leave a caller
+    // without the feed and without a cause.
+    if (status == 304 && options.ETag.empty() && options.LastModified.empty())
+        throw EFetchError(url, FetchMsg::NotModifiedUnasked, status, 0, t.Headers.Last().RetryAfter);
 
     THttpResponse response;
     TFetchResult& r = response.Result;
@@ -205,16 +256,20 @@ THttpResponse THttpTransfer::Finish(CURLcode code)
     r.ETag = head.ETag;
     r.LastModified = head.LastModified;
     r.ContentType = head.ContentType;
+    DropUnsendable(r.ETag, "ETag", r.Warnings);
+    DropUnsendable(r.LastModified, "Last-Modified", r.Warnings);
+    DropUnsendable(r.ContentType, "Content-Type", r.Warnings);
     r.MaxAge = head.MaxAge;
     r.RetryAfter = head.RetryAfter;
     r.Expires = head.Expires;
     r.Bytes = t.Body.size();
-    response.Body = std::move(t.Body);
+    response.Body = std::move(t_->Body);
     return response;
 }
 
 THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
 {
+    CheckOptions(url, options);
     InitLibcurlOnce(url);
     const TLentHandle easy;
     if (!easy) throw EFetchError(url, FetchMsg::NoHandle);

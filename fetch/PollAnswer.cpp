@@ -39,6 +39,7 @@ void Succeeded(const TAnswerRules& rules, TJudged& j, http::THttpResponse& respo
         if (hash != s.BodyHash) {
             auto feed = std::make_unique<TCorvane>();
             feed->SetReadMode(rules.Options.ReadMode);
+            feed->SetAcceptedFormats(rules.Options.AcceptedFormats);
             feed->SetKeepExtensions(rules.Options.KeepExtensions);
             try {
                 LoadFromHTTPBody(*feed, std::move(response.Body), r.ContentType);

@@ -59,6 +59,9 @@ struct TPollerOptions {
     /// How the bodies are read. Lenient by default: a poller meets the feeds
     /// the world writes and wants what can be read of them.
     TReadMode ReadMode = rmLenient;
+    /// The formats a body may be in: every one by default (RSS, RSS 1.0, Atom,
+    /// JSON Feed), each loaded into the one model.
+    TAcceptedFormats AcceptedFormats = afAll;
     /// Keeps the extensions of each loaded feed (TCorvane::SetKeepExtensions).
     bool KeepExtensions = false;
     /// The time, for the schedule; the system clock by default.

@@ -106,6 +106,13 @@ bool TResponseHeaders::PermanentRedirects(long redirects) const noexcept
     return true;
 }
 
+bool HasControlCharacter(std::string_view value) noexcept
+{
+    for (const char c : value)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return true;
+    return false;
+}
+
 std::string_view StandardReason(long status) noexcept
 {
     switch (status) {

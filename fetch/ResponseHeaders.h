@@ -30,6 +30,8 @@ public:
 
     // The last response's head.
     const TResponseHead& Last() const noexcept { return Last_; }
+    // How many responses (not counting interim ones) have begun.
+    std::size_t Count() const noexcept { return Statuses_.size(); }
     // True when the `redirects` responses before the last were all 301 or 308.
     bool PermanentRedirects(long redirects) const noexcept;
 
@@ -39,6 +41,11 @@ private:
     bool Interim_ = false;
     std::string Expires_, Date_; // raw until both may have arrived
 };
+
+// Whether a header value holds a character that may not be sent in one: a C0
+// control other than tab, or DEL. Sent, a line break would start a header of
+// its own.
+bool HasControlCharacter(std::string_view value) noexcept;
 
 // "Not Found" for 404, and so on for the statuses of RFC 9110; "" for others.
 std::string_view StandardReason(long status) noexcept;

@@ -2,8 +2,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace corvane {
+
+/// True when the text holds nothing but spaces and control characters: what a
+/// required text's getter answers with its placeholder for.
+inline bool IsBlankText(std::string_view text) noexcept
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > ' ') return false;
+    return true;
+}
 
 namespace detail {
 /// Moves value into field when the two differ, byte for byte; true when it did.

@@ -12,9 +12,7 @@ namespace {
 // control characters. The stored text itself is never trimmed.
 std::string RequiredText(const std::string& stored, const char* placeholder)
 {
-    for (const char c : stored)
-        if (static_cast<unsigned char>(c) > ' ') return stored;
-    return placeholder;
+    return IsBlankText(stored) ? std::string(placeholder) : stored;
 }
 
 } // namespace

@@ -29,16 +29,28 @@ public:
     /// `<title>`; "Title Required" when blank.
     std::string Title() const;
     void SetTitle(std::string value) { Title_ = std::move(value); }
+    /// The title as stored, blank or not.
+    const std::string& RawTitle() const noexcept { return Title_; }
+    /// True when the stored title is blank (IsBlankText), so that Title() gives the placeholder.
+    bool IsTitleBlank() const noexcept { return IsBlankText(Title_); }
     ///@}
     ///@{
     /// `<link>`; "Link Required" when blank.
     std::string Link() const;
     void SetLink(std::string value) { Link_ = std::move(value); }
+    /// The link as stored, blank or not.
+    const std::string& RawLink() const noexcept { return Link_; }
+    /// True when the stored link is blank (IsBlankText), so that Link() gives the placeholder.
+    bool IsLinkBlank() const noexcept { return IsBlankText(Link_); }
     ///@}
     ///@{
     /// `<description>`; "Description Required" when blank.
     std::string Desc() const;
     void SetDesc(std::string value) { Desc_ = std::move(value); }
+    /// The description as stored, blank or not.
+    const std::string& RawDesc() const noexcept { return Desc_; }
+    /// True when the stored description is blank (IsBlankText), so that Desc() gives the placeholder.
+    bool IsDescBlank() const noexcept { return IsBlankText(Desc_); }
     ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;

@@ -28,6 +28,7 @@
 #include <corvane/model/Item.h>
 #include <corvane/model/Languages.h>
 #include <corvane/model/RFC822DateTime.h>
+#include <corvane/model/ZoneOffset.h>
 #include <corvane/model/SkipLists.h>
 #include <corvane/model/Source.h>
 #include <corvane/model/TextInput.h>

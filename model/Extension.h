@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <corvane/platform/IndirectIterator.h>
 
 namespace corvane {
 
@@ -188,6 +189,22 @@ public:
     TExtensionElement& Items(int index);
     const TExtensionElement& Items(int index) const;
     ///@}
+
+    /// Iterates over the elements as TExtensionElement&.
+    using iterator = TIndirectIterator<TExtensionElement, TExtensionElement*>;
+    /// Iterates over the elements as const TExtensionElement&.
+    using const_iterator = TIndirectIterator<const TExtensionElement, TExtensionElement*>;
+    ///@{
+    /// The elements in order, as the list's constness gives them.
+    iterator begin() noexcept { return iterator(Items_.begin()); }
+    iterator end() noexcept { return iterator(Items_.end()); }
+    const_iterator begin() const noexcept { return const_iterator(Items_.begin()); }
+    const_iterator end() const noexcept { return const_iterator(Items_.end()); }
+    ///@}
+    /// Count(), as the standard library names it.
+    std::size_t size() const noexcept { return Items_.Size; }
+    /// True when the list holds no element.
+    bool empty() const noexcept { return Items_.Size == 0; }
 
     ///@{
     /// The first element of that namespace and local name, or null.

@@ -19,16 +19,28 @@ public:
     /// `<url>`; "URL Required" when blank.
     std::string URL() const;
     void SetURL(std::string value) { URL_ = std::move(value); }
+    /// The URL as stored, blank or not.
+    const std::string& RawURL() const noexcept { return URL_; }
+    /// True when the stored URL is blank (IsBlankText), so that URL() gives the placeholder.
+    bool IsURLBlank() const noexcept { return IsBlankText(URL_); }
     ///@}
     ///@{
     /// `<title>`; "Title Required" when blank.
     std::string Title() const;
     void SetTitle(std::string value) { Title_ = std::move(value); }
+    /// The title as stored, blank or not.
+    const std::string& RawTitle() const noexcept { return Title_; }
+    /// True when the stored title is blank (IsBlankText), so that Title() gives the placeholder.
+    bool IsTitleBlank() const noexcept { return IsBlankText(Title_); }
     ///@}
     ///@{
     /// `<link>`; "Link Required" when blank.
     std::string Link() const;
     void SetLink(std::string value) { Link_ = std::move(value); }
+    /// The link as stored, blank or not.
+    const std::string& RawLink() const noexcept { return Link_; }
+    /// True when the stored link is blank (IsBlankText), so that Link() gives the placeholder.
+    bool IsLinkBlank() const noexcept { return IsBlankText(Link_); }
     ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;

@@ -1,6 +1,7 @@
 // The RFC 822 date-time of the channel and the items.
 #pragma once
 
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,9 +14,10 @@ namespace corvane {
 
 /// A date-time of the feed with its zone text: the channel's `<pubDate>` and
 /// `<lastBuildDate>` and an item's `<pubDate>`, each written only once Modified.
-/// Owned by the channel's optional part or by the item. The zone is never
-/// interpreted: the date-time is the clock time as written, in whatever zone
-/// the text names.
+/// Owned by the channel's optional part or by the item. DateTime() is the
+/// clock time as written, in whatever zone the text names; UTCTime() is the
+/// instant it names, the zone's offset applied (TimeZoneOffset), so that dates
+/// in different zones compare.
 class TRFC822DateTime : public TPersistent {
 public:
     /// The current local time to the millisecond, zone "GMT", Modified false.
@@ -36,6 +38,15 @@ public:
     /// The zone text, kept and written exactly as set ("GMT", "SAST", "+0200").
     const std::string& TimeZone() const noexcept { return TimeZone_; }
     void SetTimeZone(std::string value) { detail::SetFlagged(TimeZone_, Modified_, value); }
+    ///@}
+    ///@{
+    /// The instant as UTC: the clock time less the zone's offset, a zone whose
+    /// offset is not known (TimeZoneOffset) taken as UTC. The setter keeps the
+    /// zone and stores the clock time that names the instant in it; outside
+    /// years 1..9999 both fail with EConvertError "Invalid argument to date
+    /// encode".
+    std::chrono::sys_time<std::chrono::milliseconds> UTCTime() const;
+    void SetUTCTime(std::chrono::sys_time<std::chrono::milliseconds> instant);
     ///@}
     /// True once a setter stored a different date-time or zone, or a parse a
     /// different date-time; never lowered.

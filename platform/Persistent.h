@@ -10,6 +10,7 @@
 #include <corvane/platform/PlatformConst.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
+#include <corvane/platform/IndirectIterator.h>
 
 namespace corvane {
 
@@ -81,6 +82,10 @@ protected:
     }
     /// The item at an index already checked.
     TCollectionItem& Raw(int index) const noexcept { return *Items_[static_cast<std::size_t>(index)]; }
+    /// The first of the owning pointers, for iteration.
+    const std::unique_ptr<TCollectionItem>* First() const noexcept { return Items_.data(); }
+    /// Past the last of the owning pointers.
+    const std::unique_ptr<TCollectionItem>* Last() const noexcept { return Items_.data() + Items_.size(); }
 
 private:
     std::vector<std::unique_ptr<TCollectionItem>> Items_;
@@ -100,19 +105,51 @@ private:
 
 /// A typed owned collection: Add() creates an item of class Item through its
 /// constructor (which takes the collection), Items(i) returns it with its type.
+/// Range-for and the standard algorithms see the items themselves, in order.
 template <class Item> class TTypedCollection : public TOwnedCollection {
 public:
     using TOwnedCollection::TOwnedCollection;
+    /// Iterates over the items as Item&.
+    using iterator = TIndirectIterator<Item, std::unique_ptr<TCollectionItem>>;
+    /// Iterates over the items as const Item&.
+    using const_iterator = TIndirectIterator<const Item, std::unique_ptr<TCollectionItem>>;
+    using value_type = Item;             ///< the type of the items
+    using size_type = std::size_t;       ///< the type of size()
+    using reference = Item&;             ///< what an iterator yields
+    using const_reference = const Item&; ///< what a const_iterator yields
 
     /// A new item in its initial state, appended as the last one.
     Item& Add() { return static_cast<Item&>(Append(std::make_unique<Item>(*this))); }
     /// The item at the zero-based index; EListError "List index out of bounds
     /// (%d)" outside 0 .. Count-1.
-    Item& Items(int index) const
+    Item& Items(int index)
     {
         CheckIndex(index);
         return static_cast<Item&>(Raw(index));
     }
+    /// The same through a const collection, as a const reference.
+    const Item& Items(int index) const
+    {
+        CheckIndex(index);
+        return static_cast<const Item&>(Raw(index));
+    }
+
+    /// The first item, for range-for and the standard algorithms.
+    iterator begin() noexcept { return iterator(First()); }
+    /// Past the last item.
+    iterator end() noexcept { return iterator(Last()); }
+    /// The first item of a const collection, as const.
+    const_iterator begin() const noexcept { return const_iterator(First()); }
+    /// Past the last item of a const collection.
+    const_iterator end() const noexcept { return const_iterator(Last()); }
+    /// begin() of the const collection.
+    const_iterator cbegin() const noexcept { return begin(); }
+    /// end() of the const collection.
+    const_iterator cend() const noexcept { return end(); }
+    /// Count(), as the standard library names it.
+    size_type size() const noexcept { return static_cast<size_type>(Last() - First()); }
+    /// Empty(), as the standard library names it.
+    bool empty() const noexcept { return Empty(); }
     /// Add(), for the stored form.
     TCollectionItem& AddItem() override { return Add(); }
 };

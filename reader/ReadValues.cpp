@@ -1,6 +1,7 @@
 #include <corvane/reader/ReadValues.h>
 
 #include <corvane/model/DateForms.h>
+#include <corvane/model/ZoneOffset.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/platform/Format.h>
 #include <corvane/reader/ReaderMessages.h>
@@ -66,7 +67,10 @@ void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_vie
                        Format(ReaderMsg::DateProblematical, context.PathOf(relative), std::string(text)), node, relative);
         break;
     case TRFC822Conformance::Invalid:
-        context.ReportError(FindingCode::InvalidRFC2822Date, Format(ReaderMsg::DateNotRFC822, context.PathOf(relative), std::string(text)),
+        context.ReportError(FindingCode::InvalidRFC2822Date,
+                            TimeZoneOffset(date.TimeZone())
+                                ? Format(ReaderMsg::DateNotRFC822, context.PathOf(relative), std::string(text))
+                                : Format(ReaderMsg::DateZoneUnknown, context.PathOf(relative), std::string(text), date.TimeZone()),
                             node, relative);
         break;
     }

@@ -18,7 +18,7 @@ TEST(Cli, ConvertAndCheckRealFeeds)
 {
     TempDir dir;
     const std::string output = dir.File("converted.xml");
-    Result convert = RunTool("convert " + Fixture("real-extensions.xml") + " " + output);
+    Result convert = RunTool("convert " + Fixture("reader/extensions.xml") + " " + output);
     EXPECT_EQ(convert.code, 0) << convert.err;
     EXPECT_EQ(convert.err, "");
 
@@ -28,7 +28,7 @@ TEST(Cli, ConvertAndCheckRealFeeds)
     EXPECT_NE(check.out.find("items:    2"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("Second"), std::string::npos) << check.out;
 
-    Result quiet = RunTool("check --quiet " + Fixture("real-windows1252.xml"));
+    Result quiet = RunTool("check --quiet " + Fixture("reader/windows1252.xml"));
     EXPECT_EQ(quiet.code, 0);
     EXPECT_EQ(quiet.out, "");
 }
@@ -108,11 +108,11 @@ TEST(Cli, FeedTextsReachTheTerminalEscaped)
 
 TEST(Cli, OutputThatCannotBeWrittenFailsTheCommand)
 {
-    Result full = RunTool("check " + Fixture("real-extensions.xml"), "", "/dev/full");
+    Result full = RunTool("check " + Fixture("reader/extensions.xml"), "", "/dev/full");
     EXPECT_EQ(full.code, 1);
     EXPECT_EQ(full.err, "corvane: cannot write standard output: No space left on device\n");
     EXPECT_EQ(RunTool("--version", "", "/dev/full").code, 1);
-    EXPECT_EQ(RunTool("check --quiet " + Fixture("real-extensions.xml"), "", "/dev/full").code, 0);
+    EXPECT_EQ(RunTool("check --quiet " + Fixture("reader/extensions.xml"), "", "/dev/full").code, 0);
 }
 
 // Beyond a file size limit the save fails cleanly instead of the process
@@ -132,7 +132,7 @@ TEST(Cli, AFileSizeLimitFailsTheSaveCleanly)
 // Standard input and output, JSON and the indented layout, as one would type them.
 TEST(Cli, StreamsJsonAndIndent)
 {
-    const std::string feed = Fixture("real-extensions.xml");
+    const std::string feed = Fixture("reader/extensions.xml");
     const std::string tool = CORVANE_TOOL;
     struct Case {
         const char* name;
@@ -187,9 +187,9 @@ TEST(Cli, StreamsJsonAndIndent)
 
 TEST(Cli, LintListsFindingsByLine)
 {
-    Result messy = RunTool("lint " + Fixture("lint-messy.xml"));
+    Result messy = RunTool("lint " + Fixture("validator/messy.xml"));
     EXPECT_EQ(messy.code, 1) << messy.err;
-    const std::string file = Fixture("lint-messy.xml");
+    const std::string file = Fixture("validator/messy.xml");
     EXPECT_EQ(messy.out, file + ":1: error: Blank line before XML declaration [WPBlankLine]\n" +
                              file + ":2: error: The document is declared as UTF-8 but its bytes are not; read as windows-1252 [EncodingMismatch]\n" +
                              file + ":4: error: Required Field Missing. Field: description [MissingDescription]\n" +
@@ -197,11 +197,11 @@ TEST(Cli, LintListsFindingsByLine)
                              file + ":8: error: rss/channel/item[1]/link must be an absolute URL with a scheme: '/1' [InvalidLink]\n" +
                              file + ":11: error: rss/channel/item[1]/pubDate is not an RFC 822 date: '2003-04-07T19:46:03Z'; read as W3C-DTF [InvalidRFC2822Date]\n");
 
-    Result clean = RunTool("lint --profile best-practice - < " + Fixture("lint-clean.xml"));
+    Result clean = RunTool("lint --profile best-practice - < " + Fixture("validator/clean.xml"));
     EXPECT_EQ(clean.code, 0) << clean.out << clean.err;
     EXPECT_EQ(clean.out, "");
 
-    Result advice = RunTool("lint --profile best-practice --json " + Fixture("lint-messy.xml"));
+    Result advice = RunTool("lint --profile best-practice --json " + Fixture("validator/messy.xml"));
     EXPECT_EQ(advice.code, 1);
     const nlohmann::json findings = nlohmann::json::parse(advice.out);
     ASSERT_TRUE(findings.is_array());
@@ -212,20 +212,20 @@ TEST(Cli, LintListsFindingsByLine)
     EXPECT_EQ((*guid)["path"], "rss/channel/item[1]");
     EXPECT_FALSE((*guid)["why"].get<std::string>().empty());
 
-    EXPECT_EQ(RunTool("lint --profile nope " + Fixture("lint-clean.xml")).code, 2);
+    EXPECT_EQ(RunTool("lint --profile nope " + Fixture("validator/clean.xml")).code, 2);
     EXPECT_EQ(RunTool("lint").code, 2);
 }
 
 TEST(Cli, LenientCheckAndConvertWarnOnStandardError)
 {
     TempDir dir;
-    Result strict = RunTool("check " + Fixture("lint-messy.xml"));
+    Result strict = RunTool("check " + Fixture("validator/messy.xml"));
     EXPECT_EQ(strict.code, 1);
-    Result check = RunTool("check --lenient --quiet " + Fixture("lint-messy.xml"));
+    Result check = RunTool("check --lenient --quiet " + Fixture("validator/messy.xml"));
     EXPECT_EQ(check.code, 0) << check.err;
     EXPECT_NE(check.err.find(":7: warning: rss/channel/ttl is not a whole number: 'soon' [InvalidInteger]\n"), std::string::npos) << check.err;
     const std::string output = dir.File("mended.xml");
-    Result convert = RunTool("convert --lenient " + Fixture("lint-messy.xml") + " " + output);
+    Result convert = RunTool("convert --lenient " + Fixture("validator/messy.xml") + " " + output);
     EXPECT_EQ(convert.code, 0) << convert.err;
     EXPECT_NE(convert.err.find("[WPBlankLine]"), std::string::npos);
     // What was mended is a feed that loads strictly.
@@ -238,7 +238,7 @@ TEST(Cli, LenientCheckAndConvertWarnOnStandardError)
 // elements of each namespace they use.
 TEST(Cli, ExtensionsKeptCountedOrLeftOut)
 {
-    const std::string podcast = Fixture("ext-podcast.xml");
+    const std::string podcast = Fixture("extensions/podcast.xml");
     Result kept = RunTool("convert " + podcast + " -");
     ASSERT_EQ(kept.code, 0) << kept.err;
     EXPECT_NE(kept.out.find("xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\""), std::string::npos);
@@ -248,7 +248,7 @@ TEST(Cli, ExtensionsKeptCountedOrLeftOut)
     EXPECT_EQ(core.out.find("itunes"), std::string::npos);
     EXPECT_EQ(core.out.find("xmlns"), std::string::npos);
 
-    Result check = RunTool("check " + Fixture("ext-xhtml.xml"));
+    Result check = RunTool("check " + Fixture("extensions/xhtml.xml"));
     ASSERT_EQ(check.code, 0) << check.err;
     EXPECT_NE(check.out.find("namespaces:\n  (no namespace)  1\n  http://www.w3.org/1999/xhtml  6\n"), std::string::npos)
         << check.out;

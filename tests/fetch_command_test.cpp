@@ -60,7 +60,11 @@ TEST(FetchCommand, URLInputs)
         {"check " + server.URL("/missing"), 1, "",
          "corvane: EFetchError: Cannot fetch " + server.URL("/missing") + ": HTTP 404 Not Found\n"},
         {"check --timeout 1 " + server.URL("/stall"), 1, "", ": timed out after 1 s\n"},
-        {"check --timeout 0 " + feed, 2, "", "--timeout"},
+        {"check --timeout 0 " + feed, 2, "", "--timeout: must be a positive number of seconds, at most 86400"},
+        {"check --timeout 1e300 " + feed, 2, "", "--timeout: must be a positive number of seconds, at most 86400"},
+        {"check --timeout nan " + feed, 2, "", "--timeout: must be a positive number of seconds, at most 86400"},
+        // Less than a millisecond is still a limit.
+        {"check --timeout 0.0004 " + server.URL("/stall"), 1, "", ": timed out after 0.001 s\n"},
         {"lint " + feed, 0, "", ""},
         {"lint --etag '\"v1\"' " + feed, 0, "not modified\n", ""},
         {"lint " + server.URL("/missing"), 1, "", ": HTTP 404 Not Found\n"},

@@ -1,5 +1,6 @@
 // corvane poll against a local server: what it prints, and what a process
 // killed in the middle of a round leaves in its store.
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <map>
@@ -180,8 +181,15 @@ TEST(PollCommand, RunPrintsItemsAndStopsCleanlyOnSigterm)
     EXPECT_NE(ReadFile(err).find("corvane: poll: 2 polled, 2 loaded, 10 new items, 0 not modified, 0 failed, 0 gone; next poll "),
               std::string::npos)
         << ReadFile(err);
-    const std::string first = ReadFile(out).substr(0, ReadFile(out).find('\n'));
-    EXPECT_EQ(nlohmann::json::parse(first),
+    // The two feeds' items may come in either order, each feed's in its own.
+    std::istringstream lines(ReadFile(out));
+    std::vector<nlohmann::json> items;
+    for (std::string line; std::getline(lines, line);) items.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(items.size(), 10u);
+    const auto first = std::find_if(items.begin(), items.end(), [](const nlohmann::json& i) { return i["guid"] == "urn:1:0"; });
+    ASSERT_NE(first, items.end());
+    EXPECT_EQ(first[1]["guid"], "urn:1:1");
+    EXPECT_EQ(*first,
               nlohmann::json::parse(R"({"feed":")" + server.URL(1) +
                                     R"(","guid":"urn:1:0","title":"T0","link":null,"date":null,)"
                                     R"("enclosure":{"url":"http://e/a.mp3","length":12,"type":"audio/mpeg"}})"));

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -123,6 +124,12 @@ void Script(TLocalHttpServer& server)
                         "<description>d</description></channel></rss>",
                         "application/rss+xml; charset=ISO-8859-1");
     });
+    s.Get("/unmodified", [](const httplib::Request&, httplib::Response& res) { res.status = 304; });
+    s.Get("/control-etag", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("ETag", "\"v\x01\"");
+        res.set_header("Last-Modified", ModifiedV1);
+        res.set_content(Feed("Control"), RssType);
+    });
     s.Get("/error", [](const httplib::Request&, httplib::Response& res) {
         res.status = 500;
         res.set_header("Retry-After", "120");
@@ -169,6 +176,8 @@ TEST(Fetch, EveryAnswerOfTheServer)
         {.Name = "matching Last-Modified", .Path = "/conditional", .LastModified = ModifiedV1, .Status = 304,
          .NotModified = true},
         {.Name = "other ETag", .Path = "/conditional", .ETag = "\"v0\"", .Title = "Conditional", .NewETag = ETagV1},
+        {.Name = "304 to no validators", .Path = "/unmodified",
+         .Error = "the server answered 304 Not Modified to a request without validators", .Status = 304},
         {.Name = "gzip", .Path = "/gzip", .Title = "Compressed"},
         {.Name = "over the cap", .Path = "/large", .MaxBytes = 1024, .Error = "larger than 1 KiB"},
         {.Name = "over the cap, chunked", .Path = "/large-chunked", .MaxBytes = 1024, .Error = "larger than 1 KiB"},
@@ -263,6 +272,113 @@ TEST(Fetch, ValidatorsThatCannotBeSent)
     options.ETag = "\"v1\"\r\nX-Injected: 1";
     EXPECT_EQ(MessageOf<EFetchError>([&] { LoadFromURL(feed, "http://127.0.0.1:9/feed", options); }),
               "Cannot fetch http://127.0.0.1:9/feed: the If-None-Match to send holds a control character");
+}
+
+// A limit that is none, or a header value that would make a header of its
+// own, is refused before anything is sent.
+TEST(Fetch, OptionsThatNoFetchMayRunWith)
+{
+    const std::pair<void (*)(TFetchOptions&), const char*> cases[] = {
+        {[](TFetchOptions& o) { o.Timeout = 0ms; }, "the Timeout must be positive"},
+        {[](TFetchOptions& o) { o.Timeout = -1ms; }, "the Timeout must be positive"},
+        {[](TFetchOptions& o) { o.ConnectTimeout = 0ms; }, "the ConnectTimeout must be positive"},
+        {[](TFetchOptions& o) { o.MaxRedirects = -1; }, "the MaxRedirects must not be negative"},
+        {[](TFetchOptions& o) { o.MaxBytes = 0; }, "the MaxBytes must be positive"},
+        {[](TFetchOptions& o) { o.UserAgent = "agent\r\nX-Injected: 1"; }, "the User-Agent to send holds a control character"},
+        {[](TFetchOptions& o) { o.LastModified = std::string("Mon\0", 4); },
+         "the If-Modified-Since to send holds a control character"},
+    };
+    for (const auto& [set, reason] : cases) {
+        SCOPED_TRACE(reason);
+        TFetchOptions options;
+        set(options);
+        TCorvane feed;
+        try {
+            LoadFromURL(feed, "http://127.0.0.1:9/feed", options);
+            ADD_FAILURE() << "fetched";
+        } catch (const EFetchError& e) {
+            EXPECT_EQ(e.Reason(), reason);
+            EXPECT_EQ(e.CurlCode(), 0) << "sent: " << e.what();
+        }
+    }
+}
+
+// No redirect is limited by a zero count; none is followed then.
+TEST(Fetch, NoRedirectFollowedUnderAZeroLimit)
+{
+    TLocalHttpServer server;
+    Script(server);
+    server.Start();
+    TFetchOptions options;
+    options.MaxRedirects = 0;
+    TCorvane feed;
+    EXPECT_EQ(MessageOf<EFetchError>([&] { LoadFromURL(feed, server.URL("/moved"), options); }),
+              "Cannot fetch " + server.URL("/moved") + ": more than 0 redirects");
+}
+
+// A validator the server sends that could not be sent back is dropped: the
+// next fetch sends none, and the result says why.
+TEST(Fetch, ValidatorsThatCannotBeSentBackAreDropped)
+{
+    TLocalHttpServer server;
+    Script(server);
+    server.Start();
+    TCorvane feed;
+    const TFetchResult r = LoadFromURL(feed, server.URL("/control-etag"));
+    EXPECT_EQ(feed.Channel().Required().Title(), "Control");
+    EXPECT_EQ(r.ETag, "");
+    EXPECT_EQ(r.LastModified, ModifiedV1);
+    EXPECT_EQ(r.Warnings, std::vector<std::string>{"the ETag received holds a control character and was dropped"});
+    TFetchOptions again;
+    again.ETag = r.ETag;
+    again.LastModified = r.LastModified;
+    EXPECT_EQ(LoadFromURL(feed, server.URL("/control-etag"), again).Warnings.size(), 1u);
+}
+
+// The hop that failed is the one reported, with its URL: not the redirect
+// that led there.
+TEST(Fetch, FailuresAfterARedirect)
+{
+    TLocalHttpServer https(TLocalHttpServer::TScheme::Https);
+    https.Routes().Get("/feed", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(Feed("Unverified"), RssType);
+    });
+    https.Start();
+    TLocalHttpServer server;
+    Script(server);
+    const std::string toTls = https.URL("/feed");
+    Redirect(server.Routes(), "/to-closed", 302, "http://127.0.0.1:9/feed");
+    Redirect(server.Routes(), "/to-tls", 302, toTls.c_str());
+    Redirect(server.Routes(), "/to-stall", 301, "/stall");
+    server.Start();
+
+    struct TRedirectCase {
+        const char* Path;
+        std::string Hop;
+        int CurlCode;
+        std::string Starts; // the reason's start
+    };
+    const TRedirectCase cases[] = {
+        {"/to-closed", "http://127.0.0.1:9/feed", 7, "Failed to connect to 127.0.0.1 port 9"},
+        {"/to-tls", toTls, 60, ""},
+        {"/to-stall", server.URL("/stall"), 28, "timed out after 1 s"},
+    };
+    for (const TRedirectCase& c : cases) {
+        SCOPED_TRACE(c.Path);
+        TFetchOptions options;
+        options.Timeout = 1s;
+        TCorvane feed;
+        try {
+            LoadFromURL(feed, server.URL(c.Path), options);
+            ADD_FAILURE() << "fetched";
+        } catch (const EFetchError& e) {
+            EXPECT_EQ(e.CurlCode(), c.CurlCode) << e.what();
+            EXPECT_EQ(e.Status(), 0);
+            EXPECT_TRUE(e.Reason().starts_with(c.Starts)) << e.Reason();
+            EXPECT_TRUE(e.Reason().ends_with(" (after a redirect to " + c.Hop + ")")) << e.Reason();
+            EXPECT_EQ(e.Reason().find("302"), std::string::npos) << e.Reason();
+        }
+    }
 }
 
 // TLS peers are verified: a server whose certificate no authority signed is

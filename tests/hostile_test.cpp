@@ -147,7 +147,7 @@ TEST(Hostile, EntitiesAreNeverExpanded)
                   std::string(Required) + "</channel></rss>");
     WriteFile(dir.File("undeclared.xml"), Feed("<title>caf&eacute;</title><link>L</link><description>D</description>"));
 
-    for (const std::string& path : {Fixture("hostile-billion-laughs.xml"), dir.File("quadratic.xml"),
+    for (const std::string& path : {Fixture("hostile/billion-laughs.xml"), dir.File("quadratic.xml"),
                                     dir.File("in-attribute.xml"), dir.File("undeclared.xml")}) {
         SCOPED_TRACE(path);
         const auto size = static_cast<long>(std::filesystem::file_size(path));
@@ -166,7 +166,7 @@ TEST(Hostile, EntitiesAreNeverExpanded)
     // Declarations that nothing refers to are harmless: the document type is
     // skipped, and nothing of it reaches the model or the next save.
     TCorvane feed;
-    ASSERT_EQ(LoadOutcome(feed, Fixture("hostile-dtd-unused.xml")), "");
+    ASSERT_EQ(LoadOutcome(feed, Fixture("hostile/dtd-unused.xml")), "");
     EXPECT_EQ(feed.Channel().Required().Title(), "Declared, never referenced");
     EXPECT_EQ(feed.Version(), "2.0");
     feed.SaveToFile(dir.File("saved.xml"));

@@ -106,28 +106,28 @@ TEST(MemoryIO, EveryDocumentLoadsAlikeThroughEveryForm)
 {
     const std::string bom = "\xEF\xBB\xBF";
     const std::vector<std::pair<std::string, std::string>> documents = {
-        {"full feed", ReadFile(Fixture("writer-full.xml"))},
-        {"extensions", ReadFile(Fixture("real-extensions.xml"))},
-        {"latin-1", ReadFile(Fixture("real-latin1.xml"))},
-        {"utf-16", ReadFile(Fixture("real-utf16.xml"))},
-        {"windows-1252", ReadFile(Fixture("real-windows1252.xml"))},
+        {"full feed", ReadFile(Fixture("writer/full.xml"))},
+        {"extensions", ReadFile(Fixture("reader/extensions.xml"))},
+        {"latin-1", ReadFile(Fixture("reader/latin1.xml"))},
+        {"utf-16", ReadFile(Fixture("reader/utf16.xml"))},
+        {"windows-1252", ReadFile(Fixture("reader/windows1252.xml"))},
         {"byte order mark", bom + Feed(Required)},
         {"crlf lines", "<?xml version=\"1.0\"?>\r\n<rss version=\"2.0\">\r\n<channel>\r\n" + std::string(Required) +
                            "\r\n</channel>\r\n</rss>\r\n"},
         {"empty", ""},
         {"only a byte order mark", bom},
         {"not closed", "<rss version=\"2.0\">\n<channel>\n<title>T</title>"},
-        {"bad encoding", ReadFile(Fixture("bad-encoding.xml"))},
-        {"unknown encoding", ReadFile(Fixture("xml-unknown-encoding.xml"))},
-        {"bad character reference", ReadFile(Fixture("bad-charref.xml"))},
-        {"entity expansion", ReadFile(Fixture("hostile-billion-laughs.xml"))},
+        {"bad encoding", ReadFile(Fixture("reader/bad-encoding.xml"))},
+        {"unknown encoding", ReadFile(Fixture("xml/unknown-encoding.xml"))},
+        {"bad character reference", ReadFile(Fixture("reader/bad-charref.xml"))},
+        {"entity expansion", ReadFile(Fixture("hostile/billion-laughs.xml"))},
         {"NUL inside", Feed(std::string(Required) + "<ttl>1\0" "2</ttl>")},
         {"missing title", Feed("<link>L</link><description>D</description>")},
         {"missing item title", Feed(std::string(Required) + "<item><title>a</title></item><item><link>x</link></item>")},
         {"bad ttl", Feed(std::string(Required) + "<ttl>soon</ttl>")},
         {"bad date", Feed(std::string(Required) + "<item><title>t</title><pubDate>yesterday</pubDate></item>")},
         {"elements in text", Feed("<title><b>T</b></title><link>L</link><description>D</description>")},
-        {"a file name", Fixture("writer-full.xml")},
+        {"a file name", Fixture("writer/full.xml")},
     };
     for (const auto& [name, bytes] : documents) {
         const TOutcome expected = LoadThrough(Forms().front().Load, bytes);
@@ -213,7 +213,7 @@ TEST(MemoryIO, FailuresSayWhere)
 TEST(MemoryIO, TheBytesAreTheDocumentNeverAName)
 {
     TCorvane feed;
-    const std::string path = Fixture("writer-full.xml");
+    const std::string path = Fixture("writer/full.xml");
     EXPECT_THROW(feed.LoadFromString(path), EDOMParseError);
     EXPECT_THROW(feed.LoadFromString(""), EDOMParseError); // an empty document, not a blank file name
     EXPECT_EQ(MessageOf<EXMLDocError>([&] { feed.LoadFromBuffer(nullptr, 3); }), "Buffer cannot be null");

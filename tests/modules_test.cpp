@@ -29,7 +29,7 @@ TCorvane& Loaded(TCorvane& feed, const char* fixture)
 TEST(Modules, TypedViewsReadTheFixtures)
 {
     TCorvane podcast;
-    Loaded(podcast, "ext-podcast.xml");
+    Loaded(podcast, "extensions/podcast.xml");
     const TITunesChannelView show(podcast.Channel().Extensions());
     EXPECT_EQ(show.Author(), "Night Shift Media");
     EXPECT_EQ(show.OwnerName(), "Dana Reyes");
@@ -64,7 +64,7 @@ TEST(Modules, TypedViewsReadTheFixtures)
     EXPECT_EQ(epp.Episode(), 12);
 
     TCorvane blog;
-    Loaded(blog, "ext-blog.xml");
+    Loaded(blog, "extensions/blog.xml");
     const TExtensionElements& post = blog.Items().Items(0).Extensions();
     const TDublinCoreView dc(post);
     EXPECT_EQ(dc.Creator(), "Ines Okafor");
@@ -75,7 +75,7 @@ TEST(Modules, TypedViewsReadTheFixtures)
     EXPECT_EQ(TContentView(post).Encoded(), "<p>Moss grows where <em>little</em> else does &amp; that is fine.</p>");
 
     TCorvane clips;
-    Loaded(clips, "ext-media-group.xml");
+    Loaded(clips, "extensions/media-group.xml");
     const TMediaView media(clips.Items().Items(0).Extensions());
     EXPECT_EQ(media.Title(), "Harbour at dawn");
     ASSERT_EQ(media.Groups().size(), 1u);

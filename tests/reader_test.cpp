@@ -447,7 +447,7 @@ TEST(Reader, ASecondImportFailsBeforeTouchingTheModel)
 TEST(Reader, SplitTextsAndInstructionsKeepTheirMeaning)
 {
     TCorvane feed;
-    ASSERT_NO_THROW(feed.LoadFromFile(Fixture("xml-split-text.xml")));
+    ASSERT_NO_THROW(feed.LoadFromFile(Fixture("reader/split-text.xml")));
     const auto check = [](const TCorvane& f) {
         EXPECT_EQ(f.Channel().Required().Title(), "News & Views");
         EXPECT_EQ(f.Channel().Required().Desc(), "Where ]]> ends a section");

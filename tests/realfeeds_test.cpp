@@ -9,7 +9,7 @@ using namespace corvane::test;
 TEST(RealFeeds, ExtensionsCdataCommentsAndReferences)
 {
     TCorvane feed;
-    feed.LoadFromFile(Fixture("real-extensions.xml"));
+    feed.LoadFromFile(Fixture("reader/extensions.xml"));
     const TRSSChannel& channel = feed.Channel();
     EXPECT_EQ(channel.Required().Title(), "News & Views from caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(channel.Required().Link(), "https://news.example/"); // atom:link is skipped
@@ -34,9 +34,9 @@ TEST(RealFeeds, ExtensionsCdataCommentsAndReferences)
 TEST(RealFeeds, Encodings)
 {
     struct Case { const char* file; const char* title; };
-    for (auto c : {Case{"real-latin1.xml", "Caf\xC3\xA9 cr\xC3\xA8me"},
-                   Case{"real-utf16.xml", "Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC"},
-                   Case{"real-windows1252.xml", "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC" "5"}}) {
+    for (auto c : {Case{"reader/latin1.xml", "Caf\xC3\xA9 cr\xC3\xA8me"},
+                   Case{"reader/utf16.xml", "Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC"},
+                   Case{"reader/windows1252.xml", "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC" "5"}}) {
         TCorvane feed;
         ASSERT_NO_THROW(feed.LoadFromFile(Fixture(c.file))) << c.file;
         EXPECT_EQ(feed.Channel().Required().Title(), c.title) << c.file;
@@ -47,7 +47,7 @@ TEST(RealFeeds, Encodings)
 
 TEST(RealFeeds, UnknownEncodingsAndBadReferencesFailTheLoad)
 {
-    for (const char* file : {"bad-encoding.xml", "bad-charref.xml"}) {
+    for (const char* file : {"reader/bad-encoding.xml", "reader/bad-charref.xml"}) {
         TCorvane feed;
         feed.Channel().Required().SetTitle("before");
         EXPECT_THROW(feed.LoadFromFile(Fixture(file)), EDOMParseError) << file;
@@ -55,7 +55,7 @@ TEST(RealFeeds, UnknownEncodingsAndBadReferencesFailTheLoad)
     }
     try {
         TCorvane feed;
-        feed.LoadFromFile(Fixture("bad-encoding.xml"));
+        feed.LoadFromFile(Fixture("reader/bad-encoding.xml"));
     } catch (const EDOMParseError& e) {
         EXPECT_NE(std::string(e.what()).find("x-no-such-charset"), std::string::npos) << e.what();
     }

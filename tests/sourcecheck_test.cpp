@@ -88,7 +88,7 @@ TEST(SourceCheck, BothWaysAgreeOnMutatedTexts)
         "\xC3\xA9", "\xC3", "\xE2\x82\xAC", "\xEF\xBF\xBF", "\xED\xA0\x80", "\xFF", "\x01", "\t", "\r\n", "</", "/>", "<a>",
         "</a>", "<a b='1'>", " c='2'", " c=\"<\""};
     std::vector<std::string> seeds;
-    for (const char* name : {"writer-full.xml", "ext-podcast.xml", "ext-xhtml.xml", "lint-messy.xml", "hostile-dtd-unused.xml"})
+    for (const char* name : {"writer/full.xml", "extensions/podcast.xml", "extensions/xhtml.xml", "validator/messy.xml", "hostile/dtd-unused.xml"})
         seeds.push_back(Text(name));
     std::string large = seeds.front();
     while (large.size() < 3 * TSourceIndex::ChunkSize) large.insert(large.rfind("</channel>"), seeds.front().substr(300, 2000));

@@ -157,7 +157,7 @@ std::string ReadFixture(const std::string& name)
 // with every part, stored in full form and read back unchanged.
 TEST(StoredModel, ComponentRestoredFromItsStoredFormStoresTheSameText)
 {
-    const std::string text = ReadFixture("form-corvane.txt");
+    const std::string text = ReadFixture("form/corvane.txt");
     ASSERT_FALSE(text.empty());
 
     TCorvane corvane;

@@ -44,7 +44,7 @@ TEST(Writer, EveryElementInLayoutOrder)
 {
     TCorvane feed;
     FillEveryElement(feed);
-    EXPECT_EQ(SaveAndDump(feed), DumpFile(Fixture("writer-full.xml")));
+    EXPECT_EQ(SaveAndDump(feed), DumpFile(Fixture("writer/full.xml")));
 }
 
 TEST(Writer, RepeatedSavesWriteTheSameFile)

@@ -132,7 +132,7 @@ TEST(XMLFileLoad, BlankNameAndUnreadableFiles)
 TEST(XMLFileLoad, ParseErrorNamesLineAndStartOfLine)
 {
     TXMLDocument doc;
-    EXPECT_EQ(MessageOf<EDOMParseError>([&] { doc.LoadFromFile(Fixture("xml-mismatch.xml").string()); }),
+    EXPECT_EQ(MessageOf<EDOMParseError>([&] { doc.LoadFromFile(Fixture("xml/mismatch.xml").string()); }),
               ParseMessage("Start-end tags mismatch", 3, "  <channel><title>A title long enough to"));
     EXPECT_FALSE(doc.Active());
 
@@ -252,7 +252,7 @@ TEST(XMLFileLoad, EntityBombIsNeverExpanded)
 {
     TXMLDocument doc;
     doc.SetParseOptions({poResolveExternals, poValidateOnParse});
-    EXPECT_EQ(MessageOf<EDOMParseError>([&] { doc.LoadFromFile(Fixture("xml-billion-laughs.xml").string()); }),
+    EXPECT_EQ(MessageOf<EDOMParseError>([&] { doc.LoadFromFile(Fixture("xml/billion-laughs.xml").string()); }),
               ParseMessage("Reference to entity \"lol9\", which the document type declares, but entity expansion is disabled",
                            14, "<lolz>&lol9;</lolz>"));
     // An external DTD is neither fetched nor read, whatever the options say.
@@ -263,9 +263,9 @@ TEST(XMLFileLoad, EncodingsAreDecodedToUtf8)
 {
     struct Case { const char* fixture; const char* text; };
     const Case cases[] = {
-        {"xml-win1252.xml", "\xE2\x82\xAC caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D"},
-        {"xml-latin1.xml", "caf\xC3\xA9 \xC2\xA9"},
-        {"xml-utf16le-bom.xml", "\xE2\x82\xAC \xF0\x9D\x84\x9E"},
+        {"xml/win1252.xml", "\xE2\x82\xAC caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D"},
+        {"xml/latin1.xml", "caf\xC3\xA9 \xC2\xA9"},
+        {"xml/utf16le-bom.xml", "\xE2\x82\xAC \xF0\x9D\x84\x9E"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -312,7 +312,7 @@ TEST(XMLFileLoad, EncodingsAreDecodedToUtf8)
 TEST(XMLFileLoad, UnknownOrInvalidEncodingFailsNamingIt)
 {
     TXMLDocument doc;
-    EXPECT_EQ(MessageOf<EDOMParseError>([&] { doc.LoadFromFile(Fixture("xml-unknown-encoding.xml").string()); }),
+    EXPECT_EQ(MessageOf<EDOMParseError>([&] { doc.LoadFromFile(Fixture("xml/unknown-encoding.xml").string()); }),
               ParseMessage("Unsupported encoding \"x-no-such-charset\"", 1,
                            std::string("<?xml version=\"1.0\" encoding=\"x-no-such-charset\"?>").substr(0, 40)));
     EXPECT_EQ(LoadFailure("<?xml version='1.0' encoding='UTF-8//IGNORE'?><r/>"),

@@ -1,9 +1,12 @@
 #include "tools/FeedIO.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
+#include <corvane/platform/Format.h>
 #include <corvane/platform/TextConv.h>
 #include "tools/Output.h"
 #ifdef CORVANE_TOOL_FETCH
@@ -13,6 +16,9 @@
 namespace corvane::tool {
 
 namespace {
+
+constexpr double MaxTimeoutSeconds = 86400;
+constexpr const char* TimeoutRefused = "must be a positive number of seconds, at most %g";
 
 bool IsURL(const std::string& input)
 {
@@ -28,8 +34,9 @@ bool LoadURL(TCorvane& feed, const std::string& url, const TFetchFlags& flags)
     TFetchOptions options;
     options.ETag = flags.ETag;
     options.LastModified = flags.LastModified;
+    // Rounded up: a limit of less than a millisecond is still one.
     if (flags.TimeoutSeconds > 0)
-        options.Timeout = std::chrono::milliseconds(static_cast<long long>(flags.TimeoutSeconds * 1000 + 0.5));
+        options.Timeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(flags.TimeoutSeconds * 1000)));
     const TFetchResult result = LoadFromURL(feed, url, options);
     if (flags.Verbose) {
         std::fprintf(stderr, "corvane: %s: HTTP %ld%s\n", Escaped(result.URL).c_str(), result.Status,
@@ -37,6 +44,8 @@ bool LoadURL(TCorvane& feed, const std::string& url, const TFetchFlags& flags)
         if (!result.ETag.empty()) std::fprintf(stderr, "corvane: ETag: %s\n", Escaped(result.ETag).c_str());
         if (!result.LastModified.empty())
             std::fprintf(stderr, "corvane: Last-Modified: %s\n", Escaped(result.LastModified).c_str());
+        for (const std::string& warning : result.Warnings)
+            std::fprintf(stderr, "corvane: warning: %s\n", Escaped(warning).c_str());
     }
     return !result.NotModified;
 }
@@ -47,6 +56,21 @@ bool LoadURL(TCorvane&, const std::string& url, const TFetchFlags&)
 }
 #endif
 
+// Checked as text, before CLI11 converts it: "abc", "nan" and "1e300" get the
+// same readable refusal as "0".
+CLI::Validator TimeoutSeconds()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(seconds > 0 && seconds <= MaxTimeoutSeconds))
+                return Format(TimeoutRefused, MaxTimeoutSeconds);
+            return {};
+        },
+        "SECONDS");
+}
+
 } // namespace
 
 void AddFetchFlags(CLI::App& subcommand, TFetchFlags& flags)
@@ -55,7 +79,7 @@ void AddFetchFlags(CLI::App& subcommand, TFetchFlags& flags)
     subcommand.add_option("--last-modified", flags.LastModified,
                           "For a URL: the Last-Modified of the last fetch, sent as If-Modified-Since");
     subcommand.add_option("--timeout", flags.TimeoutSeconds, "For a URL: the time the whole fetch may take (default 30)")
-        ->check(CLI::PositiveNumber);
+        ->check(TimeoutSeconds());
     subcommand.add_flag("--verbose", flags.Verbose,
                         "For a URL: print the final URL, the status and the new validators on standard error");
 }

@@ -1,213 +1,218 @@
-// The document layout: the element order below is the order of the file.
-// Single elements are made with the get-or-create lookup of the child list,
-// which appends; repeated ones (categories, hours, days, items) and the
-// sub-trees built before they join the tree are made detached and added.
+// The RSS 2.0 layout, written once for both emitters: the element order
+// below is the order of the file. Where an element carries attributes and a
+// text, the text is checked first (the document's tree was always given the
+// text first); every other text is checked where it is written.
 #include <corvane/writer/FeedWriter.h>
 
-#include <corvane/writer/ExtensionWriter.h>
+#include <charconv>
+#include <string_view>
 
+#include <corvane/writer/DocumentEmitter.h>
+#include <corvane/writer/ExtensionLayout.h>
+#include <corvane/writer/FeedEmitter.h>
+#include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLMarkupWriter.h>
 #include <corvane/model/CorvaneConst.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 
 namespace {
 
-// Each name is looked up once per parent, and every parent is new: so the
-// get-or-create of the layout always creates, and AddNew does just that
-// (failing as the lookup would without doNodeAutoCreate).
-void SetChild(IXMLNodeList& children, const char* name, std::string_view text)
+// A number as the document writes it.
+class TDecimal {
+public:
+    explicit TDecimal(std::int32_t number) : End_(std::to_chars(Digits_, Digits_ + sizeof Digits_, number).ptr) {}
+    std::string_view View() const noexcept { return {Digits_, static_cast<std::size_t>(End_ - Digits_)}; }
+
+private:
+    char Digits_[16];
+    char* End_;
+};
+
+template <FeedEmitter Emitter> void Number(Emitter& out, const char* name, std::int32_t number)
 {
-    children.AddNew(name).SetNodeValue(text);
+    out.Element(name, TDecimal(number).View());
 }
 
-void SetChild(IXMLNodeList& children, const char* name, std::int32_t number)
+// An element holding `text` with one attribute, written only when `attribute` is.
+template <FeedEmitter Emitter>
+void TextWithAttribute(Emitter& out, const char* name, std::string_view text, const char* attribute, std::string_view value, bool withAttribute)
 {
-    children.AddNew(name).SetNodeValue(number);
+    CheckText(name, text);
+    out.Open(name);
+    if (withAttribute) out.Attribute(attribute, value);
+    out.Content(TElementContent::Text);
+    out.Text(text);
+    out.Close(name);
 }
 
-void SetAttr(IXMLNodeList& attributes, const char* name, std::string_view text)
+template <FeedEmitter Emitter, class Category> void WriteCategory(Emitter& out, std::string_view text, const Category& category)
 {
-    attributes.AddNew(name).SetNodeValue(text);
+    TextWithAttribute(out, Const::ElCategory, text, Const::AtDomain, category.Domain(), category.DomainChanged());
 }
 
-void SetAttr(IXMLNodeList& attributes, const char* name, std::int32_t number)
+template <FeedEmitter Emitter> void WriteCloud(Emitter& out, const TRSSCloud& cloud)
 {
-    attributes.AddNew(name).SetNodeValue(number);
+    out.Open(Const::ElCloud);
+    out.Attribute(Const::AtDomain, cloud.Domain());
+    out.Attribute(Const::AtPort, TDecimal(cloud.Port()).View());
+    out.Attribute(Const::AtPath, cloud.Path());
+    out.Attribute(Const::AtRegisterProcedure, cloud.RegisterProcedure());
+    out.Attribute(Const::AtProtocol, cloud.Protocol());
+    out.Content(TElementContent::Empty);
 }
 
-// A category of the channel or of an item: text, and domain once changed.
-template <class Category>
-void AddCategory(TXMLDocument& doc, IXMLNodeList& parent, const std::string& text, const Category& category)
+template <FeedEmitter Emitter> void WriteImage(Emitter& out, const TRSSImage& image)
 {
-    IXMLNode node = doc.CreateNode(Const::ElCategory);
-    node.SetNodeValue(std::string_view(text));
-    if (category.DomainChanged()) {
-        IXMLNodeList attributes = node.AttributeNodes();
-        SetAttr(attributes, Const::AtDomain, category.Domain());
-    }
-    parent.Add(node);
-}
-
-void WriteCloud(IXMLNodeList& channel, const TRSSCloud& cloud)
-{
-    IXMLNodeList attributes = channel.AddNew(Const::ElCloud).AttributeNodes();
-    SetAttr(attributes, Const::AtDomain, cloud.Domain());
-    SetAttr(attributes, Const::AtPort, cloud.Port());
-    SetAttr(attributes, Const::AtPath, cloud.Path());
-    SetAttr(attributes, Const::AtRegisterProcedure, cloud.RegisterProcedure());
-    SetAttr(attributes, Const::AtProtocol, cloud.Protocol());
-}
-
-void WriteImage(TXMLDocument& doc, IXMLNodeList& channel, const TRSSImage& image)
-{
-    IXMLNode node = doc.CreateNode(Const::ElImage);
-    IXMLNodeList children = node.ChildNodes();
-    SetChild(children, Const::ElUrl, image.Required().URL());
-    SetChild(children, Const::ElTitle, image.Required().Title());
-    SetChild(children, Const::ElLink, image.Required().Link());
+    out.Open(Const::ElImage);
+    out.Content(TElementContent::Elements);
+    out.Element(Const::ElUrl, image.Required().URL());
+    out.Element(Const::ElTitle, image.Required().Title());
+    out.Element(Const::ElLink, image.Required().Link());
     const TRSSImageOpt& opt = image.Optional();
-    if (opt.DescriptionChanged()) SetChild(children, Const::ElDescription, opt.Description());
-    if (opt.HeightChanged()) SetChild(children, Const::ElHeight, opt.Height());
-    if (opt.WidthChanged()) SetChild(children, Const::ElWidth, opt.Width());
-    channel.Add(node);
+    if (opt.DescriptionChanged()) out.Element(Const::ElDescription, opt.Description());
+    if (opt.HeightChanged()) Number(out, Const::ElHeight, opt.Height());
+    if (opt.WidthChanged()) Number(out, Const::ElWidth, opt.Width());
+    out.Close(Const::ElImage);
 }
 
-void WriteSkipHours(TXMLDocument& doc, IXMLNodeList& channel, const TRSSChannelSkipHours& hours)
+template <FeedEmitter Emitter> void WriteSkipHours(Emitter& out, const TRSSChannelSkipHours& hours)
 {
-    IXMLNodeList list = channel.AddNew(Const::ElSkipHours).ChildNodes();
+    out.Open(Const::ElSkipHours);
+    out.Content(TElementContent::Elements);
     // Hours 1 .. 23 first, hour 0 last.
     for (int i = 0; i < 24; ++i) {
-        int hour = (i + 1) % 24;
-        if (!hours.Hour(hour)) continue;
-        IXMLNode node = doc.CreateNode(Const::ElHour);
-        node.SetNodeValue(static_cast<std::int32_t>(hour));
-        list.Add(node);
+        const int hour = (i + 1) % 24;
+        if (hours.Hour(hour)) Number(out, Const::ElHour, hour);
     }
+    out.Close(Const::ElSkipHours);
 }
 
-void WriteSkipDays(TXMLDocument& doc, IXMLNodeList& channel, const TRSSChannelSkipDays& days)
+template <FeedEmitter Emitter> void WriteSkipDays(Emitter& out, const TRSSChannelSkipDays& days)
 {
-    IXMLNodeList list = channel.AddNew(Const::ElSkipDays).ChildNodes();
-    for (int day = 0; day < 7; ++day) {
-        if (!days.Day(day)) continue;
-        IXMLNode node = doc.CreateNode(Const::ElDay);
-        node.SetNodeValue(std::string_view(Const::DayNames[static_cast<std::size_t>(day)]));
-        list.Add(node);
-    }
+    out.Open(Const::ElSkipDays);
+    out.Content(TElementContent::Elements);
+    for (int day = 0; day < 7; ++day)
+        if (days.Day(day)) out.Element(Const::ElDay, Const::DayNames[static_cast<std::size_t>(day)]);
+    out.Close(Const::ElSkipDays);
 }
 
-void WriteTextInput(IXMLNodeList& channel, const TRSSTextInput& input)
+template <FeedEmitter Emitter> void WriteTextInput(Emitter& out, const TRSSTextInput& input)
 {
-    IXMLNodeList children = channel.AddNew(Const::ElTextInput).ChildNodes();
-    SetChild(children, Const::ElTitle, input.Title());
-    SetChild(children, Const::ElDescription, input.Description());
-    SetChild(children, Const::ElName, input.TextInputName());
-    SetChild(children, Const::ElLink, input.Link());
+    out.Open(Const::ElTextInput);
+    out.Content(TElementContent::Elements);
+    out.Element(Const::ElTitle, input.Title());
+    out.Element(Const::ElDescription, input.Description());
+    out.Element(Const::ElName, input.TextInputName());
+    out.Element(Const::ElLink, input.Link());
+    out.Close(Const::ElTextInput);
 }
 
-void WriteChannelElements(TXMLDocument& doc, IXMLNodeList& channel, const TRSSChannel& model)
+template <FeedEmitter Emitter> void WriteChannelElements(Emitter& out, const TRSSChannel& model)
 {
     const TRSSChannelReq& req = model.Required();
-    SetChild(channel, Const::ElTitle, req.Title());
-    SetChild(channel, Const::ElLink, req.Link());
-    SetChild(channel, Const::ElDescription, req.Desc());
+    out.Element(Const::ElTitle, req.Title());
+    out.Element(Const::ElLink, req.Link());
+    out.Element(Const::ElDescription, req.Desc());
 
     const TRSSChannelOpt& opt = model.Optional();
-    SetChild(channel, Const::ElLanguage, LanguageToCode(opt.Language(), opt.XLang()));
-    if (opt.CopyrightChanged()) SetChild(channel, Const::ElCopyright, opt.Copyright());
-    if (opt.ManagingEditorChanged()) SetChild(channel, Const::ElManagingEditor, opt.ManagingEditor());
-    if (opt.WebMasterChanged()) SetChild(channel, Const::ElWebMaster, opt.WebMaster());
-    if (opt.PubDate().Modified()) SetChild(channel, Const::ElPubDate, opt.PubDate().RFC822Text());
-    if (opt.LastBuildDate().Modified()) SetChild(channel, Const::ElLastBuildDate, opt.LastBuildDate().RFC822Text());
+    out.Element(Const::ElLanguage, LanguageToCode(opt.Language(), opt.XLang()));
+    if (opt.CopyrightChanged()) out.Element(Const::ElCopyright, opt.Copyright());
+    if (opt.ManagingEditorChanged()) out.Element(Const::ElManagingEditor, opt.ManagingEditor());
+    if (opt.WebMasterChanged()) out.Element(Const::ElWebMaster, opt.WebMaster());
+    if (opt.PubDate().Modified()) out.Element(Const::ElPubDate, opt.PubDate().RFC822Text());
+    if (opt.LastBuildDate().Modified()) out.Element(Const::ElLastBuildDate, opt.LastBuildDate().RFC822Text());
 
     const TRSSChannelCategories& categories = opt.Categories();
     for (int i = 0; i < categories.Count(); ++i) {
         const TRSSChannelCategory& category = categories.Items(i);
-        AddCategory(doc, channel, category.Category(), category);
+        WriteCategory(out, category.Category(), category);
     }
 
-    SetChild(channel, Const::ElDocs, opt.Docs());
-    if (opt.Cloud().Include()) WriteCloud(channel, opt.Cloud());
-    if (opt.TTLChanged()) SetChild(channel, Const::ElTtl, opt.TTL());
-    if (opt.Image().Include()) WriteImage(doc, channel, opt.Image());
-    if (opt.SkipHours().Any()) WriteSkipHours(doc, channel, opt.SkipHours());
-    if (opt.SkipDays().Any()) WriteSkipDays(doc, channel, opt.SkipDays());
-    if (opt.TextInput().Include()) WriteTextInput(channel, opt.TextInput());
-    if (opt.GeneratorChanged()) SetChild(channel, Const::ElGenerator, opt.Generator());
-    if (opt.RatingChanged()) SetChild(channel, Const::ElRating, opt.Rating());
+    out.Element(Const::ElDocs, opt.Docs());
+    if (opt.Cloud().Include()) WriteCloud(out, opt.Cloud());
+    if (opt.TTLChanged()) Number(out, Const::ElTtl, opt.TTL());
+    if (opt.Image().Include()) WriteImage(out, opt.Image());
+    if (opt.SkipHours().Any()) WriteSkipHours(out, opt.SkipHours());
+    if (opt.SkipDays().Any()) WriteSkipDays(out, opt.SkipDays());
+    if (opt.TextInput().Include()) WriteTextInput(out, opt.TextInput());
+    if (opt.GeneratorChanged()) out.Element(Const::ElGenerator, opt.Generator());
+    if (opt.RatingChanged()) out.Element(Const::ElRating, opt.Rating());
 }
 
-void WriteItem(TXMLDocument& doc, IXMLNodeList& channel, const TRSSItem& item, const TExtensionWriter& extensions)
+template <FeedEmitter Emitter> void WriteItem(Emitter& out, const TRSSItem& item, TExtensionLayout<Emitter>& extensions)
 {
-    IXMLNode node = doc.CreateNode(Const::ElItem);
-    IXMLNodeList children = node.ChildNodes();
-    if (item.TitleChanged()) SetChild(children, Const::ElTitle, item.Title());
-    if (item.LinkChanged()) SetChild(children, Const::ElLink, item.Link());
-    if (item.DescriptionChanged()) SetChild(children, Const::ElDescription, item.Description());
-    if (item.AuthorChanged()) SetChild(children, Const::ElAuthor, item.Author());
+    out.Open(Const::ElItem);
+    out.Content(TElementContent::Elements);
+    if (item.TitleChanged()) out.Element(Const::ElTitle, item.Title());
+    if (item.LinkChanged()) out.Element(Const::ElLink, item.Link());
+    if (item.DescriptionChanged()) out.Element(Const::ElDescription, item.Description());
+    if (item.AuthorChanged()) out.Element(Const::ElAuthor, item.Author());
 
     const TRSSItemCategories& categories = item.Categories();
     for (int i = 0; i < categories.Count(); ++i) {
         const TRSSItemCategory& category = categories.Items(i);
-        AddCategory(doc, children, category.Title(), category);
+        WriteCategory(out, category.Title(), category);
     }
 
-    if (item.CommentsChanged()) SetChild(children, Const::ElComments, item.Comments());
+    if (item.CommentsChanged()) out.Element(Const::ElComments, item.Comments());
 
     if (const TRSSItemEnclosure& enclosure = item.Enclosure(); enclosure.Include()) {
-        IXMLNode e = doc.CreateNode(Const::ElEnclosure);
-        IXMLNodeList attributes = e.AttributeNodes();
-        SetAttr(attributes, Const::AtUrl, enclosure.URL());
-        SetAttr(attributes, Const::AtLength, enclosure.Length());
-        SetAttr(attributes, Const::AtType, enclosure.EnclosureType());
-        children.Add(e);
+        out.Open(Const::ElEnclosure);
+        out.Attribute(Const::AtUrl, enclosure.URL());
+        out.Attribute(Const::AtLength, TDecimal(enclosure.Length()).View());
+        out.Attribute(Const::AtType, enclosure.EnclosureType());
+        out.Content(TElementContent::Empty);
     }
-    if (const TRSSItemGUID& guid = item.GUID(); guid.Include()) {
-        IXMLNode g = doc.CreateNode(Const::ElGuid);
-        g.SetNodeValue(std::string_view(guid.GUID()));
-        IXMLNodeList attributes = g.AttributeNodes();
-        SetAttr(attributes, Const::AtIsPermaLink, guid.IsPermaLink() ? Const::TextTrue : Const::TextFalse);
-        children.Add(g);
-    }
-    if (item.PubDate().Modified()) SetChild(children, Const::ElPubDate, item.PubDate().RFC822Text());
-    if (const TRSSItemSource& source = item.Source(); source.Include()) {
-        IXMLNode s = doc.CreateNode(Const::ElSource);
-        s.SetNodeValue(std::string_view(source.Title()));
-        IXMLNodeList attributes = s.AttributeNodes();
-        SetAttr(attributes, Const::AtUrl, source.URL());
-        children.Add(s);
-    }
-    if (item.Extensions().Count() > 0) extensions.Write(node, item.Extensions());
-    channel.Add(node);
+    if (const TRSSItemGUID& guid = item.GUID(); guid.Include())
+        TextWithAttribute(out, Const::ElGuid, guid.GUID(), Const::AtIsPermaLink, guid.IsPermaLink() ? Const::TextTrue : Const::TextFalse, true);
+    if (item.PubDate().Modified()) out.Element(Const::ElPubDate, item.PubDate().RFC822Text());
+    if (const TRSSItemSource& source = item.Source(); source.Include())
+        TextWithAttribute(out, Const::ElSource, source.Title(), Const::AtUrl, source.URL(), true);
+    if (item.Extensions().Count() > 0) extensions.Write(item.Extensions());
+    out.Close(Const::ElItem);
+}
+
+template <FeedEmitter Emitter> void WriteRSS(Emitter& out, const TFeedView& feed, bool autoCreate)
+{
+    out.Declaration();
+    out.Open(Const::ElRss);
+    out.Attribute(Const::AtVersion, feed.Version);
+    const TExtensionPrefixes prefixes(feed);
+    DeclareNamespaces(out, prefixes);
+    out.Content(TElementContent::Elements);
+    out.Comment(Const::CommentGenerator);
+    out.Comment(Const::CommentLicence);
+    out.Comment(Const::CommentLicenceUrl);
+
+    // The channel's single elements are made by the document's lookup that
+    // creates only under doNodeAutoCreate: without it the first, the title,
+    // is not found.
+    if (!autoCreate) throw EXMLDocError(Format(XmlMsg::MsgNodeNotFound, std::string(Const::ElTitle)));
+    out.Open(Const::ElChannel);
+    out.Content(TElementContent::Elements);
+    WriteChannelElements(out, feed.Channel);
+    TExtensionLayout<Emitter> extensions(out, prefixes);
+    extensions.Write(feed.Channel.Extensions());
+
+    const TRSSItems& items = feed.Items;
+    for (int i = 0; i < items.Count(); ++i)
+        if (const TRSSItem& item = items.Items(i); IsWritten(item)) WriteItem(out, item, extensions);
+    out.Close(Const::ElChannel);
+    out.Close(Const::ElRss);
 }
 
 } // namespace
 
-void ExportFeed(TXMLDocument& doc, const TFeedView& feed)
+void ExportFeed(TXMLDocument& document, const TFeedView& feed)
 {
-    doc.ChildNodes().Add(doc.CreateNode(Const::XmlTarget, ntProcessingInstr, Const::XmlDeclData));
-    IXMLNode rss = doc.AddChild(Const::ElRss);
-    rss.SetAttribute(Const::AtVersion, TVariant(feed.Version));
-    const TExtensionWriter extensions(feed);
-    extensions.Declare(rss);
-
-    IXMLNodeList rssChildren = rss.ChildNodes();
-    rssChildren.Add(doc.CreateNode(Const::CommentGenerator, ntComment));
-    rssChildren.Add(doc.CreateNode(Const::CommentLicence, ntComment));
-    rssChildren.Add(doc.CreateNode(Const::CommentLicenceUrl, ntComment));
-
-    IXMLNode channel = doc.CreateNode(Const::ElChannel);
-    IXMLNodeList channelChildren = channel.ChildNodes();
-    WriteChannelElements(doc, channelChildren, feed.Channel);
-    extensions.Write(channel, feed.Channel.Extensions());
-    rssChildren.Add(channel);
-
-    const TRSSItems& items = feed.Items;
-    for (int i = 0; i < items.Count(); ++i) {
-        const TRSSItem& item = items.Items(i);
-        if (IsWritten(item)) WriteItem(doc, channelChildren, item, extensions);
-    }
+    TDocumentEmitter out(document);
+    WriteRSS(out, feed, document.Options().Contains(doNodeAutoCreate));
 }
+
+void WriteFeed(xml::TMarkupWriter& out, const TFeedView& feed, bool autoCreate) { WriteRSS(out, feed, autoCreate); }
 
 } // namespace corvane

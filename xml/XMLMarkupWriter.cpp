@@ -143,10 +143,18 @@ void TMarkupWriter::Attribute(std::string_view name, std::string_view value)
     Out_.Put("\"");
 }
 
-void TMarkupWriter::Content(TContent content)
+void TMarkupWriter::Namespace(std::string_view prefix, std::string_view uri)
+{
+    std::string name = "xmlns:";
+    name += prefix;
+    xml::CheckName(name);
+    Attribute(name, uri);
+}
+
+void TMarkupWriter::Content(TElementContent content)
 {
     const bool flat = Flat();
-    if (content == TContent::Empty) {
+    if (content == TElementContent::Empty) {
         Out_.Put("/>");
         if (!flat) Out_.Put("\n");
         return;
@@ -155,7 +163,7 @@ void TMarkupWriter::Content(TContent content)
     if (!flat) {
         // Text decides its own whitespace: inside an element that holds any,
         // nothing is added.
-        if (content == TContent::Text) InlineAt_ = Depth_;
+        if (content == TElementContent::Text) InlineAt_ = Depth_;
         else Out_.Put("\n");
     }
     ++Depth_;
@@ -223,7 +231,7 @@ void TMarkupWriter::Element(std::string_view name, std::string_view text)
 {
     xml::CheckText(name, text);
     Open(name);
-    Content(TContent::Text);
+    Content(TElementContent::Text);
     Text(text);
     Close(name);
 }

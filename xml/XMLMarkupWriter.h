@@ -65,7 +65,7 @@ private:
 };
 
 // What follows a start tag.
-enum class TContent { Empty, Elements, Text };
+enum class TElementContent { Empty, Elements, Text };
 
 // The bytes of a document save, from calls in document order: the fixed
 // declaration, then for each element Open, its Attributes, Content, what it
@@ -80,8 +80,10 @@ public:
     void Declaration();
     void Open(std::string_view name);
     void Attribute(std::string_view name, std::string_view value);
+    // xmlns:prefix="uri", after the name's check.
+    void Namespace(std::string_view prefix, std::string_view uri);
     // Ends the start tag; `content` says whether anything, and any text, follows.
-    void Content(TContent content);
+    void Content(TElementContent content);
     void Text(std::string_view owner, std::string_view text);
     // A text the caller has checked already (CheckText).
     void Text(std::string_view text);

@@ -18,7 +18,7 @@ inline std::string SaveOutcome(TCorvane& feed, const std::string& path)
     }
 }
 
-// Sets every element of the feed (the tree of fixtures/writer-full.xml).
+// Sets every element of the feed (the tree of fixtures/writer/full.xml).
 inline void FillEveryElement(TCorvane& feed)
 {
     TRSSChannel& channel = feed.Channel();

@@ -1,0 +1,84 @@
+// The kept extension trees of the channel and the items, over any emitter
+// (FeedEmitter.h), with the namespaces and prefixes TExtensionPrefixes chose.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <corvane/writer/ExtensionContent.h>
+#include <corvane/writer/ExtensionPrefixes.h>
+#include <corvane/writer/FeedEmitter.h>
+
+namespace corvane {
+
+// xmlns:prefix="uri" for each namespace, on the element just opened.
+template <FeedEmitter Emitter> void DeclareNamespaces(Emitter& out, const TExtensionPrefixes& prefixes)
+{
+    for (const TExtensionPrefixes::TNamespace& ns : prefixes.Namespaces()) out.Namespace(ns.Prefix, ns.URI);
+}
+
+template <FeedEmitter Emitter> class TExtensionLayout {
+public:
+    TExtensionLayout(Emitter& out, const TExtensionPrefixes& prefixes) : Out_(out), Prefixes_(prefixes) {}
+
+    void Write(const TExtensionElements& extensions) { Walk_.Walk(extensions, *this); }
+
+    // The start tag, with the element's attributes.
+    void Open(const TExtensionElement& element, bool top)
+    {
+        std::string name = Prefixes_.QualifiedName(element.NamespaceURI(), element.LocalName());
+        CheckName(name);
+        CheckUniqueAttributes(element, name);
+        Out_.Open(name);
+        for (int i = 0; i < element.AttributeCount(); ++i) {
+            const TExtensionAttribute a = element.Attributes(i);
+            const std::string attributeName = Prefixes_.QualifiedName(a.NamespaceURI, a.LocalName);
+            CheckName(attributeName);
+            Out_.Attribute(attributeName, a.Value);
+        }
+        const TElementContent content = ContentOf(element);
+        // Whitespace inside an extension is its content, which a load keeps:
+        // an indented save adds none there. An element of elements alone is
+        // given an empty text, which writes nothing, so that it holds text.
+        if (content == TElementContent::Elements && top) {
+            Out_.Content(TElementContent::Text);
+            Out_.Text(name, {});
+        } else {
+            Out_.Content(content);
+        }
+        Open_.push_back({std::move(name), content != TElementContent::Empty});
+    }
+    void Text(const TExtensionText& run)
+    {
+        if (run.CData) Out_.CData(Open_.back().Name, run.Text);
+        else Out_.Text(Open_.back().Name, run.Text);
+    }
+    // The end tag of an element with content; an empty one has closed itself.
+    void Close()
+    {
+        if (Open_.back().HasContent) Out_.Close(Open_.back().Name);
+        Open_.pop_back();
+    }
+
+private:
+    // Every run of an element is written (a run is always placed among the
+    // children there are), so any run makes it an element that holds text.
+    static TElementContent ContentOf(const TExtensionElement& element)
+    {
+        if (element.TextCount() > 0) return TElementContent::Text;
+        return element.Children().Count() > 0 ? TElementContent::Elements : TElementContent::Empty;
+    }
+
+    struct TOpen {
+        std::string Name;
+        bool HasContent;
+    };
+
+    Emitter& Out_;
+    const TExtensionPrefixes& Prefixes_;
+    TExtensionContentWalk Walk_;
+    std::vector<TOpen> Open_; // the elements not yet closed
+};
+
+} // namespace corvane
