@@ -16,10 +16,12 @@
 #include <corvane/platform/Published.h>
 #include <corvane/reader/AtomReader.h>
 #include <corvane/reader/FeedReader.h>
+#include <corvane/writer/AtomLayout.h>
 #include <corvane/reader/FormatDetect.h>
 #include <corvane/reader/JSONFeedReader.h>
 #include <corvane/reader/RDFReader.h>
 #include <corvane/writer/FeedWriter.h>
+#include <corvane/writer/JSONFeedWriter.h>
 
 namespace corvane {
 
@@ -80,8 +82,14 @@ std::string SniffedFile(const std::string& fileName)
 
 bool Indented(const TXMLFileOptions& options) noexcept { return options.Options().Contains(doNodeAutoIndent); }
 
-xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& options)
+constexpr const char* MsgCannotSaveFormat = "Cannot save the feed as %s: a save writes RSS 2.0, Atom 1.0 or JSON Feed 1.1";
+constexpr const char* RDFFormatName = "RSS 1.0";
+
+// The markup of a save in a format written as XML.
+xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& options, TFeedFormat format)
 {
+    if (format == ffRDF) throw EXMLDocError(Format(MsgCannotSaveFormat, std::string(RDFFormatName)));
+    if (format == ffAtom) return [feed](xml::TMarkupWriter& out) { WriteAtomFeed(out, feed); };
     const bool autoCreate = options.Options().Contains(doNodeAutoCreate);
     return [feed, autoCreate](xml::TMarkupWriter& out) { WriteFeed(out, feed, autoCreate); };
 }
@@ -187,7 +195,13 @@ void TCorvane::ExportToDocument()
 void TCorvane::SaveToFile(const std::string& fileName)
 {
     ResetDocument();
-    xml::SaveMarkupToFile(fileName, Indented(*Options_), !Options_->SkipSync(), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
+    const TFeedView feed{*Channel_, *Items_, Version_};
+    if (SaveFormat_ == ffJSONFeed) {
+        const std::string text = WriteJSONFeed(feed, Indented(*Options_));
+        xml::SaveBytesToFile(fileName, !Options_->SkipSync(), text);
+        return;
+    }
+    xml::SaveMarkupToFile(fileName, Indented(*Options_), !Options_->SkipSync(), FeedProducer(feed, *Options_, SaveFormat_));
 }
 
 void TCorvane::RefuseDocument(const char* code, std::string message, int line)
@@ -347,13 +361,21 @@ void TCorvane::LoadFromStream(std::istream& in)
 std::string TCorvane::SaveToString()
 {
     ResetDocument();
-    return xml::SaveMarkupToString(Indented(*Options_), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
+    const TFeedView feed{*Channel_, *Items_, Version_};
+    if (SaveFormat_ == ffJSONFeed) return WriteJSONFeed(feed, Indented(*Options_));
+    return xml::SaveMarkupToString(Indented(*Options_), FeedProducer(feed, *Options_, SaveFormat_));
 }
 
 void TCorvane::SaveToStream(std::ostream& out)
 {
     ResetDocument();
-    xml::SaveMarkupToStream(out, Indented(*Options_), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
+    const TFeedView feed{*Channel_, *Items_, Version_};
+    if (SaveFormat_ == ffJSONFeed) {
+        const std::string text = WriteJSONFeed(feed, Indented(*Options_));
+        xml::SaveBytesToStream(out, text);
+        return;
+    }
+    xml::SaveMarkupToStream(out, Indented(*Options_), FeedProducer(feed, *Options_, SaveFormat_));
 }
 
 

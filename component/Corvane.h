@@ -142,6 +142,17 @@ public:
     ///@}
 
     ///@{
+    /// The format every save writes (file, string and stream): ffRSS (the
+    /// default, RSS 2.0 as always, to the byte), ffAtom (Atom 1.0) or
+    /// ffJSONFeed (JSON Feed 1.1), each from the same model, with what the
+    /// format requires and RSS 2.0 lacks derived as the README says. A save
+    /// as ffRDF raises EXMLDocError, as RSS 1.0 is read but not written. The
+    /// setter only stores.
+    TFeedFormat SaveFormat() const noexcept { return SaveFormat_; }
+    void SetSaveFormat(TFeedFormat format) noexcept { SaveFormat_ = format; }
+    ///@}
+
+    ///@{
     /// The formats a load reads: afRSS (the default) reads RSS 2.0 and its
     /// earlier versions alone, and fails on an Atom, RSS 1.0 or JSON Feed
     /// document with a message that names its format; afAll reads each of
@@ -263,6 +274,7 @@ private:
     std::unique_ptr<TXMLDocument> Document_;
     TFindings Findings_;
     TReadMode ReadMode_ = rmStrict;
+    TFeedFormat SaveFormat_ = ffRSS;
     std::unique_ptr<TSourceLines> Lines_; ///< of the last lenient load
     TAcceptedFormats AcceptedFormats_ = afRSS;
     TFeedFormat SourceFormat_ = ffRSS;
