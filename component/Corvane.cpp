@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLDocument.h>
@@ -300,6 +301,7 @@ void TCorvane::ResetDocumentForLoad()
     // A lenient load mends what it can of the text and says where it found faults.
     if (ReadMode_ == rmLenient) {
         Document_->SetRepairSource(true);
+        Document_->SetPrefixNamespaces(&Namespaces::ConventionalNamespace);
         Document_->SetTrackLines(true);
     }
 }
