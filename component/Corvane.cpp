@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLDocument.h>
@@ -16,9 +17,12 @@
 #include <corvane/platform/Published.h>
 #include <corvane/reader/AtomReader.h>
 #include <corvane/reader/FeedReader.h>
+#include <corvane/writer/AtomLayout.h>
 #include <corvane/reader/FormatDetect.h>
+#include <corvane/reader/JSONFeedReader.h>
 #include <corvane/reader/RDFReader.h>
 #include <corvane/writer/FeedWriter.h>
+#include <corvane/writer/JSONFeedWriter.h>
 
 namespace corvane {
 
@@ -79,8 +83,14 @@ std::string SniffedFile(const std::string& fileName)
 
 bool Indented(const TXMLFileOptions& options) noexcept { return options.Options().Contains(doNodeAutoIndent); }
 
-xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& options)
+constexpr const char* MsgCannotSaveFormat = "Cannot save the feed as %s: a save writes RSS 2.0, Atom 1.0 or JSON Feed 1.1";
+constexpr const char* RDFFormatName = "RSS 1.0";
+
+// The markup of a save in a format written as XML.
+xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& options, TFeedFormat format)
 {
+    if (format == ffRDF) throw EXMLDocError(Format(MsgCannotSaveFormat, std::string(RDFFormatName)));
+    if (format == ffAtom) return [feed](xml::TMarkupWriter& out) { WriteAtomFeed(out, feed); };
     const bool autoCreate = options.Options().Contains(doNodeAutoCreate);
     return [feed, autoCreate](xml::TMarkupWriter& out) { WriteFeed(out, feed, autoCreate); };
 }
@@ -186,7 +196,13 @@ void TCorvane::ExportToDocument()
 void TCorvane::SaveToFile(const std::string& fileName)
 {
     ResetDocument();
-    xml::SaveMarkupToFile(fileName, Indented(*Options_), !Options_->SkipSync(), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
+    const TFeedView feed{*Channel_, *Items_, Version_};
+    if (SaveFormat_ == ffJSONFeed) {
+        const std::string text = WriteJSONFeed(feed, Indented(*Options_));
+        xml::SaveBytesToFile(fileName, !Options_->SkipSync(), text);
+        return;
+    }
+    xml::SaveMarkupToFile(fileName, Indented(*Options_), !Options_->SkipSync(), FeedProducer(feed, *Options_, SaveFormat_));
 }
 
 void TCorvane::RefuseDocument(const char* code, std::string message, int line)
@@ -209,28 +225,16 @@ TFeedFormat TCorvane::DetectSourceFormat()
     return detected.Format;
 }
 
-void TCorvane::ImportFromDocument()
+void TCorvane::ReadIntoNewModel(TFeedFormat format, const std::function<void(const TFeedParts&)>& read)
 {
-    // Every date the import creates (the channel's, each item's) has the
-    // same moment as its default.
-    const TClockReading clock;
-    Findings_.clear();
-    if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
-    const TFeedFormat format = DetectSourceFormat();
     SetChannel(std::make_unique<TRSSChannel>());
     SetItems(std::make_unique<TRSSItems>(this));
     try {
         Lines_ = ReadMode_ == rmLenient ? std::make_unique<TSourceLines>() : nullptr;
-        const TFeedParts parts{*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}};
-        if (format == ffRSS) {
-            ImportFeed(*Document_, parts);
-            SourceVersion_ = Version_;
-        } else {
-            // The model is RSS 2.0 whatever it was read from.
-            Version_ = Const::DefaultVersion;
-            if (format == ffAtom) ImportAtom(*Document_, parts, SourceVersion_, BaseURL_);
-            else if (format == ffRDF) ImportRDF(*Document_, parts, SourceVersion_);
-        }
+        // The model is RSS 2.0 whatever it was read from.
+        if (format != ffRSS) Version_ = Const::DefaultVersion;
+        read({*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}});
+        if (format == ffRSS) SourceVersion_ = Version_;
     } catch (const EDOMParseError& e) {
         // Markup found not namespace-well-formed only as the tree is read
         // fails every mode, as a parse does.
@@ -250,6 +254,37 @@ void TCorvane::ImportFromDocument()
     }
 }
 
+void TCorvane::ImportFromDocument()
+{
+    // Every date the import creates (the channel's, each item's) has the
+    // same moment as its default.
+    const TClockReading clock;
+    Findings_.clear();
+    if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
+    const TFeedFormat format = DetectSourceFormat();
+    ReadIntoNewModel(format, [&](const TFeedParts& parts) {
+        switch (format) {
+        case ffRSS: ImportFeed(*Document_, parts); break;
+        case ffAtom: ImportAtom(*Document_, parts, SourceVersion_, BaseURL_); break;
+        case ffRDF: ImportRDF(*Document_, parts, SourceVersion_); break;
+        case ffJSONFeed: break;
+        }
+    });
+}
+
+void TCorvane::LoadJSONFeed(std::string_view bytes)
+{
+    const TClockReading clock;
+    std::unique_ptr<TJSONFeedSource> source;
+    ParseRecording(Findings_, [&] { source = std::make_unique<TJSONFeedSource>(bytes); });
+    if (!source->IsJSONFeed()) RefuseDocument(FindingCode::NotAFeed, NotAJSONFeed().NotAFeed, 1);
+    if (AcceptedFormats_ == afRSS)
+        RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(ffJSONFeed, source->Version()), 1);
+    SourceFormat_ = ffJSONFeed;
+    SourceVersion_ = source->Version();
+    ReadIntoNewModel(ffJSONFeed, [&](const TFeedParts& parts) { source->Import(parts, BaseURL_); });
+}
+
 TFindings TCorvane::Validate(TValidationProfile profile) const
 {
     TFindings findings = ValidateFeed(*Channel_, *Items_, profile);
@@ -266,6 +301,7 @@ void TCorvane::ResetDocumentForLoad()
     // A lenient load mends what it can of the text and says where it found faults.
     if (ReadMode_ == rmLenient) {
         Document_->SetRepairSource(true);
+        Document_->SetPrefixNamespaces(&Namespaces::ConventionalNamespace);
         Document_->SetTrackLines(true);
     }
 }
@@ -289,7 +325,12 @@ void TCorvane::LoadFromFile(const std::string& fileName)
 void TCorvane::LoadFromString(std::string_view bytes)
 {
     ResetDocumentForLoad();
-    if (SniffBytes(bytes) == TByteKind::HTML) RefuseDocument(FindingCode::NotAFeed, Format(ReaderMsg::NotAFeedRoot, "html"), 1);
+    const TByteKind kind = SniffBytes(bytes);
+    if (kind == TByteKind::HTML) RefuseDocument(FindingCode::NotAFeed, Format(ReaderMsg::NotAFeedRoot, "html"), 1);
+    if (kind == TByteKind::JSON) {
+        LoadJSONFeed(bytes);
+        return;
+    }
     ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes); });
     // The lines of a failed import are found in the caller's bytes, which
     // live only as long as this call.
@@ -322,13 +363,21 @@ void TCorvane::LoadFromStream(std::istream& in)
 std::string TCorvane::SaveToString()
 {
     ResetDocument();
-    return xml::SaveMarkupToString(Indented(*Options_), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
+    const TFeedView feed{*Channel_, *Items_, Version_};
+    if (SaveFormat_ == ffJSONFeed) return WriteJSONFeed(feed, Indented(*Options_));
+    return xml::SaveMarkupToString(Indented(*Options_), FeedProducer(feed, *Options_, SaveFormat_));
 }
 
 void TCorvane::SaveToStream(std::ostream& out)
 {
     ResetDocument();
-    xml::SaveMarkupToStream(out, Indented(*Options_), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
+    const TFeedView feed{*Channel_, *Items_, Version_};
+    if (SaveFormat_ == ffJSONFeed) {
+        const std::string text = WriteJSONFeed(feed, Indented(*Options_));
+        xml::SaveBytesToStream(out, text);
+        return;
+    }
+    xml::SaveMarkupToStream(out, Indented(*Options_), FeedProducer(feed, *Options_, SaveFormat_));
 }
 
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -30,6 +31,7 @@ namespace corvane {
 
 class TXMLDocument;
 struct TSourceLines;
+struct TFeedParts;
 
 /// Options of the XML documents the component makes, owned by the component.
 /// New values take effect at the next save or load, which each start with a new
@@ -137,6 +139,17 @@ public:
     /// the XML declaration is skipped. Each such fault is a finding.
     TReadMode ReadMode() const noexcept { return ReadMode_; }
     void SetReadMode(TReadMode mode) noexcept { ReadMode_ = mode; }
+    ///@}
+
+    ///@{
+    /// The format every save writes (file, string and stream): ffRSS (the
+    /// default, RSS 2.0 as always, to the byte), ffAtom (Atom 1.0) or
+    /// ffJSONFeed (JSON Feed 1.1), each from the same model, with what the
+    /// format requires and RSS 2.0 lacks derived as the README says. A save
+    /// as ffRDF raises EXMLDocError, as RSS 1.0 is read but not written. The
+    /// setter only stores.
+    TFeedFormat SaveFormat() const noexcept { return SaveFormat_; }
+    void SetSaveFormat(TFeedFormat format) noexcept { SaveFormat_ = format; }
     ///@}
 
     ///@{
@@ -261,6 +274,7 @@ private:
     std::unique_ptr<TXMLDocument> Document_;
     TFindings Findings_;
     TReadMode ReadMode_ = rmStrict;
+    TFeedFormat SaveFormat_ = ffRSS;
     std::unique_ptr<TSourceLines> Lines_; ///< of the last lenient load
     TAcceptedFormats AcceptedFormats_ = afRSS;
     TFeedFormat SourceFormat_ = ffRSS;
@@ -270,6 +284,11 @@ private:
     /// Tells the document's format; fails, before the model is touched, on
     /// a document that is no feed or of a format not accepted.
     TFeedFormat DetectSourceFormat();
+    /// Replaces the model and runs `read` on its parts, recording its
+    /// failures as findings.
+    void ReadIntoNewModel(TFeedFormat format, const std::function<void(const TFeedParts&)>& read);
+    /// The load of a document that starts as JSON does.
+    void LoadJSONFeed(std::string_view bytes);
     /// Fails the load with `message`, recorded as its one finding.
     [[noreturn]] void RefuseDocument(const char* code, std::string message, int line);
 
