@@ -22,5 +22,6 @@ void AddCheckCommand(CLI::App& app, TRun& run);
 void AddConvertCommand(CLI::App& app, TRun& run);
 void AddLintCommand(CLI::App& app, TRun& run);
 void AddDumpCommand(CLI::App& app, TRun& run);
+void AddPollCommand(CLI::App& app, TRun& run); // with the fetch library only
 
 } // namespace corvane::tool
