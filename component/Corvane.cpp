@@ -1,5 +1,8 @@
 #include <corvane/component/Corvane.h>
 
+#include <new>
+#include <stdexcept>
+
 #include <corvane/model/FindingCodes.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLDocument.h>
@@ -7,6 +10,7 @@
 #include <corvane/xml/XMLStream.h>
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/Exceptions.h>
+#include <corvane/platform/PlatformConst.h>
 #include <corvane/platform/Published.h>
 #include <corvane/reader/FeedReader.h>
 #include <corvane/writer/FeedWriter.h>
@@ -34,11 +38,24 @@ TFinding NotWellFormedFinding(const EDOMParseError& e)
     return {TFindingSeverity::Error, FindingCode::NotWellFormed, message.substr(0, message.find('\r')), {}, e.Line()};
 }
 
+// Runs a step of a load with the standard library's failures of memory and
+// size raised as the library's own.
+template <class Step> void WithinMemory(Step step)
+{
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
+    } catch (const std::length_error&) {
+        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
+    }
+}
+
 // Runs the parse of a load; its failure is the load's one finding.
 template <class Parse> void ParseRecording(TFindings& findings, Parse parse)
 {
     try {
-        parse();
+        WithinMemory(parse);
     } catch (const EDOMParseError& e) {
         findings.push_back(NotWellFormedFinding(e));
         throw;
@@ -170,7 +187,13 @@ void TCorvane::ImportFromDocument()
     SetItems(std::make_unique<TRSSItems>(this));
     try {
         Lines_ = ReadMode_ == rmLenient ? std::make_unique<TSourceLines>() : nullptr;
-        ImportFeed(*Document_, {*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}});
+        WithinMemory([&] {
+            ImportFeed(*Document_, {*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}});
+        });
+    } catch (const EOutOfMemory& e) {
+        // No fault of the feed that a lenient load could read past.
+        Findings_.push_back({TFindingSeverity::Error, FindingCode::LoadFailed, e.Message(), {}, 0});
+        throw;
     } catch (const EDOMParseError& e) {
         // Markup found not namespace-well-formed only as the tree is read
         // fails every mode, as a parse does.
