@@ -19,6 +19,7 @@
 #include <corvane/reader/FeedReader.h>
 #include <corvane/writer/AtomLayout.h>
 #include <corvane/reader/FormatDetect.h>
+#include <corvane/reader/JSONFeedReader.h>
 #include <corvane/reader/RDFReader.h>
 #include <corvane/writer/FeedWriter.h>
 #include <corvane/writer/JSONFeedWriter.h>
@@ -224,28 +225,16 @@ TFeedFormat TCorvane::DetectSourceFormat()
     return detected.Format;
 }
 
-void TCorvane::ImportFromDocument()
+void TCorvane::ReadIntoNewModel(TFeedFormat format, const std::function<void(const TFeedParts&)>& read)
 {
-    // Every date the import creates (the channel's, each item's) has the
-    // same moment as its default.
-    const TClockReading clock;
-    Findings_.clear();
-    if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
-    const TFeedFormat format = DetectSourceFormat();
     SetChannel(std::make_unique<TRSSChannel>());
     SetItems(std::make_unique<TRSSItems>(this));
     try {
         Lines_ = ReadMode_ == rmLenient ? std::make_unique<TSourceLines>() : nullptr;
-        const TFeedParts parts{*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}};
-        if (format == ffRSS) {
-            ImportFeed(*Document_, parts);
-            SourceVersion_ = Version_;
-        } else {
-            // The model is RSS 2.0 whatever it was read from.
-            Version_ = Const::DefaultVersion;
-            if (format == ffAtom) ImportAtom(*Document_, parts, SourceVersion_, BaseURL_);
-            else if (format == ffRDF) ImportRDF(*Document_, parts, SourceVersion_);
-        }
+        // The model is RSS 2.0 whatever it was read from.
+        if (format != ffRSS) Version_ = Const::DefaultVersion;
+        read({*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}});
+        if (format == ffRSS) SourceVersion_ = Version_;
     } catch (const EDOMParseError& e) {
         // Markup found not namespace-well-formed only as the tree is read
         // fails every mode, as a parse does.
@@ -263,6 +252,37 @@ void TCorvane::ImportFromDocument()
         if (Findings_.back().Line == 0) Findings_.back().Line = e.Line();
         throw;
     }
+}
+
+void TCorvane::ImportFromDocument()
+{
+    // Every date the import creates (the channel's, each item's) has the
+    // same moment as its default.
+    const TClockReading clock;
+    Findings_.clear();
+    if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
+    const TFeedFormat format = DetectSourceFormat();
+    ReadIntoNewModel(format, [&](const TFeedParts& parts) {
+        switch (format) {
+        case ffRSS: ImportFeed(*Document_, parts); break;
+        case ffAtom: ImportAtom(*Document_, parts, SourceVersion_, BaseURL_); break;
+        case ffRDF: ImportRDF(*Document_, parts, SourceVersion_); break;
+        case ffJSONFeed: break;
+        }
+    });
+}
+
+void TCorvane::LoadJSONFeed(std::string_view bytes)
+{
+    const TClockReading clock;
+    std::unique_ptr<TJSONFeedSource> source;
+    ParseRecording(Findings_, [&] { source = std::make_unique<TJSONFeedSource>(bytes); });
+    if (!source->IsJSONFeed()) RefuseDocument(FindingCode::NotAFeed, NotAJSONFeed().NotAFeed, 1);
+    if (AcceptedFormats_ == afRSS)
+        RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(ffJSONFeed, source->Version()), 1);
+    SourceFormat_ = ffJSONFeed;
+    SourceVersion_ = source->Version();
+    ReadIntoNewModel(ffJSONFeed, [&](const TFeedParts& parts) { source->Import(parts, BaseURL_); });
 }
 
 TFindings TCorvane::Validate(TValidationProfile profile) const
@@ -305,7 +325,12 @@ void TCorvane::LoadFromFile(const std::string& fileName)
 void TCorvane::LoadFromString(std::string_view bytes)
 {
     ResetDocumentForLoad();
-    if (SniffBytes(bytes) == TByteKind::HTML) RefuseDocument(FindingCode::NotAFeed, Format(ReaderMsg::NotAFeedRoot, "html"), 1);
+    const TByteKind kind = SniffBytes(bytes);
+    if (kind == TByteKind::HTML) RefuseDocument(FindingCode::NotAFeed, Format(ReaderMsg::NotAFeedRoot, "html"), 1);
+    if (kind == TByteKind::JSON) {
+        LoadJSONFeed(bytes);
+        return;
+    }
     ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes); });
     // The lines of a failed import are found in the caller's bytes, which
     // live only as long as this call.

@@ -37,7 +37,7 @@ inline constexpr const char* NotAFeedJSON =
     "The document is not a feed: it is a JSON document without the \"version\" of JSON Feed (https://jsonfeed.org/version/1 or 1.1)";
 inline constexpr const char* NotAFeedEmpty = "The document is not a feed: it is empty";
 inline constexpr const char* FormatNotAccepted =
-    "The document is %s feed, which this load does not accept: SetAcceptedFormats(afAll) reads it";
+    "The document is %s, which this load does not accept: SetAcceptedFormats(afAll) reads it";
 inline constexpr const char* NotJSON = "The document is not well-formed JSON: %s";
 
 // What the readers of other formats find.
