@@ -108,7 +108,7 @@ int CheckOne(const TCheckOptions& options, const std::string& input)
     feed.SetKeepExtensions(options.Extensions);
     if (options.Lenient) feed.SetReadMode(rmLenient);
     const bool loaded = LoadInput(feed, input, options.Fetch);
-    if (loaded && options.Lenient) WarnFindings(input, feed.Findings());
+    if (loaded && options.Lenient && !options.Quiet) WarnFindings(input, feed.Findings());
     if (!loaded) {
         if (options.Json) std::printf("%s\n", JsonText(Tagged(options, input, {{"notModified", true}})).c_str());
         else if (!options.Quiet) std::printf("not modified\n");

@@ -36,7 +36,7 @@ int Convert(const TConvertOptions& options)
         if (!options.Quiet) std::fprintf(options.Output == StandardStream ? stderr : stdout, "not modified\n");
         return ExitSuccess;
     }
-    if (options.Lenient) WarnFindings(options.Input, feed.Findings());
+    if (options.Lenient && !options.Quiet) WarnFindings(options.Input, feed.Findings());
     feed.XMLFileOptions().SetFinalLineFeed(true);
     if (options.Indent) feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doNodeAutoIndent));
     feed.SetSaveFormat(options.Format);
@@ -54,7 +54,7 @@ void AddConvertCommand(CLI::App& app, TRun& run)
         ->required();
     convert->add_option("OUTPUT", options->Output, "Where to save it: a file, or - for standard output (the default)");
     convert->add_flag("--indent", options->Indent, "Write the feed indented, one element per line");
-    convert->add_flag("-q,--quiet", options->Quiet, "Print nothing but the feed; warnings and failures still go to standard error");
+    convert->add_flag("-q,--quiet", options->Quiet, "Print nothing but the feed: no warnings, no \"not modified\"; failures still go to standard error");
     convert->add_flag_callback("--core-only", [options] { options->Extensions = false; },
                       "Write the feed's RSS 2.0 elements alone, leaving out the namespaced extensions it has");
     convert->add_flag("--lenient", options->Lenient,
