@@ -24,8 +24,8 @@ struct TFetchFlags {
 // --etag, --last-modified, --timeout and --verbose on a subcommand.
 void AddFetchFlags(CLI::App& subcommand, TFetchFlags& flags);
 
-// False when INPUT is a URL whose server answered "not modified": the feed
-// was not touched.
+// Reads every feed format. False when INPUT is a URL whose server answered
+// "not modified": the feed was not touched.
 bool LoadInput(TCorvane& feed, const std::string& input, const TFetchFlags& flags);
 // A file is replaced only once it is written whole; standard output is
 // written as the feed is made.
