@@ -29,13 +29,17 @@ int ParseFailure(const CLI::App& app, const CLI::ParseError& e)
 
 int Run(int argc, char** argv)
 {
-    CLI::App app("Check, convert and lint RSS 2.0 feeds", "corvane");
-    app.set_version_flag("--version", std::string("corvane ") + CORVANE_VERSION_STRING, "Print the version and exit");
+    CLI::App app("Check, convert, lint and dump RSS 2.0 feeds", "corvane");
+    app.set_version_flag("-v,--version", std::string("corvane ") + CORVANE_VERSION_STRING, "Print the version and exit");
     app.require_subcommand(1);
     TRun run;
     AddCheckCommand(app, run);
     AddConvertCommand(app, run);
     AddLintCommand(app, run);
+    AddDumpCommand(app, run);
+#ifdef CORVANE_TOOL_FETCH
+    AddPollCommand(app, run);
+#endif
     // CLI11 would report a misspelt subcommand as a missing one.
     if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](CLI::App* sub) { return sub->get_name() == argv[1]; }).empty()) {
         std::fprintf(stderr, "corvane: unknown subcommand \"%s\"; %s\n", Escaped(argv[1]).c_str(), SeeHelp);
