@@ -3,6 +3,7 @@
 // feed generators use instead (W3C-DTF, ISO 8601, RFC 3339 and others).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <corvane/model/CorvaneTypes.h>
@@ -27,6 +28,17 @@ enum class TRFC822Conformance {
 // How far a text that SetRFC822Text accepted keeps to RFC 822 (with RFC 1123
 // four-digit years).
 TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept;
+
+// The text as RFC 822 reads it, or "" when it is that already: comments in
+// parentheses dropped, runs of white space (tabs, folded lines) made one
+// space, the ends trimmed, a day name and a named or military zone in any
+// letter case written as RFC 822 does ("tHu" as "Thu", "pDt" as "PDT", "z"
+// as "Z"). A month name keeps its case, which readers differ on.
+std::string CanonicalRFC822(std::string_view text);
+
+// The English name of the day of the week of `date` ("Mon"), when `text`
+// opens with a day name that is another day; "" otherwise.
+std::string_view IncorrectDayOfWeek(std::string_view text, const TRFC822DateTime& date);
 
 // Reads a date that is not RFC 822 into `date` (its date-time and a zone
 // that RFC 822 allows where the text names one it can map: "Z" becomes

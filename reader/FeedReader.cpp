@@ -13,6 +13,8 @@
 #include <corvane/reader/ChannelElements.h>
 #include <corvane/reader/DocumentFaults.h>
 #include <corvane/reader/ExtensionReader.h>
+#include <corvane/reader/ReaderMessages.h>
+#include <corvane/platform/Format.h>
 #include <corvane/reader/ReadValues.h>
 
 namespace corvane {
@@ -54,6 +56,10 @@ void ReadGuid(const TReadContext& context, const IXMLNode& node, TRSSItemGUID& g
     // Without the attribute a guid is a permanent link: RSS 2.0 makes true its default.
     const IXMLNode permaLink = node.AttributeNodes().FindNode(Const::AtIsPermaLink);
     guid.SetIsPermaLink(!permaLink || permaLink.Text() == Const::TextTrue); // an empty value (Null) equals no text
+    if (context.Lenient() && permaLink && permaLink.Text() != Const::TextTrue && permaLink.Text() != Const::TextFalse)
+        context.ReportError(FindingCode::InvalidBooleanAttribute,
+                            Format(ReaderMsg::NotBoolean, context.PathOf("guid/@isPermaLink"), std::string(permaLink.Text())), node,
+                            "guid/@isPermaLink");
 }
 
 void ReadSource(const TReadContext& context, const IXMLNode& node, TRSSItemSource& source)
@@ -251,6 +257,7 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
     Within(root, [&] {
         ReadVersion(context, root, feed.Version);
         const IXMLNode channelNode = root.ChildNodes().Nodes(Const::ElChannel);
+        if (context.Lenient()) ReportRepeatedChildren(context, root.ChildNodes(), "/rss");
         Within(channelNode, [&] {
             std::optional<TExtensionReader> extensions;
             if (feed.Settings.KeepExtensions) extensions.emplace(doc, channelNode, !keepTree);

@@ -25,15 +25,16 @@ std::string TextOf(const TReadContext& context, const IXMLNode& node, std::strin
 
 bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t& number)
 {
+    const char* code = relative.find("/@") != std::string_view::npos ? FindingCode::InvalidIntegerAttribute : FindingCode::InvalidInteger;
     try {
         number = node.NodeValue().ToInteger();
         return true;
     } catch (const Exception& e) {
         if (!context.Lenient()) {
-            context.ReportError(FindingCode::InvalidInteger, e.Message(), node, relative);
+            context.ReportError(code, e.Message(), node, relative);
             throw;
         }
-        context.ReportError(FindingCode::InvalidInteger,
+        context.ReportError(code,
                             Format(ReaderMsg::NotWholeNumber, context.PathOf(relative), TextOf(context, node, relative)), node,
                             relative);
         return false;
@@ -42,7 +43,11 @@ bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_vie
 
 void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
 {
-    const std::string_view text = node.Text();
+    std::string_view text = node.Text();
+    // Comments, folded lines and the letter case RFC 822 ignores are read past
+    // here only: a strict load reads dates as it always has.
+    const std::string canonical = context.Lenient() ? CanonicalRFC822(text) : std::string();
+    if (!canonical.empty()) text = canonical;
     try {
         date.SetRFC822Text(text);
     } catch (const EConvertError& e) {
@@ -60,6 +65,9 @@ void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_vie
     }
     FlagAsPresent(date);
     if (!context.Lenient()) return;
+    if (const std::string_view actual = IncorrectDayOfWeek(text, date); !actual.empty())
+        context.Report(TFindingSeverity::Warning, FindingCode::IncorrectDOW,
+                       Format(ReaderMsg::IncorrectDay, context.PathOf(relative), std::string(text), std::string(actual)), node, relative);
     switch (RFC822ConformanceOf(text)) {
     case TRFC822Conformance::Valid: break;
     case TRFC822Conformance::Problematical:

@@ -19,6 +19,10 @@ inline constexpr const char* DuplicateValue = "%s holds '%s' more than once";
 inline constexpr const char* InvalidWidth = "image width %d is more than 144";
 inline constexpr const char* InvalidHeight = "image height %d is more than 400";
 inline constexpr const char* Negative = "%s must not be negative: %d";
+inline constexpr const char* NotPositive = "%s must be more than 0: %d";
+inline constexpr const char* PortNotPositive = "cloud port must be from 1 to 65535: %d";
+inline constexpr const char* NotBoolean = "%s must be true or false: '%s'";
+inline constexpr const char* IncorrectDay = "%s names the wrong day of the week: '%s' is a %s";
 inline constexpr const char* WPBlankLine = "Blank line before XML declaration";
 inline constexpr const char* EncodingMismatch = "The document is declared as UTF-8 but its bytes are not; read as windows-1252";
 
