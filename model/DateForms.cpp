@@ -1,6 +1,7 @@
 #include <corvane/model/DateForms.h>
 
 #include <array>
+#include <new>
 #include <string>
 
 #include <corvane/platform/DateTime.h>
@@ -216,7 +217,45 @@ bool ReadAsctime(std::string_view text, TRFC822DateTime& date)
     return Store(date, year, month, day, hour, minute, second, zoneText);
 }
 
+constexpr bool IsWhiteSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 } // namespace
+
+bool IsPlainRFC822(std::string_view text) noexcept
+{
+    if (!text.empty() && text.front() == ' ') return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || (IsWhiteSpace(c) && c != ' ') || (c == ' ' && i + 1 < text.size() && text[i + 1] == ' ')) return false;
+    }
+    return true;
+}
+
+std::string PlainRFC822(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    int depth = 0;
+    bool apart = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (depth > 0) {
+            if (c == '\\') ++i;
+            else if (c == '(') ++depth;
+            else if (c == ')') --depth;
+            continue;
+        }
+        if (c == '(' || IsWhiteSpace(c)) {
+            depth = c == '(' ? 1 : 0;
+            apart = true;
+            continue;
+        }
+        if (apart && !out.empty()) out.push_back(' ');
+        apart = false;
+        out.push_back(c);
+    }
+    return out;
+}
 
 bool IsRFC822Zone(std::string_view zone) noexcept
 {
@@ -247,9 +286,25 @@ static bool IsUsualLayout(std::string_view t) noexcept
     return day && month && IsRFC822Zone(t.substr(26));
 }
 
+bool IsRFC822ZoneInAnyCase(std::string_view zone)
+{
+    if (IsRFC822Zone(zone)) return true;
+    std::string upper(zone);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return IsRFC822Zone(upper);
+}
+
 TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept
 {
     if (IsUsualLayout(text)) return TRFC822Conformance::Valid;
+    if (!IsPlainRFC822(text)) {
+        try {
+            return RFC822ConformanceOf(PlainRFC822(text));
+        } catch (const std::bad_alloc&) {
+            return TRFC822Conformance::Invalid;
+        }
+    }
     TScanner s(text);
     bool problematical = false;
     if (!IsDigit(s.Peek())) {
@@ -280,18 +335,7 @@ TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept
 std::string CanonicalRFC822(std::string_view text)
 {
     if (IsUsualLayout(text)) return {};
-    std::string out;
-    out.reserve(text.size());
-    int depth = 0;
-    for (const char c : text) {
-        if (c == '(') ++depth;
-        else if (c == ')' && depth > 0) --depth;
-        else if (depth > 0) continue;
-        else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (!out.empty() && out.back() != ' ') out += ' ';
-        } else out += c;
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    std::string out = IsPlainRFC822(text) ? std::string(text) : PlainRFC822(text);
     // A day name first, a zone last: the words whose case RFC 822 ignores.
     std::size_t dayEnd = 0;
     while (dayEnd < out.size() && IsAsciiLetter(out[dayEnd])) ++dayEnd;
@@ -299,12 +343,9 @@ std::string CanonicalRFC822(std::string_view text)
         if (dayEnd == 3 && EqualsIgnoringAsciiCase(std::string_view(out).substr(0, 3), d)) out.replace(0, 3, d);
     const std::size_t zoneAt = out.rfind(' ') + 1;
     const std::string_view zone = std::string_view(out).substr(zoneAt);
-    if (zoneAt > 0 && !IsRFC822Zone(zone)) {
-        std::string upper(zone);
-        for (char& c : upper)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (IsRFC822Zone(upper)) out.replace(zoneAt, std::string::npos, upper);
-    }
+    if (zoneAt > 0 && !IsRFC822Zone(zone) && IsRFC822ZoneInAnyCase(zone))
+        for (std::size_t i = zoneAt; i < out.size(); ++i)
+            if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
     return out == text ? std::string() : out;
 }
 

@@ -13,6 +13,8 @@ namespace corvane {
 // True for the zones RFC 822 allows: UT, GMT, the North American zones (EST
 // ... PDT), a single military letter other than J, and +hhmm or -hhmm.
 bool IsRFC822Zone(std::string_view zone) noexcept;
+// The same in any letter case ("pdt", "z"), which RFC 822 ignores.
+bool IsRFC822ZoneInAnyCase(std::string_view zone);
 
 enum class TRFC822Conformance {
     Valid,
@@ -25,13 +27,22 @@ enum class TRFC822Conformance {
     Invalid
 };
 
+// Single spaces between the words, none before them, and no comment; a single
+// space at the end is the text form of an empty zone.
+bool IsPlainRFC822(std::string_view text) noexcept;
+
+// The text with RFC 822's linear white space (runs of spaces, tabs and line
+// breaks) and comments (parenthesised, nested, with "\" quoting) as single
+// spaces between the words, and none around them. A comment left open runs
+// to the end of the text.
+std::string PlainRFC822(std::string_view text);
+
 // How far a text that SetRFC822Text accepted keeps to RFC 822 (with RFC 1123
-// four-digit years).
+// four-digit years), in its plain form.
 TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept;
 
-// The text as RFC 822 reads it, or "" when it is that already: comments in
-// parentheses dropped, runs of white space (tabs, folded lines) made one
-// space, the ends trimmed, a day name and a named or military zone in any
+// The text as RFC 822 reads it, or "" when it is that already: its plain
+// form (PlainRFC822), with a day name and a named or military zone in any
 // letter case written as RFC 822 does ("tHu" as "Thu", "pDt" as "PDT", "z"
 // as "Z"). A month name keeps its case, which readers differ on.
 std::string CanonicalRFC822(std::string_view text);

@@ -21,8 +21,17 @@ inline constexpr std::string_view Geo = "http://www.w3.org/2003/01/geo/wgs84_pos
 inline constexpr std::string_view Xhtml = "http://www.w3.org/1999/xhtml";
 /// Bound to the prefix xml by definition; never declared.
 inline constexpr std::string_view Xml = "http://www.w3.org/XML/1998/namespace";
+/// That of the declarations themselves (xmlns, xmlns:p): no element or
+/// attribute of a document is in it.
+inline constexpr std::string_view Xmlns = "http://www.w3.org/2000/xmlns/";
 
 /// The prefix feeds use for a known namespace, or "" for another.
 std::string_view ConventionalPrefix(std::string_view namespaceURI) noexcept;
+
+/// The namespace that a prefix conventionally names in feeds ("itunes",
+/// "media", "dcterms", "rdf", ...: the modules of ConventionalPrefix and more),
+/// or "" for a prefix of no known module. A lenient load binds an undeclared
+/// prefix to it.
+std::string_view ConventionalNamespace(std::string_view prefix) noexcept;
 
 } // namespace corvane::Namespaces

@@ -14,6 +14,20 @@ inline constexpr const char* UndefinedElement = "UndefinedElement";
 inline constexpr const char* ProblematicalRFC822Date = "ProblematicalRFC822Date";
 inline constexpr const char* DuplicateValue = "DuplicateValue";
 inline constexpr const char* LoadFailed = "LoadFailed";
+inline constexpr const char* NotAFeed = "NotAFeed";
+inline constexpr const char* UnacceptedFormat = "UnacceptedFormat";
+// What a document of another format than RSS 2.0 shows.
+inline constexpr const char* InvalidRFC3339Date = "InvalidRFC3339Date";
+inline constexpr const char* NoRSSCounterpart = "NoRSSCounterpart";
+inline constexpr const char* InvalidJSONType = "InvalidJSONType";
+// The markup slips a lenient load mends.
+inline constexpr const char* BareAmpersand = "BareAmpersand";
+inline constexpr const char* ForbiddenCharacter = "ForbiddenCharacter";
+inline constexpr const char* HTMLEntity = "HTMLEntity";
+inline constexpr const char* UndefinedEntity = "UndefinedEntity";
+inline constexpr const char* InternalEntity = "InternalEntity";
+inline constexpr const char* ExternalEntity = "ExternalEntity";
+inline constexpr const char* UndeclaredPrefix = "UndeclaredPrefix";
 
 // What a document and a model can both show.
 inline constexpr const char* MissingTitle = "MissingTitle";

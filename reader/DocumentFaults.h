@@ -37,6 +37,6 @@ void ReportRepeatedChildren(const TReadContext& context, const IXMLNodeList& chi
 void ReportZero(const TReadContext& context, const IXMLNode& node, std::string_view relative, const char* code);
 
 // InvalidNonNegativeInteger for a number below 0.
-void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t value);
+void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t value);
 
 } // namespace corvane::reader

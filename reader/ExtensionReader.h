@@ -55,6 +55,8 @@ public:
     // The same as Keep for each of `children`, in order, into a list made
     // room for at once.
     void Keep(std::span<const TChild> children, TExtensionElements& into);
+    // The arena every list this load fills shares, made at the start.
+    const TExtensionArena& Arena() const noexcept { return Arena_; }
 
 private:
     bool IsCoreNamedExtension(const IXMLNode& child);
@@ -64,6 +66,10 @@ private:
     // declarations went into the scope (and must leave it with the element).
     TExtensionElement& Make(const IXMLNode& element, std::string_view name, const TXMLAttributeTexts& attributes,
                             TExtensionElements& into, bool& entered);
+    // Two prefixed attributes of one namespace and local name make the
+    // document not namespace-well-formed (and a save impossible): a parse
+    // error at the element's line.
+    void CheckAttributesApart(const TXMLAttributeTexts& attributes, std::string_view name);
 
     TXMLNamespaceScope Scope_;
     TXMLLineCounter Lines_;
@@ -82,6 +88,10 @@ private:
         bool Entered;
     };
     std::vector<TMade> Made_;
+    struct TExpandedName {
+        std::string_view Namespace, Local, Qualified;
+    };
+    std::vector<TExpandedName> Expanded_; // CheckAttributesApart's, kept for the next element
     // One arena for every list this load fills, made when the first element is kept.
     TExtensionArena Arena_;
 };

@@ -23,11 +23,14 @@ std::string TextOf(const TReadContext& context, const IXMLNode& node, std::strin
     }
 }
 
-bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t& number)
+namespace {
+
+template <class TNumber> bool ReadNumber(const TReadContext& context, const IXMLNode& node, std::string_view relative, TNumber& number)
 {
     const char* code = relative.find("/@") != std::string_view::npos ? FindingCode::InvalidIntegerAttribute : FindingCode::InvalidInteger;
     try {
-        number = node.NodeValue().ToInteger();
+        if constexpr (sizeof(TNumber) > 4) number = node.NodeValue().ToInt64();
+        else number = node.NodeValue().ToInteger();
         return true;
     } catch (const Exception& e) {
         if (!context.Lenient()) {
@@ -41,13 +44,21 @@ bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_vie
     }
 }
 
+} // namespace
+
+bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t& number)
+{
+    return ReadNumber(context, node, relative, number);
+}
+
+bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t& number)
+{
+    return ReadNumber(context, node, relative, number);
+}
+
 void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
 {
-    std::string_view text = node.Text();
-    // Comments, folded lines and the letter case RFC 822 ignores are read past
-    // here only: a strict load reads dates as it always has.
-    const std::string canonical = context.Lenient() ? CanonicalRFC822(text) : std::string();
-    if (!canonical.empty()) text = canonical;
+    const std::string_view text = node.Text();
     try {
         date.SetRFC822Text(text);
     } catch (const EConvertError& e) {
@@ -65,10 +76,14 @@ void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_vie
     }
     FlagAsPresent(date);
     if (!context.Lenient()) return;
-    if (const std::string_view actual = IncorrectDayOfWeek(text, date); !actual.empty())
+    // The date is kept as written; it is judged in the letter case RFC 822
+    // ignores in day names and zones.
+    const std::string canonical = CanonicalRFC822(text);
+    const std::string_view judged = canonical.empty() ? text : std::string_view(canonical);
+    if (const std::string_view actual = IncorrectDayOfWeek(judged, date); !actual.empty())
         context.Report(TFindingSeverity::Warning, FindingCode::IncorrectDOW,
                        Format(ReaderMsg::IncorrectDay, context.PathOf(relative), std::string(text), std::string(actual)), node, relative);
-    switch (RFC822ConformanceOf(text)) {
+    switch (RFC822ConformanceOf(judged)) {
     case TRFC822Conformance::Valid: break;
     case TRFC822Conformance::Problematical:
         context.Report(TFindingSeverity::Warning, FindingCode::ProblematicalRFC822Date,

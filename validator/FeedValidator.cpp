@@ -58,7 +58,7 @@ private:
     }
     void Date(const TRFC822DateTime& date, const std::string& path)
     {
-        if (date.Modified() && !IsRFC822Zone(date.TimeZone()))
+        if (date.Modified() && !IsRFC822ZoneInAnyCase(date.TimeZone()))
             Error(InvalidRFC2822Date, Format(Msg::ZoneNotRFC822, path, date.TimeZone()), path);
     }
     void Contact(const std::string& value, bool set, const std::string& path)
@@ -222,7 +222,7 @@ void TValidator::Item(const TRSSItem& item, int number)
         if (enclosure.URL().empty() || !IsAbsoluteURL(enclosure.URL()))
             Error(InvalidURLAttribute, Format(Msg::NotAbsoluteURL, base + "/enclosure/@url", enclosure.URL()), base + "/enclosure/@url");
         if (enclosure.Length() < 0)
-            Error(InvalidNonNegativeInteger, Format(Msg::NegativeLength, enclosure.Length()), base + "/enclosure/@length");
+            Error(InvalidNonNegativeInteger, Format(Msg::NegativeLength, static_cast<long long>(enclosure.Length())), base + "/enclosure/@length");
         if (enclosure.EnclosureType().empty())
             Error(MissingAttribute, Format(Msg::MissingRequired, base + "/enclosure/@type"), base + "/enclosure/@type");
     }
