@@ -115,7 +115,7 @@ void TChannelChildTally::Note(const TReadContext& context, const IXMLNode& child
     Tally(context, child, name, ChannelNames, ChannelRepeatable, Seen_, Const::ElChannel);
 }
 
-void ReportRepeatedChildren(const TReadContext& context, const IXMLNodeList& children, std::string_view parent)
+void ReportRepeatedChildren(const TReadContext& context, const IXMLNodeList& children, std::string_view parent, std::string_view only)
 {
     std::vector<std::string_view> seen;
     const int count = children.Count();
@@ -123,7 +123,7 @@ void ReportRepeatedChildren(const TReadContext& context, const IXMLNodeList& chi
         const IXMLNode child = children.Nodes(i);
         if (child.NodeType() != ntElement) continue;
         const std::string_view name = child.NodeName();
-        if (!InNoNamespace(child, name)) continue;
+        if (!InNoNamespace(child, name) || (!only.empty() && name != only)) continue;
         if (std::find(seen.begin(), seen.end(), name) == seen.end()) {
             seen.push_back(name);
             continue;
