@@ -28,8 +28,6 @@ double TimeSaves(TCorvane& feed, TFeedFormat format, int batch, long long& bytes
     return seconds / batch;
 }
 
-bool Measured(const TCaseResult& c) { return c.Ran && c.Error.empty() && c.Timing.MedianSeconds > 0; }
-
 } // namespace
 
 TFormatSaveResult MeasureFormatSaves(std::size_t n, const std::string& path, int reps)
@@ -60,12 +58,12 @@ void PrintFormatSaveTable(const TFormatSaveResult& r)
          {std::tuple<const char*, const TCaseResult*, long long>{"SaveToString, RSS 2.0", &r.RSS, r.RSSBytes},
           {"SaveToString, Atom 1.0", &r.Atom, r.AtomBytes},
           {"SaveToString, JSON Feed 1.1", &r.JSON, r.JSONBytes}}) {
-        if (!Measured(*c)) {
+        if (!IsMeasured(*c)) {
             std::printf("  %-30s %s\n", name, c->Error.empty() ? "not measured" : c->Error.c_str());
             continue;
         }
         std::printf("  %-30s %11.1f %8.2fx %9.1f %9.1f\n", name, c->Timing.MedianSeconds * 1e6,
-                    Measured(r.RSS) ? c->Timing.MedianSeconds / r.RSS.Timing.MedianSeconds : 0.0,
+                    IsMeasured(r.RSS) ? c->Timing.MedianSeconds / r.RSS.Timing.MedianSeconds : 0.0,
                     c->Timing.MedianSeconds * 1e9 / static_cast<double>(r.N), bytes / 1e6);
     }
 }
@@ -76,15 +74,12 @@ int PrintFormatSaveTargets(const std::vector<TFormatSaveResult>& results)
     for (const TFormatSaveResult& r : results)
         for (const auto& [name, c] : {std::pair<const char*, const TCaseResult*>{"Atom 1.0", &r.Atom}, {"JSON Feed 1.1", &r.JSON}}) {
             const std::string what = std::string("SaveToString as ") + name + " / as RSS 2.0, N = " + std::to_string(r.N);
-            if (!Measured(*c) || !Measured(r.RSS)) {
+            if (!IsMeasured(*c) || !IsMeasured(r.RSS)) {
                 std::printf("  %-70s %17s  MISS\n", what.c_str(), "not measured");
                 ++misses;
                 continue;
             }
-            const double ratio = c->Timing.MedianSeconds / r.RSS.Timing.MedianSeconds;
-            const bool pass = ratio <= FormatSaveRatioTarget;
-            std::printf("  %-70s %6.2fx <= %.2fx  %s\n", what.c_str(), ratio, FormatSaveRatioTarget, pass ? "PASS" : "MISS");
-            if (!pass) ++misses;
+            PrintVerdict(what, c->Timing.MedianSeconds / r.RSS.Timing.MedianSeconds, FormatSaveRatioTarget, misses);
         }
     return misses;
 }
