@@ -39,6 +39,15 @@ using corvane::bench::Summarise;
 
 constexpr double Target = 0.8;
 
+// CPU time of the calling thread: on a shared machine the wall clock of a
+// round moves with the other work, its own CPU time far less.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::string TenItemFeed(const std::string& id)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
@@ -144,6 +153,7 @@ std::size_t BareMultiLoop(const std::vector<std::string>& urls, std::size_t conc
 }
 
 std::size_t LoadThreads = corvane::TPollerOptions{}.LoadThreads;
+double CpuSeconds = 0; // of the last round, on the round's thread
 
 corvane::TPollerOptions Options(std::size_t concurrency)
 {
@@ -163,6 +173,7 @@ std::size_t PollRound(corvane::TPollStore* store, const std::vector<std::string>
                                                    : std::make_unique<corvane::TPoller>(Options(concurrency));
     for (const std::string& url : urls) poller->Add(url);
     std::size_t items = 0, failed = 0;
+    const double cpu = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     poller->RunDue([&](const corvane::TPollResult& r) {
         items += r.NewItems.size();
@@ -170,6 +181,7 @@ std::size_t PollRound(corvane::TPollStore* store, const std::vector<std::string>
         if (failed == 1 && r.Outcome != corvane::poLoaded) std::fprintf(stderr, "poll failed: %s\n", r.Error.c_str());
     });
     seconds = SecondsSince(start);
+    CpuSeconds = ThreadCpuSeconds() - cpu;
     return failed == 0 ? items : 0;
 }
 
@@ -215,7 +227,7 @@ int main(int argc, char** argv)
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("corvane-poll-bench." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::vector<double> bare, memory, sqlite;
+    std::vector<double> bare, memory, sqlite, bareCpu, memoryCpu, sqliteCpu;
     {
         TServer server(concurrency + 8);
         std::vector<std::string> urls;
@@ -223,34 +235,42 @@ int main(int argc, char** argv)
         BareMultiLoop(urls, concurrency); // warm-up
         for (int round = 0; round < rounds; ++round) {
             auto start = std::chrono::steady_clock::now();
+            const double cpu = ThreadCpuSeconds();
             if (BareMultiLoop(urls, concurrency) == 0) return 1;
+            bareCpu.push_back(ThreadCpuSeconds() - cpu);
             bare.push_back(SecondsSince(start));
             double seconds = 0;
             if (PollRound(nullptr, urls, concurrency, seconds) != static_cast<std::size_t>(feeds) * 10) return 1;
             memory.push_back(seconds);
+            memoryCpu.push_back(CpuSeconds);
             const std::string file = (dir / ("round" + std::to_string(round) + ".db")).string();
             corvane::TSQLitePollStore store(file);
             if (PollRound(&store, urls, concurrency, seconds) != static_cast<std::size_t>(feeds) * 10) return 1;
             sqlite.push_back(seconds);
+            sqliteCpu.push_back(CpuSeconds);
         }
     }
     const double floor = feeds / Summarise(bare).MedianSeconds;
-    std::printf("%d feeds of 10 items, %zu transfers in flight, %d rounds; feeds per second, median (slowest .. fastest):\n",
-                feeds, concurrency, rounds);
+    std::printf("%d feeds of 10 items, %zu transfers in flight, %zu load threads, %d rounds; feeds per second, median "
+                "(slowest .. fastest), and the CPU time of the round's thread:\n",
+                feeds, concurrency, LoadThreads, rounds);
     bool missed = false;
-    const auto row = [&](const char* name, const std::vector<double>& seconds, bool target) {
+    const double floorCpu = Summarise(bareCpu).MedianSeconds;
+    const auto row = [&](const char* name, const std::vector<double>& seconds, const std::vector<double>& cpu,
+                         bool target) {
         const auto t = Summarise(seconds);
         const double rate = feeds / t.MedianSeconds;
-        std::printf("  %-40s %9.0f /s  (%.0f .. %.0f)  %.2fx\n", name, rate, feeds / t.MaxSeconds, feeds / t.MinSeconds,
-                    rate / floor);
+        const double perFeed = Summarise(cpu).MedianSeconds;
+        std::printf("  %-34s %7.0f /s  (%.0f .. %.0f)  %.2fx   CPU %5.1f us/feed  %.2fx\n", name, rate,
+                    feeds / t.MaxSeconds, feeds / t.MinSeconds, rate / floor, perFeed / feeds * 1e6, perFeed / floorCpu);
         if (target) {
             missed = rate / floor < Target;
             std::printf("  target %.1fx: %s\n", Target, missed ? "MISS" : "PASS");
         }
     };
-    row("bare libcurl multi loop", bare, false);
-    row("TPoller, state in memory", memory, true);
-    row("TPoller, state in a SQLite file", sqlite, false);
+    row("bare libcurl multi loop", bare, bareCpu, false);
+    row("TPoller, state in memory", memory, memoryCpu, true);
+    row("TPoller, state in a SQLite file", sqlite, sqliteCpu, false);
 
     std::printf("peak resident memory of one round in a fresh process (%zu in flight):\n", concurrency);
     for (const int n : {1000, 10000, 100000}) {
