@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FindingCodes.h>
@@ -13,14 +15,17 @@
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
+#include <corvane/platform/PlatformConst.h>
 #include <corvane/reader/ReaderMessages.h>
 #include <corvane/platform/Published.h>
 #include <corvane/reader/AtomReader.h>
 #include <corvane/reader/FeedReader.h>
+#include <corvane/reader/MisplacedElements.h>
 #include <corvane/writer/AtomLayout.h>
 #include <corvane/reader/FormatDetect.h>
 #include <corvane/reader/JSONFeedReader.h>
 #include <corvane/reader/RDFReader.h>
+#include <corvane/reader/SourcePaths.h>
 #include <corvane/writer/FeedWriter.h>
 #include <corvane/writer/JSONFeedWriter.h>
 
@@ -47,11 +52,24 @@ TFinding NotWellFormedFinding(const EDOMParseError& e)
     return {TFindingSeverity::Error, FindingCode::NotWellFormed, message.substr(0, message.find('\r')), {}, e.Line()};
 }
 
+// Runs a step of a load with the standard library's failures of memory and
+// size raised as the library's own.
+template <class Step> void WithinMemory(Step step)
+{
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
+    } catch (const std::length_error&) {
+        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
+    }
+}
+
 // Runs the parse of a load; its failure is the load's one finding.
 template <class Parse> void ParseRecording(TFindings& findings, Parse parse)
 {
     try {
-        parse();
+        WithinMemory(parse);
     } catch (const EDOMParseError& e) {
         findings.push_back(NotWellFormedFinding(e));
         throw;
@@ -92,7 +110,11 @@ xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& 
     if (format == ffRDF) throw EXMLDocError(Format(MsgCannotSaveFormat, std::string(RDFFormatName)));
     if (format == ffAtom) return [feed](xml::TMarkupWriter& out) { WriteAtomFeed(out, feed); };
     const bool autoCreate = options.Options().Contains(doNodeAutoCreate);
-    return [feed, autoCreate](xml::TMarkupWriter& out) { WriteFeed(out, feed, autoCreate); };
+    const bool lineFeed = options.FinalLineFeed() && !Indented(options);
+    return [feed, autoCreate, lineFeed](xml::TMarkupWriter& out) {
+        WriteFeed(out, feed, autoCreate);
+        if (lineFeed) out.LineFeed();
+    };
 }
 
 } // namespace
@@ -107,6 +129,7 @@ std::span<const TPublishedProperty> TXMLFileOptions::PublishedProperties() const
                     [](const TXMLFileOptions& o) { return o.ParseOptions().Mask(); },
                     [](TXMLFileOptions& o, std::uint32_t m) { o.SetParseOptions(TParseOptions::FromMask(m)); }),
         Publish::Boolean<&TXMLFileOptions::SkipSync, &TXMLFileOptions::SetSkipSync>("SkipSync", true),
+        Publish::Boolean<&TXMLFileOptions::FinalLineFeed, &TXMLFileOptions::SetFinalLineFeed>("FinalLineFeed", true),
     };
     return properties;
 }
@@ -215,11 +238,15 @@ void TCorvane::RefuseDocument(const char* code, std::string message, int line)
 
 TFeedFormat TCorvane::DetectSourceFormat()
 {
-    const TDetectedFormat detected = DetectDocument(*Document_);
-    const int line = Document_->DocumentElement().Line();
-    if (!detected.IsFeed) RefuseDocument(FindingCode::NotAFeed, detected.NotAFeed, line);
+    TDetectedFormat detected = DetectDocument(*Document_);
+    // A lenient load also reads RSS that has lost its shape: a channel as the root, names in another case.
+    if (!detected.IsFeed && ReadMode_ == rmLenient && reader::IsRSSInOtherShape(Document_->DocumentElement()))
+        detected = TDetectedFormat{true, ffRSS, {}, {}};
+    // The line is found by reading the text again: only for a refusal.
+    if (!detected.IsFeed) RefuseDocument(FindingCode::NotAFeed, detected.NotAFeed, Document_->DocumentElement().Line());
     if (detected.Format != ffRSS && AcceptedFormats_ == afRSS)
-        RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(detected.Format, detected.Version), line);
+        RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(detected.Format, detected.Version),
+                       Document_->DocumentElement().Line());
     SourceFormat_ = detected.Format;
     SourceVersion_ = detected.Version;
     return detected.Format;
@@ -233,8 +260,12 @@ void TCorvane::ReadIntoNewModel(TFeedFormat format, const std::function<void(con
         Lines_ = ReadMode_ == rmLenient ? std::make_unique<TSourceLines>() : nullptr;
         // The model is RSS 2.0 whatever it was read from.
         if (format != ffRSS) Version_ = Const::DefaultVersion;
-        read({*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}});
+        WithinMemory([&] { read({*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}}); });
         if (format == ffRSS) SourceVersion_ = Version_;
+    } catch (const EOutOfMemory& e) {
+        // No fault of the feed that a lenient load could read past.
+        Findings_.push_back({TFindingSeverity::Error, FindingCode::LoadFailed, e.Message(), {}, 0});
+        throw;
     } catch (const EDOMParseError& e) {
         // Markup found not namespace-well-formed only as the tree is read
         // fails every mode, as a parse does.
@@ -291,6 +322,9 @@ TFindings TCorvane::Validate(TValidationProfile profile) const
     if (Lines_)
         for (TFinding& finding : findings)
             if (finding.Line == 0) finding.Line = LineOfPath(*Lines_, finding.Path);
+    // What the model was read from is what the findings speak of.
+    if (SourceFormat_ != ffRSS)
+        for (TFinding& finding : findings) finding.Path = SourcePathOf(SourceFormat_, finding.Path);
     return findings;
 }
 

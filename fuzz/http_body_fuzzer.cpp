@@ -1,6 +1,7 @@
 // An HTTP answer without the network: the first line is its Content-Type, the
-// rest its body, loaded as LoadFromURL loads a fetched one. The charset may be
-// written into the declaration only as one insertion that adds no line; the
+// rest its body (a feed of any format), loaded as LoadFromURL loads a
+// fetched one. The charset may be written into the declaration only as one
+// insertion that adds no line; the
 // load may fail, but only with one of the library's own exceptions; a feed
 // that loaded must save. Each body is loaded twice: as LoadFromURL loads it
 // and as the poller does.
@@ -75,9 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view body = lineEnd == std::string_view::npos ? std::string_view{} : input.substr(lineEnd + 1);
     CheckDeclaration(body, contentType);
 
-    // As LoadFromURL loads it, and as TPoller does: leniently, every format,
-    // with extensions kept and the new items told.
+    // As LoadFromURL loads it, and as TPoller does: leniently, with
+    // extensions kept and the new items told.
     corvane::TCorvane fetched;
+    fetched.SetAcceptedFormats(corvane::afAll);
     LoadAndSave(fetched, body, contentType);
     corvane::TCorvane polled;
     polled.SetReadMode(corvane::rmLenient);

@@ -13,6 +13,9 @@
 #include <corvane/reader/ChannelElements.h>
 #include <corvane/reader/DocumentFaults.h>
 #include <corvane/reader/ExtensionReader.h>
+#include <corvane/reader/MisplacedElements.h>
+#include <corvane/reader/ReaderMessages.h>
+#include <corvane/platform/Format.h>
 #include <corvane/reader/ReadValues.h>
 
 namespace corvane {
@@ -54,6 +57,10 @@ void ReadGuid(const TReadContext& context, const IXMLNode& node, TRSSItemGUID& g
     // Without the attribute a guid is a permanent link: RSS 2.0 makes true its default.
     const IXMLNode permaLink = node.AttributeNodes().FindNode(Const::AtIsPermaLink);
     guid.SetIsPermaLink(!permaLink || permaLink.Text() == Const::TextTrue); // an empty value (Null) equals no text
+    if (context.Lenient() && permaLink && permaLink.Text() != Const::TextTrue && permaLink.Text() != Const::TextFalse)
+        context.ReportError(FindingCode::InvalidBooleanAttribute,
+                            Format(ReaderMsg::NotBoolean, context.PathOf("guid/@isPermaLink"), std::string(permaLink.Text())), node,
+                            "guid/@isPermaLink");
 }
 
 void ReadSource(const TReadContext& context, const IXMLNode& node, TRSSItemSource& source)
@@ -90,6 +97,23 @@ struct TItemNodes {
     std::vector<TExtensionReader::TChild> Extensions; // kept when extensions are
 };
 
+// For a lenient read: a child whose name is an item element's in another
+// letter case (or with a Userland prefix) takes that element's place.
+bool TakeInOtherShape(const TReadContext& context, const IXMLNode& child, std::string_view name, TItemNodes& nodes)
+{
+    const std::string_view known = RSSNameOf(context, child, name, ItemElementNames);
+    if (known == name) return false;
+    if (known == Const::ElCategory) {
+        nodes.Categories.push_back(child);
+        return true;
+    }
+    std::size_t part = 0;
+    while (part < ItemPartCount && ItemPartNames[part] != known) ++part;
+    if (part == ItemPartCount || nodes.Part[part]) return false;
+    nodes.Part[part] = child;
+    return true;
+}
+
 // The item's own elements by their exact names, in one walk that keeps
 // everything else as the item's extensions.
 void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node, TRSSItem& item, TItemNodes& nodes,
@@ -101,6 +125,7 @@ void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node,
         const bool category = name == Const::ElCategory;
         std::size_t part = 0;
         while (part < ItemPartCount && ItemPartNames[part] != name) ++part;
+        if (part == ItemPartCount && !category && context.Lenient() && TakeInOtherShape(context, child, name, nodes)) return;
         if (extensions.IsExtension(child, category || part < ItemPartCount)) nodes.Extensions.push_back({child, name});
         else if (category) nodes.Categories.push_back(child);
         else if (part < ItemPartCount && !nodes.Part[part]) nodes.Part[part] = child;
@@ -127,6 +152,8 @@ void ReadItem(const TReadContext& context, const IXMLNode& node, TRSSItems& item
     else
         node.ChildNodes().FindNodes(ItemPartNames, nodes.Part, Const::ElCategory, &nodes.Categories,
                                     context.Lenient() ? &nodes.Others : nullptr);
+    if (!extensions)
+        std::erase_if(nodes.Others, [&](const IXMLNode& child) { return TakeInOtherShape(context, child, child.NodeName(), nodes); });
     if (!nodes.Others.empty()) ReportItemChildFaults(context, nodes.Others);
 
     const IXMLNode& title = part[ipTitle];
@@ -179,6 +206,7 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
     TItemNodes itemNodes;
     TChannelChildTally tally;
     int itemPosition = 0; // the items read before are no longer in the tree to be counted
+    bool language = false, docs = false;
     for (IXMLNode child = channelNode.FirstChild(); child;) {
         const IXMLNode next = child.NextSibling();
         // Only elements count: a processing instruction carries its target as its name.
@@ -186,7 +214,8 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             child = next;
             continue;
         }
-        const std::string_view name = child.RawName();
+        std::string_view name = child.RawName();
+        if (context.Lenient() && !IsChannelElementName(name)) name = RSSNameOf(context, child, name, ChannelElementNames);
         if (extensions && extensions->IsExtension(child, IsChannelElementName(name))) {
             extensions->Keep(child, name, channel.Extensions());
             child = next;
@@ -200,6 +229,8 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             context.LeaveItem();
             if (releaseItems && itemPosition > ItemsLeftInTree) children.Remove(child);
         } else {
+            language = language || name == Const::ElLanguage;
+            docs = docs || name == Const::ElDocs;
             Within(child, [&] {
                 if (name == Const::ElCategory) ReadChannelCategory(context, child, channel.Optional().Categories());
                 else if (name == Const::ElTitle) channel.Required().SetTitle(TextOf(context, child, name));
@@ -209,6 +240,30 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             });
         }
         child = next;
+    }
+    // A load that keeps what RSS 2.0 does not have also keeps what the feed
+    // left out, so that a save writes what it held.
+    if (extensions) {
+        channel.Optional().SetLanguageAbsent(!language);
+        channel.Optional().SetDocsAbsent(!docs);
+    }
+}
+
+// Items directly under rss, read after the channel's own, each with a finding.
+void ReadMisplacedItems(TReadContext& context, const IXMLNode& rss, TRSSItems& items, TExtensionReader* extensions,
+                        TSourceLines* lines)
+{
+    static constexpr std::array<std::string_view, 1> ItemName = {Const::ElItem};
+    TItemNodes itemNodes;
+    int misplaced = 0;
+    for (IXMLNode child = rss.FirstChild(); child; child = child.NextSibling()) {
+        if (child.NodeType() != ntElement || RSSNameOf(context, child, child.RawName(), ItemName) != Const::ElItem) continue;
+        ReportMisplacedItem(context, child, ++misplaced);
+        if (lines) lines->Items.push_back(context.LineOf(child));
+        const int position = items.Count() + 1;
+        context.EnterItem(position);
+        Within(child, [&] { ReadItem(context, child, items, itemNodes, extensions); }, position);
+        context.LeaveItem();
     }
 }
 
@@ -235,6 +290,21 @@ void ReadVersion(const TReadContext& context, const IXMLNode& root, std::string&
     version.clear();
 }
 
+
+
+// The `<?xml-stylesheet?>` instructions before the root element, which a
+// load that keeps what the feed holds keeps too.
+void ReadStyleSheets(TXMLDocument& doc, std::vector<std::string>& styleSheets)
+{
+    const IXMLNodeList nodes = doc.ChildNodes();
+    for (int i = 0; i < nodes.Count(); ++i) {
+        const IXMLNode node = nodes.Nodes(i);
+        if (node.NodeType() == ntElement) return;
+        if (node.NodeType() == ntProcessingInstr && node.NodeName() == Const::StyleSheetTarget)
+            styleSheets.push_back(std::string(node.Text()));
+    }
+}
+
 } // namespace
 
 void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
@@ -244,13 +314,17 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
     TReadContext context(doc, feed.Settings.Mode, feed.Settings.Findings);
     if (context.Lenient()) ReportSourceRepairs(context, doc);
 
+    if (feed.Settings.KeepExtensions) ReadStyleSheets(doc, channel.StyleSheets());
     IXMLNode root = doc.DocumentElement();
     // Nothing reads the loaded tree after the import, but for the write-back
     // of a changed document under doAutoSave.
     const bool keepTree = doc.Options().Contains(doAutoSave);
     Within(root, [&] {
-        ReadVersion(context, root, feed.Version);
-        const IXMLNode channelNode = root.ChildNodes().Nodes(Const::ElChannel);
+        const TRSSFrame frame = FindRSSFrame(context, root);
+        if (frame.Rss) ReadVersion(context, root, feed.Version);
+        if (context.Lenient()) ReportUserlandNamespace(context, frame);
+        if (context.Lenient() && frame.Rss) ReportRepeatedChildren(context, root.ChildNodes(), "/rss", Const::ElChannel);
+        const IXMLNode& channelNode = frame.Channel;
         Within(channelNode, [&] {
             std::optional<TExtensionReader> extensions;
             if (feed.Settings.KeepExtensions) extensions.emplace(doc, channelNode, !keepTree);
@@ -263,7 +337,8 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
             for (const auto& [required, code] : Required) {
                 const IXMLNode found = channelChildren.FindNode(required);
                 // An element in a namespace is never one of the channel's own.
-                if (!found || (extensions && !HasOwnChild(channelNode, required, *extensions))) {
+                const bool own = found && (!extensions || HasOwnChild(channelNode, required, *extensions));
+                if (!own && !(context.Lenient() && ChildNamedInAnyCase(channelNode, required))) {
                     std::string message(Const::MsgRequiredField);
                     message += required;
                     context.Fault(code, std::move(message), channelNode, required, [r = required] { ThrowMissing(r); });
@@ -272,6 +347,7 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
             TSourceLines* lines = context.Lenient() ? feed.Settings.Lines : nullptr;
             if (lines) lines->Channel = context.LineOf(channelNode);
             VisitChannel(context, channelNode, channel, items, !keepTree, extensions ? &*extensions : nullptr, lines);
+            if (context.Lenient() && frame.Rss) ReadMisplacedItems(context, frame.Rss, items, extensions ? &*extensions : nullptr, lines);
         });
     });
     if (!keepTree) doc.Clear();

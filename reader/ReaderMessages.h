@@ -18,6 +18,10 @@ inline constexpr const char* InvalidDay = "skipDays holds '%s', which is not a d
 inline constexpr const char* DuplicateValue = "%s holds '%s' more than once";
 inline constexpr const char* InvalidWidth = "image width %d is more than 144";
 inline constexpr const char* InvalidHeight = "image height %d is more than 400";
+inline constexpr const char* NotPositive = "%s must be more than 0: %d";
+inline constexpr const char* PortNotPositive = "cloud port must be from 1 to 65535: %d";
+inline constexpr const char* NotBoolean = "%s must be true or false: '%s'";
+inline constexpr const char* IncorrectDay = "%s names the wrong day of the week: '%s' is a %s";
 inline constexpr const char* Negative = "%s must not be negative: %lld";
 inline constexpr const char* WPBlankLine = "Blank line before XML declaration";
 inline constexpr const char* EncodingMismatch = "The document is declared as UTF-8 but its bytes are not; read as windows-1252";
@@ -28,6 +32,11 @@ inline constexpr const char* UndefinedEntity = "Entity '&%s;' is not declared; k
 inline constexpr const char* InternalEntity = "Entity '&%s;' of the document type declaration expanded";
 inline constexpr const char* ExternalEntity = "External entity '&%s;' is never read; left out";
 inline constexpr const char* UndeclaredPrefix = "Namespace prefix '%s' is not declared; bound to %s";
+inline constexpr const char* ChannelAsRoot = "The document element is channel, not rss; read as the feed's channel";
+inline constexpr const char* MisplacedItem = "An item directly under rss, outside the channel; read as one of its items";
+inline constexpr const char* UserlandNamespace =
+    "The feed's elements are in an old namespace of RSS 2.0 (Userland's or Harvard's); read as RSS 2.0";
+inline constexpr const char* ElementNameCase = "Element <%s> read as <%s>, the RSS 2.0 element in another letter case";
 
 // What a document that is no feed, or a feed of a format the load does not
 // accept, is told as.
