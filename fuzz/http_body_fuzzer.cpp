@@ -1,10 +1,9 @@
 // An HTTP answer without the network: the first line is its Content-Type, the
 // rest its body (a feed of any format), loaded as LoadFromURL loads a
 // fetched one. The charset may be written into the declaration only as one
-// insertion that adds no line; the
-// load may fail, but only with one of the library's own exceptions; a feed
-// that loaded must save. Each body is loaded twice: as LoadFromURL loads it
-// and as the poller does.
+// insertion that adds no line; the load may fail, but only with one of the
+// library's own exceptions; a feed that loaded must save. Each body is loaded
+// twice: as LoadFromURL loads it and as the poller does.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
