@@ -25,6 +25,7 @@
 #include <corvane/reader/FormatDetect.h>
 #include <corvane/reader/JSONFeedReader.h>
 #include <corvane/reader/RDFReader.h>
+#include <corvane/reader/SourcePaths.h>
 #include <corvane/writer/FeedWriter.h>
 #include <corvane/writer/JSONFeedWriter.h>
 
@@ -109,7 +110,11 @@ xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& 
     if (format == ffRDF) throw EXMLDocError(Format(MsgCannotSaveFormat, std::string(RDFFormatName)));
     if (format == ffAtom) return [feed](xml::TMarkupWriter& out) { WriteAtomFeed(out, feed); };
     const bool autoCreate = options.Options().Contains(doNodeAutoCreate);
-    return [feed, autoCreate](xml::TMarkupWriter& out) { WriteFeed(out, feed, autoCreate); };
+    const bool lineFeed = options.FinalLineFeed() && !Indented(options);
+    return [feed, autoCreate, lineFeed](xml::TMarkupWriter& out) {
+        WriteFeed(out, feed, autoCreate);
+        if (lineFeed) out.LineFeed();
+    };
 }
 
 } // namespace
@@ -124,6 +129,7 @@ std::span<const TPublishedProperty> TXMLFileOptions::PublishedProperties() const
                     [](const TXMLFileOptions& o) { return o.ParseOptions().Mask(); },
                     [](TXMLFileOptions& o, std::uint32_t m) { o.SetParseOptions(TParseOptions::FromMask(m)); }),
         Publish::Boolean<&TXMLFileOptions::SkipSync, &TXMLFileOptions::SetSkipSync>("SkipSync", true),
+        Publish::Boolean<&TXMLFileOptions::FinalLineFeed, &TXMLFileOptions::SetFinalLineFeed>("FinalLineFeed", true),
     };
     return properties;
 }
@@ -233,13 +239,14 @@ void TCorvane::RefuseDocument(const char* code, std::string message, int line)
 TFeedFormat TCorvane::DetectSourceFormat()
 {
     TDetectedFormat detected = DetectDocument(*Document_);
-    const int line = Document_->DocumentElement().Line();
     // A lenient load also reads RSS that has lost its shape: a channel as the root, names in another case.
     if (!detected.IsFeed && ReadMode_ == rmLenient && reader::IsRSSInOtherShape(Document_->DocumentElement()))
         detected = TDetectedFormat{true, ffRSS, {}, {}};
-    if (!detected.IsFeed) RefuseDocument(FindingCode::NotAFeed, detected.NotAFeed, line);
+    // The line is found by reading the text again: only for a refusal.
+    if (!detected.IsFeed) RefuseDocument(FindingCode::NotAFeed, detected.NotAFeed, Document_->DocumentElement().Line());
     if (detected.Format != ffRSS && AcceptedFormats_ == afRSS)
-        RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(detected.Format, detected.Version), line);
+        RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(detected.Format, detected.Version),
+                       Document_->DocumentElement().Line());
     SourceFormat_ = detected.Format;
     SourceVersion_ = detected.Version;
     return detected.Format;
@@ -315,6 +322,9 @@ TFindings TCorvane::Validate(TValidationProfile profile) const
     if (Lines_)
         for (TFinding& finding : findings)
             if (finding.Line == 0) finding.Line = LineOfPath(*Lines_, finding.Path);
+    // What the model was read from is what the findings speak of.
+    if (SourceFormat_ != ffRSS)
+        for (TFinding& finding : findings) finding.Path = SourcePathOf(SourceFormat_, finding.Path);
     return findings;
 }
 

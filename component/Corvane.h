@@ -66,6 +66,14 @@ public:
     bool SkipSync() const noexcept { return SkipSync_; }
     void SetSkipSync(bool skip) noexcept { SkipSync_ = skip; }
     ///@}
+    ///@{
+    /// Default false, which writes the document's last byte as the `>` of
+    /// `</rss>`. True: a save that is not indented ends with a line feed, as
+    /// text files do (an indented save always ends with one). Stored with a
+    /// form only while true.
+    bool FinalLineFeed() const noexcept { return FinalLineFeed_; }
+    void SetFinalLineFeed(bool on) noexcept { FinalLineFeed_ = on; }
+    ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
@@ -74,6 +82,7 @@ private:
     TXMLDocOptions Options_;
     TParseOptions ParseOptions_;
     bool SkipSync_ = false;
+    bool FinalLineFeed_ = false;
 };
 
 /// The feed component: one RSS 2.0 document (`<rss version>` with one `<channel>`
@@ -189,7 +198,9 @@ public:
     /// and the profile, and returns what it found (ValidateFeed). After a
     /// lenient load each finding gets the line of the element it concerns, or
     /// of its item or channel child, in the document read; a model changed
-    /// since may point at lines of elements that were there.
+    /// since may point at lines of elements that were there. After a load of
+    /// another format than RSS the paths name the source's elements
+    /// ("feed/entry[3]/id" for the guid of the third item of an Atom feed).
     TFindings Validate(TValidationProfile profile = vpCore) const;
 
     /// Writes the feed as an RSS 2.0 file, built afresh from the model, which is

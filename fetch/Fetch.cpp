@@ -7,7 +7,9 @@ namespace corvane {
 
 void LoadFromHTTPBody(TCorvane& feed, std::string body, std::string_view contentType)
 {
-    http::DeclareCharset(body, http::XmlCharset(contentType));
+    // A JSON Feed has no XML declaration to carry the charset.
+    const std::size_t first = body.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || body[first] != '{') http::DeclareCharset(body, http::XmlCharset(contentType));
     feed.LoadFromString(body);
 }
 

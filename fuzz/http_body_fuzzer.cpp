@@ -1,5 +1,6 @@
 // An HTTP answer without the network: the first line is its Content-Type, the
-// rest its body, loaded as LoadFromURL loads a fetched one. The charset may be
+// rest its body (a feed of any format), loaded as LoadFromURL loads a
+// fetched one. The charset may be
 // written into the declaration only as one insertion that adds no line; the
 // load may fail, but only with one of the library's own exceptions; a feed
 // that loaded must save.
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckDeclaration(body, contentType);
 
     corvane::TCorvane feed;
+    feed.SetAcceptedFormats(corvane::afAll);
     try {
         corvane::LoadFromHTTPBody(feed, std::string(body), contentType);
     } catch (const corvane::Exception&) {

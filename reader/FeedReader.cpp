@@ -14,6 +14,8 @@
 #include <corvane/reader/DocumentFaults.h>
 #include <corvane/reader/ExtensionReader.h>
 #include <corvane/reader/MisplacedElements.h>
+#include <corvane/reader/ReaderMessages.h>
+#include <corvane/platform/Format.h>
 #include <corvane/reader/ReadValues.h>
 
 namespace corvane {
@@ -55,6 +57,10 @@ void ReadGuid(const TReadContext& context, const IXMLNode& node, TRSSItemGUID& g
     // Without the attribute a guid is a permanent link: RSS 2.0 makes true its default.
     const IXMLNode permaLink = node.AttributeNodes().FindNode(Const::AtIsPermaLink);
     guid.SetIsPermaLink(!permaLink || permaLink.Text() == Const::TextTrue); // an empty value (Null) equals no text
+    if (context.Lenient() && permaLink && permaLink.Text() != Const::TextTrue && permaLink.Text() != Const::TextFalse)
+        context.ReportError(FindingCode::InvalidBooleanAttribute,
+                            Format(ReaderMsg::NotBoolean, context.PathOf("guid/@isPermaLink"), std::string(permaLink.Text())), node,
+                            "guid/@isPermaLink");
 }
 
 void ReadSource(const TReadContext& context, const IXMLNode& node, TRSSItemSource& source)
@@ -200,6 +206,7 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
     TItemNodes itemNodes;
     TChannelChildTally tally;
     int itemPosition = 0; // the items read before are no longer in the tree to be counted
+    bool language = false, docs = false;
     for (IXMLNode child = channelNode.FirstChild(); child;) {
         const IXMLNode next = child.NextSibling();
         // Only elements count: a processing instruction carries its target as its name.
@@ -222,6 +229,8 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             context.LeaveItem();
             if (releaseItems && itemPosition > ItemsLeftInTree) children.Remove(child);
         } else {
+            language = language || name == Const::ElLanguage;
+            docs = docs || name == Const::ElDocs;
             Within(child, [&] {
                 if (name == Const::ElCategory) ReadChannelCategory(context, child, channel.Optional().Categories());
                 else if (name == Const::ElTitle) channel.Required().SetTitle(TextOf(context, child, name));
@@ -231,6 +240,12 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             });
         }
         child = next;
+    }
+    // A load that keeps what RSS 2.0 does not have also keeps what the feed
+    // left out, so that a save writes what it held.
+    if (extensions) {
+        channel.Optional().SetLanguageAbsent(!language);
+        channel.Optional().SetDocsAbsent(!docs);
     }
 }
 
@@ -275,6 +290,21 @@ void ReadVersion(const TReadContext& context, const IXMLNode& root, std::string&
     version.clear();
 }
 
+
+
+// The `<?xml-stylesheet?>` instructions before the root element, which a
+// load that keeps what the feed holds keeps too.
+void ReadStyleSheets(TXMLDocument& doc, std::vector<std::string>& styleSheets)
+{
+    const IXMLNodeList nodes = doc.ChildNodes();
+    for (int i = 0; i < nodes.Count(); ++i) {
+        const IXMLNode node = nodes.Nodes(i);
+        if (node.NodeType() == ntElement) return;
+        if (node.NodeType() == ntProcessingInstr && node.NodeName() == Const::StyleSheetTarget)
+            styleSheets.push_back(std::string(node.Text()));
+    }
+}
+
 } // namespace
 
 void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
@@ -284,6 +314,7 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
     TReadContext context(doc, feed.Settings.Mode, feed.Settings.Findings);
     if (context.Lenient()) ReportSourceRepairs(context, doc);
 
+    if (feed.Settings.KeepExtensions) ReadStyleSheets(doc, channel.StyleSheets());
     IXMLNode root = doc.DocumentElement();
     // Nothing reads the loaded tree after the import, but for the write-back
     // of a changed document under doAutoSave.
@@ -292,6 +323,7 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
         const TRSSFrame frame = FindRSSFrame(context, root);
         if (frame.Rss) ReadVersion(context, root, feed.Version);
         if (context.Lenient()) ReportUserlandNamespace(context, frame);
+        if (context.Lenient() && frame.Rss) ReportRepeatedChildren(context, root.ChildNodes(), "/rss", Const::ElChannel);
         const IXMLNode& channelNode = frame.Channel;
         Within(channelNode, [&] {
             std::optional<TExtensionReader> extensions;
