@@ -213,7 +213,13 @@ TEST(MarkupRepair, StrictLoadsStillFailAndOtherFaultsStillFailWithTheirLine)
         TCorvane strict;
         EXPECT_THROW(strict.LoadFromString(test::ReadFile(test::Fixture(std::string("lenient/") + name))), EDOMParseError);
     }
-    // A mended slip does not hide a fault that is not one.
+    // A mended slip does not hide a fault that is not one, and leaves no finding beside it.
+    TCorvane twice;
+    twice.SetReadMode(rmLenient);
+    twice.SetKeepExtensions(true);
+    EXPECT_THROW(twice.LoadFromString(Rss("<copyright>a & b</copyright><a:e xmlns:a=\"urn:x\" xmlns:b=\"urn:x\" a:k=\"1\" b:k=\"2\"/>")),
+                 EDOMParseError);
+    EXPECT_EQ(Places(twice.Findings()), "2 error NotWellFormed \n");
     TCorvane feed;
     feed.SetReadMode(rmLenient);
     try {
