@@ -180,6 +180,12 @@ TEST(MarkupRepair, EntityExpansionFailsClearlyPastItsLimitsInEveryMode)
         {"billion empty laughs", nothing, "&lol9;", "Expanding entity \"lol"},
         {"nested too deep", deep, "&e20;", "is nested more than 16 references deep"},
         {"recursive", "<!DOCTYPE rss [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>\n", "&a;", "Entity \"a\" refers to itself"},
+        // One entity of 64 KiB named 20,000 times: 1.3 GB if it were all expanded.
+        {"quadratic", "<!DOCTYPE rss [<!ENTITY big \"" + std::string(65536, 'x') + "\">]>\n", [] {
+             std::string refs;
+             for (int i = 0; i < 20000; ++i) refs += "&big;";
+             return refs;
+         }(), "Expanding entity \"big\" exceeds the limit"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
