@@ -7,8 +7,7 @@ namespace corvane {
 
 void LoadFromHTTPBody(TCorvane& feed, std::string body, std::string_view contentType)
 {
-    http::DeclareCharset(body, http::XmlCharset(contentType));
-    feed.LoadFromString(body);
+    feed.LoadFromString(body, http::XmlCharset(contentType));
 }
 
 TFetchResult LoadFromURL(TCorvane& feed, const std::string& url, const TFetchOptions& options)

@@ -72,8 +72,6 @@ std::string_view TExtensionArenaResource::InternCopy(std::string_view uri)
     return made;
 }
 
-namespace detail {
-
 void TArenaText::Copy(std::string_view text, TExtensionArenaResource& arena)
 {
     if (text.size() > UINT32_MAX) throw std::length_error("extension text too long");
@@ -87,8 +85,6 @@ void TArenaText::Copy(std::string_view text, TExtensionArenaResource& arena)
     if (size > 0) std::memmove(const_cast<char*>(Data), text.data(), size);
     Size = size;
 }
-
-} // namespace detail
 
 // ---- TExtensionElements ----------------------------------------------------
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/IndirectIterator.h>
 
 namespace corvane {
@@ -31,7 +32,7 @@ class TExtensionElement;
 
 /// An attribute to append: NamespaceURI is empty for a plain attribute (the
 /// default namespace never reaches attributes).
-struct TExtensionAttribute {
+struct CORVANE_EXPORT TExtensionAttribute {
     std::string_view NamespaceURI; ///< "" for a plain attribute
     std::string_view Prefix;       ///< as read or made; a hint for writing
     std::string_view LocalName;    ///< the name without its prefix
@@ -40,7 +41,7 @@ struct TExtensionAttribute {
 
 /// A run of character data inside an element. Before is the number of child
 /// elements that precede it, which places it among them in document order.
-struct TExtensionText {
+struct CORVANE_EXPORT TExtensionText {
     std::size_t Before = 0; ///< child elements before the run
     std::string_view Text;  ///< the characters, references resolved
     bool CData = false;     ///< read from (and written as) a CDATA section
@@ -49,7 +50,7 @@ struct TExtensionText {
 /// Memory handed out in blocks and given back all at once: the arena of a
 /// tree, shared by the lists that a load fills. Blocks stay small enough for
 /// the allocator to keep reusing them from load to load.
-class TExtensionArenaResource {
+class CORVANE_EXPORT TExtensionArenaResource {
 public:
     /// An empty arena whose first block will hold firstBlock bytes.
     explicit TExtensionArenaResource(std::size_t firstBlock) noexcept : NextBlock_(firstBlock) {}
@@ -107,10 +108,8 @@ private:
 
 using TExtensionArena = std::shared_ptr<TExtensionArenaResource>;
 
-namespace detail {
-
 /// A text in an arena: a view of its bytes and the room it may grow into in place.
-struct TArenaText {
+struct CORVANE_EXPORT TArenaText {
     const char* Data = nullptr;
     std::uint32_t Size = 0;
     std::uint32_t Capacity = 0; ///< 0: not its own (shared or none), never written to
@@ -167,13 +166,11 @@ template <class T> void TArenaArray<T>::Reserve(std::size_t count, TExtensionAre
     Capacity = static_cast<std::uint32_t>(count);
 }
 
-} // namespace detail
-
 /// An ordered list of extension elements: the Extensions() of the channel and
 /// of an item, and the child elements of an extension element. Items(i)
 /// raises EListError outside 0 .. Count-1; references stay valid until the
 /// element is removed or its list freed.
-class TExtensionElements {
+class CORVANE_EXPORT TExtensionElements {
 public:
     TExtensionElements() = default;
     ~TExtensionElements();
@@ -251,12 +248,12 @@ private:
     TExtensionArena Arena_;                    ///< a top-level list's, made on first use
     TExtensionArenaResource* Resource_ = nullptr; ///< where elements come from
     TExtensionElement* Owner_ = nullptr;       ///< the element whose children these are, or null
-    detail::TArenaArray<TExtensionElement*> Items_;
+    TArenaArray<TExtensionElement*> Items_;
 };
 
 /// One extension element, made by TExtensionElements::Add. Everything it
 /// holds is in the arena of its list: it is never destroyed on its own.
-class TExtensionElement {
+class CORVANE_EXPORT TExtensionElement {
 public:
     TExtensionElement(const TExtensionElement&) = delete;
     TExtensionElement& operator=(const TExtensionElement&) = delete;
@@ -302,8 +299,8 @@ public:
         // Inline: a load appends every attribute it keeps through here.
         TExtensionArenaResource& arena = *Arena_;
         const std::string_view uri = attribute.NamespaceURI.empty() ? std::string_view() : arena.Intern(attribute.NamespaceURI);
-        Attributes_.Push({{uri.data(), static_cast<std::uint32_t>(uri.size()), 0}, detail::TArenaText::Of(attribute.Prefix, arena),
-                          detail::TArenaText::Of(attribute.LocalName, arena), detail::TArenaText::Of(attribute.Value, arena)},
+        Attributes_.Push({{uri.data(), static_cast<std::uint32_t>(uri.size()), 0}, TArenaText::Of(attribute.Prefix, arena),
+                          TArenaText::Of(attribute.LocalName, arena), TArenaText::Of(attribute.Value, arena)},
                          arena);
     }
     /// Room for that many attributes without growing step by step.
@@ -326,7 +323,7 @@ public:
         // Inline: a load appends every text it keeps through here. Most
         // elements hold one run.
         if (Texts_.Capacity == 0) Texts_.Reserve(1, *Arena_);
-        Texts_.Push({detail::TArenaText::Of(text, *Arena_), static_cast<std::uint32_t>(Children_.Count()), cdata}, *Arena_);
+        Texts_.Push({TArenaText::Of(text, *Arena_), static_cast<std::uint32_t>(Children_.Count()), cdata}, *Arena_);
     }
     /// All text runs of the element itself, joined (not those of its children).
     std::string Text() const;
@@ -337,29 +334,29 @@ private:
     friend class TExtensionElements;
     TExtensionElement(TExtensionArenaResource& arena, std::string_view namespaceURI, std::string_view localName,
                       std::string_view prefix)
-        : Arena_(&arena), LocalName_(detail::TArenaText::Of(localName, arena)), Prefix_(detail::TArenaText::Of(prefix, arena)),
+        : Arena_(&arena), LocalName_(TArenaText::Of(localName, arena)), Prefix_(TArenaText::Of(prefix, arena)),
           Children_(&arena, this)
     {
         const std::string_view uri = arena.Intern(namespaceURI);
         NamespaceURI_ = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
     }
     struct TAttribute {
-        detail::TArenaText NamespaceURI, Prefix, LocalName, Value;
+        TArenaText NamespaceURI, Prefix, LocalName, Value;
     };
     struct TRun {
-        detail::TArenaText Text;
+        TArenaText Text;
         std::uint32_t Before;
         bool CData;
     };
     TAttribute* FindOwn(std::string_view localName, std::string_view namespaceURI) const noexcept;
 
     TExtensionArenaResource* Arena_;
-    detail::TArenaText NamespaceURI_;
-    detail::TArenaText LocalName_;
-    detail::TArenaText Prefix_;
+    TArenaText NamespaceURI_;
+    TArenaText LocalName_;
+    TArenaText Prefix_;
     int Line_ = 0;
-    detail::TArenaArray<TAttribute> Attributes_;
-    detail::TArenaArray<TRun> Texts_;
+    TArenaArray<TAttribute> Attributes_;
+    TArenaArray<TRun> Texts_;
     TExtensionElements Children_;
 };
 

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include <corvane/platform/CorvaneExport.h>
+
 namespace corvane::Namespaces {
 
 inline constexpr std::string_view Content = "http://purl.org/rss/1.0/modules/content/";
@@ -17,6 +19,6 @@ inline constexpr std::string_view Podcast = "https://podcastindex.org/namespace/
 inline constexpr std::string_view Xml = "http://www.w3.org/XML/1998/namespace";
 
 /// The prefix feeds use for a known namespace, or "" for another.
-std::string_view ConventionalPrefix(std::string_view namespaceURI) noexcept;
+CORVANE_EXPORT std::string_view ConventionalPrefix(std::string_view namespaceURI) noexcept;
 
 } // namespace corvane::Namespaces

@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Extension.h>
 
 namespace corvane {
 
 /// Reads the elements of one namespace in a channel's or an item's extensions.
-class TModuleView {
+class CORVANE_EXPORT TModuleView {
 public:
     /// A view of the elements of extensions in namespaceURI.
     TModuleView(const TExtensionElements& extensions, std::string_view namespaceURI) noexcept
@@ -47,7 +48,7 @@ private:
 
 /// Writes the elements of one namespace into a channel's or an item's
 /// extensions, naming new ones with the module's prefix.
-class TModuleEditor {
+class CORVANE_EXPORT TModuleEditor {
 public:
     /// An editor of the elements of extensions in namespaceURI.
     TModuleEditor(TExtensionElements& extensions, std::string_view namespaceURI, std::string_view prefix) noexcept

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Channel.h>
 #include <corvane/model/Findings.h>
 #include <corvane/model/Item.h>
@@ -26,6 +27,6 @@ inline constexpr std::array<std::string_view, 3> ValidationProfileNames = {"rss"
 // holds the placeholder its getter supplies) counts as missing. What only a
 // document shows (an element given twice, a date's two-digit year) a lenient
 // load reports instead.
-TFindings ValidateFeed(const TRSSChannel& channel, const TRSSItems& items, TValidationProfile profile = vpCore);
+CORVANE_EXPORT TFindings ValidateFeed(const TRSSChannel& channel, const TRSSItems& items, TValidationProfile profile = vpCore);
 
 } // namespace corvane
