@@ -171,6 +171,11 @@ void TCorvane::ImportFromDocument()
     try {
         Lines_ = ReadMode_ == rmLenient ? std::make_unique<TSourceLines>() : nullptr;
         ImportFeed(*Document_, {*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}});
+    } catch (const EDOMParseError& e) {
+        // Markup found not namespace-well-formed only as the tree is read
+        // fails every mode, as a parse does.
+        Findings_.push_back(NotWellFormedFinding(e));
+        throw;
     } catch (const Exception& e) {
         // The reader records each fault it knows before it raises; a failure
         // it does not know is recorded here. A lenient load keeps what it read.

@@ -15,8 +15,17 @@ inline constexpr std::string_view Atom = "http://www.w3.org/2005/Atom";
 inline constexpr std::string_view ITunes = "http://www.itunes.com/dtds/podcast-1.0.dtd";
 inline constexpr std::string_view MediaRSS = "http://search.yahoo.com/mrss/";
 inline constexpr std::string_view Podcast = "https://podcastindex.org/namespace/1.0";
+inline constexpr std::string_view Syndication = "http://purl.org/rss/1.0/modules/syndication/";
+inline constexpr std::string_view Admin = "http://webns.net/mvcb/";
+inline constexpr std::string_view BlogChannel = "http://backend.userland.com/blogChannelModule";
+inline constexpr std::string_view CreativeCommons = "http://backend.userland.com/creativeCommonsRssModule";
+inline constexpr std::string_view Geo = "http://www.w3.org/2003/01/geo/wgs84_pos#";
+inline constexpr std::string_view Xhtml = "http://www.w3.org/1999/xhtml";
 /// Bound to the prefix xml by definition; never declared.
 inline constexpr std::string_view Xml = "http://www.w3.org/XML/1998/namespace";
+/// That of the declarations themselves (xmlns, xmlns:p): no element or
+/// attribute of a document is in it.
+inline constexpr std::string_view Xmlns = "http://www.w3.org/2000/xmlns/";
 
 /// The prefix feeds use for a known namespace, or "" for another.
 CORVANE_EXPORT std::string_view ConventionalPrefix(std::string_view namespaceURI) noexcept;

@@ -44,7 +44,7 @@ void TAtom::SetSelfLink(std::string href, std::string type)
     TExtensionElements& list = Writable();
     for (int i = list.Count() - 1; i >= 0; --i) {
         const TExtensionElement& e = list.Items(i);
-        if (e.NamespaceURI() == Namespaces::Atom && e.LocalName() == "link" && e.Attribute("rel") == "self") list.Remove(e);
+        if (e.LocalName() == "link" && Namespaces::InModule(e.NamespaceURI(), Namespaces::Atom) && e.Attribute("rel") == "self") list.Remove(e);
     }
     if (!href.empty()) AddLink({std::move(href), "self", std::move(type), {}});
 }

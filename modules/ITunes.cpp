@@ -26,7 +26,7 @@ bool TITunesChannelView::Complete() const { return IsYes(TextOf("complete")); }
 std::string TITunesChannelView::OwnerPart(std::string_view part) const
 {
     const TExtensionElement* owner = Element("owner");
-    const TExtensionElement* found = owner ? owner->Children().Find(Namespaces::ITunes, part) : nullptr;
+    const TExtensionElement* found = owner ? FindInModule(owner->Children(), Namespaces::ITunes, part) : nullptr;
     return found ? found->Text() : std::string();
 }
 
@@ -36,7 +36,7 @@ std::vector<TITunesCategory> TITunesChannelView::Categories() const
     for (const TExtensionElement* e : Elements("category")) {
         TITunesCategory& category = categories.emplace_back();
         category.Text = e->Attribute("text");
-        for (const TExtensionElement* sub : e->Children().FindAll(Namespaces::ITunes, "category"))
+        for (const TExtensionElement* sub : FindAllInModule(e->Children(), Namespaces::ITunes, "category"))
             category.Subcategories.push_back(sub->Attribute("text"));
     }
     return categories;

@@ -31,7 +31,7 @@ long long TModuleView::NumberOf(std::string_view localName, long long fallback) 
 
 TExtensionElement& TModuleEditor::Ensure(std::string_view localName)
 {
-    if (TExtensionElement* found = Write_->Find(Namespace_, localName)) return *found;
+    if (TExtensionElement* found = FindInModule(*Write_, Namespace_, localName)) return *found;
     return Append(localName);
 }
 

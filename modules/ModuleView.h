@@ -12,6 +12,7 @@
 
 #include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Extension.h>
+#include <corvane/model/NamespaceVariants.h>
 
 namespace corvane {
 
@@ -30,10 +31,14 @@ public:
     std::string_view NamespaceURI() const noexcept { return Namespace_; }
 
 protected:
-    /// The first element of the module of that name, or null.
-    const TExtensionElement* Element(std::string_view localName) const noexcept { return Read_->Find(Namespace_, localName); }
+    /// The first element of the module of that name (its namespace in any
+    /// spelling feeds use), or null.
+    const TExtensionElement* Element(std::string_view localName) const noexcept { return FindInModule(*Read_, Namespace_, localName); }
     /// Every element of the module of that name, in order.
-    std::vector<const TExtensionElement*> Elements(std::string_view localName) const { return Read_->FindAll(Namespace_, localName); }
+    std::vector<const TExtensionElement*> Elements(std::string_view localName) const
+    {
+        return FindAllInModule(*Read_, Namespace_, localName);
+    }
     /// Its text, "" when it is missing.
     std::string TextOf(std::string_view localName) const;
     /// An attribute of it (in no namespace), "" when either is missing.
@@ -68,7 +73,7 @@ protected:
     /// One attribute of the element; an empty one removes every element of that name.
     void SetAttributeOf(std::string_view localName, std::string_view attribute, std::string value);
     /// Removes every element of that name; returns how many there were.
-    int RemoveAll(std::string_view localName) { return Write_->RemoveAll(Namespace_, localName); }
+    int RemoveAll(std::string_view localName) { return RemoveAllInModule(*Write_, Namespace_, localName); }
     /// The extensions edited, all namespaces.
     TExtensionElements& Writable() noexcept { return *Write_; }
 

@@ -83,8 +83,9 @@ protected:
     }
     /// The item at an index already checked.
     TCollectionItem& Raw(int index) const noexcept { return *Items_[static_cast<std::size_t>(index)]; }
-    /// The owning pointers, for iteration.
+    /// The first of the owning pointers, for iteration.
     const std::unique_ptr<TCollectionItem>* First() const noexcept { return Items_.data(); }
+    /// Past the last of the owning pointers.
     const std::unique_ptr<TCollectionItem>* Last() const noexcept { return Items_.data() + Items_.size(); }
 
 private:
@@ -120,7 +121,6 @@ public:
 
     /// A new item in its initial state, appended as the last one.
     Item& Add() { return static_cast<Item&>(Append(std::make_unique<Item>(*this))); }
-    ///@{
     /// The item at the zero-based index; EListError "List index out of bounds
     /// (%d)" outside 0 .. Count-1.
     Item& Items(int index)
@@ -128,22 +128,25 @@ public:
         CheckIndex(index);
         return static_cast<Item&>(Raw(index));
     }
+    /// The same through a const collection, as a const reference.
     const Item& Items(int index) const
     {
         CheckIndex(index);
         return static_cast<const Item&>(Raw(index));
     }
-    ///@}
 
-    ///@{
-    /// The items in order, as the collection's constness gives them.
+    /// The first item, for range-for and the standard algorithms.
     iterator begin() noexcept { return iterator(First()); }
+    /// Past the last item.
     iterator end() noexcept { return iterator(Last()); }
+    /// The first item of a const collection, as const.
     const_iterator begin() const noexcept { return const_iterator(First()); }
+    /// Past the last item of a const collection.
     const_iterator end() const noexcept { return const_iterator(Last()); }
+    /// begin() of the const collection.
     const_iterator cbegin() const noexcept { return begin(); }
+    /// end() of the const collection.
     const_iterator cend() const noexcept { return end(); }
-    ///@}
     /// Count(), as the standard library names it.
     size_type size() const noexcept { return static_cast<size_type>(Last() - First()); }
     /// Empty(), as the standard library names it.

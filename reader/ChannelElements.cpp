@@ -182,16 +182,4 @@ void ReadChannelElement(const TReadContext& context, const IXMLNode& child, std:
     else if (name == Const::ElSkipDays) ReadSkipDays(context, child, opt.SkipDays());
 }
 
-bool IsChannelElementName(std::string_view name) noexcept
-{
-    static constexpr std::string_view Names[] = {
-        Const::ElItem, Const::ElTitle, Const::ElLink, Const::ElDescription, Const::ElCategory, Const::ElLanguage,
-        Const::ElCopyright, Const::ElManagingEditor, Const::ElWebMaster, Const::ElPubDate, Const::ElLastBuildDate,
-        Const::ElGenerator, Const::ElDocs, Const::ElCloud, Const::ElTtl, Const::ElImage, Const::ElRating,
-        Const::ElTextInput, Const::ElSkipHours, Const::ElSkipDays};
-    for (const std::string_view known : Names)
-        if (known == name) return true;
-    return false;
-}
-
 } // namespace corvane

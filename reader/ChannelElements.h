@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include <corvane/model/ElementNames.h>
+
 namespace corvane {
 
 class IXMLNode;
@@ -15,8 +17,5 @@ class TReadContext;
 // Reads one child of the channel whose name is one of the optional elements;
 // children of any other name are skipped.
 void ReadChannelElement(const reader::TReadContext& context, const IXMLNode& child, std::string_view name, TRSSChannelOpt& optional);
-
-// Whether `name` is that of an RSS 2.0 child of the channel, items included.
-bool IsChannelElementName(std::string_view name) noexcept;
 
 } // namespace corvane

@@ -1,8 +1,13 @@
 #include <corvane/reader/ExtensionReader.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <corvane/model/Extension.h>
+#include <corvane/platform/Format.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLParseError.h>
 #include <corvane/xml/XMLNodeSupport.h>
 
 namespace corvane {
@@ -57,11 +62,14 @@ bool TExtensionReader::IsCoreNamedExtension(const IXMLNode& child)
     // has no prefix either. In a loaded feed that declares its namespaces
     // further up, as feeds do, IsExtension has told so already.
     if (UnprefixedParents_.back() && !TXMLNamespaceScope::Declares(child)) return false;
-    // The child's own declarations may put it into a namespace.
+    // The child's own declarations may put it into a namespace. RSS 2.0's
+    // elements are in none: one with their name in no namespace is one of
+    // them, also under a parent in a namespace, where a save writes it
+    // plain and a later load would take it so.
     Scope_.Enter(child);
-    const bool core = Scope_.ElementNamespace(child.NodeName()) == Namespace();
+    const std::string_view ns = Scope_.ElementNamespace(child.NodeName());
     Scope_.Leave();
-    return !core;
+    return !ns.empty() && ns != Namespace();
 }
 
 TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_view name, const TXMLAttributeTexts& attributes,
@@ -72,6 +80,7 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
     const std::size_t declarations = attributes.Declarations;
     entered = declarations > 0 && Namespaces_;
     if (entered) Scope_.Enter(element);
+    if (attributes.All.size() - declarations > 1) CheckAttributesApart(attributes, name);
     const std::size_t colon = PrefixEnd(name);
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
     const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
@@ -90,6 +99,29 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
         made.AppendAttribute({Scope_.Resolve(attributePrefix), attributePrefix, a.Name.substr(split + 1), a.Value});
     }
     return made;
+}
+
+void TExtensionReader::CheckAttributesApart(const TXMLAttributeTexts& attributes, std::string_view name)
+{
+    // Plain attributes are in no namespace: the parser has told their
+    // duplicates, and no prefixed one is one of them.
+    std::size_t prefixed = 0;
+    for (const TXMLAttributeText& a : attributes.All) prefixed += PrefixEndAt(a.Colon) != std::string_view::npos;
+    if (prefixed < 2) return;
+    std::vector<TExpandedName>& names = Expanded_;
+    names.clear();
+    for (const TXMLAttributeText& a : attributes.All) {
+        const std::size_t split = PrefixEndAt(a.Colon);
+        if (split == std::string_view::npos || IsXmlnsName(a.Name)) continue;
+        names.push_back({Scope_.Resolve(a.Name.substr(0, split)), a.Name.substr(split + 1), a.Name});
+    }
+    const auto key = [](const TExpandedName& n) { return std::pair(n.Namespace, n.Local); };
+    // In document order among equals, so that the later one is named second.
+    std::stable_sort(names.begin(), names.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    for (std::size_t i = 1; i < names.size(); ++i)
+        if (key(names[i]) == key(names[i - 1]))
+            xml::ThrowParseError(Format(XmlMsg::SameExpandedAttribute, std::string(names[i - 1].Qualified), std::string(names[i].Qualified)),
+                                 Lines_.LineOfName(name), "<" + std::string(name));
 }
 
 struct TExtensionReader::TBuild {

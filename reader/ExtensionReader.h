@@ -64,6 +64,10 @@ private:
     // declarations went into the scope (and must leave it with the element).
     TExtensionElement& Make(const IXMLNode& element, std::string_view name, const TXMLAttributeTexts& attributes,
                             TExtensionElements& into, bool& entered);
+    // Two prefixed attributes of one namespace and local name make the
+    // document not namespace-well-formed (and a save impossible): a parse
+    // error at the element's line.
+    void CheckAttributesApart(const TXMLAttributeTexts& attributes, std::string_view name);
 
     TXMLNamespaceScope Scope_;
     TXMLLineCounter Lines_;
@@ -82,6 +86,10 @@ private:
         bool Entered;
     };
     std::vector<TMade> Made_;
+    struct TExpandedName {
+        std::string_view Namespace, Local, Qualified;
+    };
+    std::vector<TExpandedName> Expanded_; // CheckAttributesApart's, kept for the next element
     // One arena for every list this load fills, made when the first element is kept.
     TExtensionArena Arena_;
 };

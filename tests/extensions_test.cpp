@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/FormText.h>
@@ -250,6 +251,140 @@ TEST(Extensions, WriterRefusesWhatXmlCannotCarry)
     bad.AppendAttribute({"", "", "k", "1"});
     bad.AppendAttribute({"", "", "k", "2"});
     EXPECT_THROW(feed.SaveToString(), EXMLDocError);
+}
+
+// XML Namespaces 1.0: no two attributes of an element with one namespace
+// and local name, whatever their prefixes. Such a document fails in every
+// mode, at the element's line, as one that does not parse.
+TEST(Extensions, AttributesOfOneNamespaceAndLocalNameAreNotWellFormed)
+{
+    const std::string bad[] = {
+        "<rss version='2.0' xmlns:a='urn:x' xmlns:b='urn:x'><channel><title>t</title><link>l</link><description>d</description>\n"
+        "<a:e a:k='1' b:k='2'/></channel></rss>",
+        // One of the prefixes declared on the element itself, below an item.
+        "<rss version='2.0' xmlns:a='urn:x'><channel><title>t</title><link>l</link><description>d</description>\n"
+        "<item><title>i</title><a:e><a:f xmlns:b='urn:x' a:k='1' z='0' b:k='2'/></a:e></item></channel></rss>",
+    };
+    for (const std::string& text : bad)
+        for (const TReadMode mode : {rmStrict, rmLenient}) {
+            SCOPED_TRACE(text + (mode == rmLenient ? " lenient" : " strict"));
+            TCorvane feed;
+            feed.SetKeepExtensions(true);
+            feed.SetReadMode(mode);
+            try {
+                feed.LoadFromString(text);
+                ADD_FAILURE() << "loaded";
+            } catch (const EDOMParseError& e) {
+                EXPECT_EQ(e.Message().substr(0, e.Message().find('\r')),
+                          "Attributes \"a:k\" and \"b:k\" are one attribute: their prefixes are bound to one namespace");
+                EXPECT_EQ(e.Line(), 2);
+            }
+            ASSERT_EQ(feed.Findings().size(), 1u);
+            EXPECT_EQ(feed.Findings()[0].Code, "NotWellFormed");
+            EXPECT_EQ(feed.Findings()[0].Line, 2);
+        }
+    // Two namespaces, or a plain attribute beside a prefixed one, are apart.
+    const std::string apart = "<rss version='2.0' xmlns:a='urn:x' xmlns:b='urn:y'><channel><title>t</title><link>l</link>"
+                              "<description>d</description><a:e a:k='1' b:k='2' k='3'/></channel></rss>";
+    const std::string saved = RoundTrip(apart);
+    EXPECT_EQ(RoundTrip(saved), saved);
+}
+
+// What a save would write but a load would not read back as written is
+// refused, naming the element; near misses that do read back are written.
+TEST(Extensions, WriterRefusesNamesThatWouldNotReadBack)
+{
+    using TBuild = void (*)(TCorvane&);
+    const std::pair<TBuild, const char*> refused[] = {
+        {[](TCorvane& f) { f.Channel().Extensions().Add("", "title").SetText("x"); },
+         "Extension element \"title\" is in no namespace and would read as the channel's own element of that name"},
+        {[](TCorvane& f) { f.Channel().Extensions().Add("", "item"); },
+         "Extension element \"item\" is in no namespace and would read as the channel's own element of that name"},
+        {[](TCorvane& f) {
+             TRSSItem& item = f.Items().Add();
+             item.SetTitle("i");
+             item.Extensions().Add("", "guid");
+         },
+         "Extension element \"guid\" is in no namespace and would read as the item's own element of that name"},
+        {[](TCorvane& f) { f.Channel().Extensions().Add("urn:a", ""); },
+         "Extension element \"{urn:a}\" has an empty local name"},
+        {[](TCorvane& f) { f.Channel().Extensions().Add("", "a:b"); },
+         "Extension element \"a:b\" is in no namespace, but a colon in its name would read as a prefix"},
+        {[](TCorvane& f) { f.Channel().Extensions().Add("urn:a", "x").Children().Add("", "p:q"); },
+         "Extension element \"p:q\" is in no namespace, but a colon in its name would read as a prefix"},
+        {[](TCorvane& f) { f.Channel().Extensions().Add("urn:a", "x").SetAttribute("xmlns", "urn:b"); },
+         "Attribute \"xmlns\" of extension element \"{urn:a}x\" would read as a namespace declaration"},
+        {[](TCorvane& f) { f.Channel().Extensions().Add("urn:a", "x").SetAttribute("xmlns:p", "urn:b"); },
+         "Attribute \"xmlns:p\" of extension element \"{urn:a}x\" is in no namespace, but a colon in its name would "
+         "read as a prefix"},
+        {[](TCorvane& f) { f.Channel().Extensions().Add("urn:a", "x").SetAttribute("p", "urn:b", Namespaces::Xmlns); },
+         "Attribute \"{http://www.w3.org/2000/xmlns/}p\" of extension element \"{urn:a}x\" would read as a namespace "
+         "declaration"},
+        {[](TCorvane& f) { f.Channel().Extensions().Add("urn:a", "x").SetAttribute("", "v", "urn:b"); },
+         "Attribute of extension element \"{urn:a}x\" has an empty local name"},
+        {[](TCorvane& f) { f.Channel().Extensions().Add(Namespaces::Xmlns, "x"); },
+         "Extension element \"{http://www.w3.org/2000/xmlns/}x\" is in the namespace reserved for declarations"},
+    };
+    for (const auto& [build, message] : refused) {
+        SCOPED_TRACE(message);
+        TCorvane feed;
+        build(feed);
+        EXPECT_EQ(test::MessageOf<EXMLDocError>([&] { feed.SaveToString(); }), message);
+    }
+
+    TCorvane feed;
+    TExtensionElement& x = feed.Channel().Extensions().Add("urn:a", "x", "a");
+    x.SetAttribute("lang", "en", Namespaces::Xml);
+    x.SetAttribute(":k", "1");
+    x.Children().Add("", "title").SetText("nested");
+    feed.Channel().Extensions().Add("", ":x");
+    feed.Channel().Extensions().Add("", "enclosure");
+    TRSSItem& item = feed.Items().Add();
+    item.SetTitle("i");
+    item.Extensions().Add("", "item");
+    const std::string saved = feed.SaveToString();
+    TCorvane back;
+    back.SetKeepExtensions(true);
+    back.LoadFromString(saved);
+    EXPECT_EQ(back.Channel().Extensions().Count(), 3);
+    EXPECT_EQ(back.Channel().Extensions().Items(0).Attribute("lang", Namespaces::Xml), "en");
+    EXPECT_EQ(back.Channel().Extensions().Items(0).Children().Items(0).Text(), "nested");
+    EXPECT_EQ(back.Items().Items(0).Extensions().Items(0).LocalName(), "item");
+    EXPECT_EQ(back.SaveToString(), saved);
+}
+
+// RSS 2.0's elements are in no namespace: one of their names in no
+// namespace is the feed's own, also under a channel in a default namespace,
+// so that a convert cannot make a kept element of the title the title.
+TEST(Extensions, CoreNamesInNoNamespaceAreTheFeedsOwn)
+{
+    const std::string text = "<rss version='2.0'><channel xmlns='urn:d'><title>T</title><link>l</link><description>d</description>"
+                             "<title xmlns=''>E</title><note xmlns=''>kept</note>"
+                             "<item><title>i</title><guid xmlns=''>g</guid></item></channel></rss>";
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        TCorvane feed;
+        feed.SetKeepExtensions(keep);
+        feed.LoadFromString(text);
+        EXPECT_EQ(feed.Channel().Required().Title(), "E");
+        EXPECT_EQ(feed.Channel().Extensions().Count(), keep ? 1 : 0);
+        if (keep) {
+            EXPECT_EQ(feed.Items().Items(0).GUID().GUID(), "g");
+            EXPECT_EQ(feed.Items().Items(0).Extensions().Count(), 0);
+        }
+        const std::string saved = feed.SaveToString();
+        TCorvane back;
+        back.SetKeepExtensions(true);
+        back.LoadFromString(saved);
+        EXPECT_EQ(back.Channel().Required().Title(), "E");
+        EXPECT_EQ(back.SaveToString(), saved);
+    }
+    TCorvane lenient;
+    lenient.SetKeepExtensions(true);
+    lenient.SetReadMode(rmLenient);
+    lenient.LoadFromString(text);
+    ASSERT_EQ(lenient.Findings().size(), 1u);
+    EXPECT_EQ(lenient.Findings()[0].Code, "DuplicateElement");
 }
 
 // XML 1.0 names may begin with their colon; such a name is kept whole, so

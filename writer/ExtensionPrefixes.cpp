@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <corvane/writer/FeedWriter.h>
+#include <corvane/model/ElementNames.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
@@ -13,6 +14,17 @@ namespace corvane {
 namespace {
 
 constexpr const char* MsgDuplicateAttribute = "Attribute \"%s\" appears twice in extension element \"%s\"";
+// Of a name a save would write but a load would not read back as written.
+constexpr const char* MsgEmptyLocalName = "Extension element \"%s\" has an empty local name";
+constexpr const char* MsgEmptyAttributeName = "Attribute of extension element \"%s\" has an empty local name";
+constexpr const char* MsgColonInName = "Extension element \"%s\" is in no namespace, but a colon in its name would read as a prefix";
+constexpr const char* MsgColonInAttribute =
+    "Attribute \"%s\" of extension element \"%s\" is in no namespace, but a colon in its name would read as a prefix";
+constexpr const char* MsgDeclarationAttribute =
+    "Attribute \"%s\" of extension element \"%s\" would read as a namespace declaration";
+constexpr const char* MsgDeclarationNamespace = "Extension element \"%s\" is in the namespace reserved for declarations";
+constexpr const char* MsgCoreName =
+    "Extension element \"%s\" is in no namespace and would read as the %s's own element of that name";
 constexpr std::string_view GeneratedPrefix = "ns";
 
 // Each child list depth first, from a work list of its own.
@@ -29,13 +41,62 @@ template <class Visit> void ForEachElement(const TExtensionElements& top, Visit&
     }
 }
 
+// The element as a message names it before its prefix is chosen:
+// "{uri}local", or the local name alone in no namespace.
+std::string Named(std::string_view uri, std::string_view local)
+{
+    std::string name;
+    if (!uri.empty()) name.append("{").append(uri).append("}");
+    return name.append(local);
+}
+
+// The reader splits a name at its first colon unless the name begins with
+// it, and takes "xmlns" and "xmlns:*" as declarations.
+bool ReadsAsPrefixed(std::string_view local) noexcept
+{
+    const std::size_t colon = local.find(':');
+    return colon != std::string_view::npos && colon > 0;
+}
+
+void CheckReadsBack(const TExtensionElement& element)
+{
+    const std::string_view uri = element.NamespaceURI();
+    if (element.LocalName().empty()) throw EXMLDocError(Format(MsgEmptyLocalName, Named(uri, element.LocalName())));
+    if (uri == Namespaces::Xmlns) throw EXMLDocError(Format(MsgDeclarationNamespace, Named(uri, element.LocalName())));
+    if (uri.empty() && ReadsAsPrefixed(element.LocalName()))
+        throw EXMLDocError(Format(MsgColonInName, Named(uri, element.LocalName())));
+    for (int i = 0; i < element.AttributeCount(); ++i) {
+        const TExtensionAttribute a = element.Attributes(i);
+        const auto fail = [&](const char* pattern) {
+            throw EXMLDocError(Format(pattern, Named(a.NamespaceURI, a.LocalName), Named(uri, element.LocalName())));
+        };
+        if (a.LocalName.empty()) throw EXMLDocError(Format(MsgEmptyAttributeName, Named(uri, element.LocalName())));
+        if (a.NamespaceURI == Namespaces::Xmlns || (a.NamespaceURI.empty() && a.LocalName == "xmlns"))
+            fail(MsgDeclarationAttribute);
+        if (a.NamespaceURI.empty() && ReadsAsPrefixed(a.LocalName)) fail(MsgColonInAttribute);
+    }
+}
+
+// A list's own elements in no namespace with a name of its parent's would
+// read back as that parent's elements.
+template <class IsCoreName> void CheckNotCore(const TExtensionElements& extensions, IsCoreName isCoreName, const char* parent)
+{
+    for (const TExtensionElement& element : extensions)
+        if (element.NamespaceURI().empty() && isCoreName(element.LocalName()))
+            throw EXMLDocError(Format(MsgCoreName, std::string(element.LocalName()), std::string(parent)));
+}
+
 } // namespace
 
 TExtensionPrefixes::TExtensionPrefixes(const TFeedView& feed)
 {
+    CheckNotCore(feed.Channel.Extensions(), IsChannelElementName, Const::ElChannel);
     NoteAll(feed.Channel.Extensions());
     for (int i = 0; i < feed.Items.Count(); ++i)
-        if (const TRSSItem& item = feed.Items.Items(i); IsWritten(item)) NoteAll(item.Extensions());
+        if (const TRSSItem& item = feed.Items.Items(i); IsWritten(item)) {
+            CheckNotCore(item.Extensions(), IsItemElementName, Const::ElItem);
+            NoteAll(item.Extensions());
+        }
     AssignPrefixes();
 }
 
@@ -55,6 +116,7 @@ void TExtensionPrefixes::Note(std::string_view uri, std::string_view prefix)
 void TExtensionPrefixes::NoteAll(const TExtensionElements& extensions)
 {
     ForEachElement(extensions, [this](const TExtensionElement& element) {
+        CheckReadsBack(element);
         Note(element.NamespaceURI(), element.Prefix());
         for (int i = 0; i < element.AttributeCount(); ++i) {
             const TExtensionAttribute a = element.Attributes(i);

@@ -84,6 +84,8 @@ inline constexpr const char* MalformedDoctype = "Malformed document type declara
 inline constexpr const char* MalformedMarkup = "Malformed markup";
 inline constexpr const char* UndeclaredPrefix = "Reference to undeclared namespace prefix: '%s'";
 inline constexpr const char* EmptyNamespaceDeclaration = "Namespace prefix '%s' declared with an empty namespace name";
+inline constexpr const char* SameExpandedAttribute =
+    "Attributes \"%s\" and \"%s\" are one attribute: their prefixes are bound to one namespace";
 inline constexpr const char* MisplacedXmlDeclaration = "XML declaration not at the start of the document";
 
 } // namespace corvane::XmlMsg
