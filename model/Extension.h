@@ -110,14 +110,15 @@ using TExtensionArena = std::shared_ptr<TExtensionArenaResource>;
 
 /// A text in an arena: a view of its bytes and the room it may grow into in place.
 struct CORVANE_EXPORT TArenaText {
-    const char* Data = nullptr;
-    std::uint32_t Size = 0;
+    const char* Data = nullptr; ///< the first byte
+    std::uint32_t Size = 0;     ///< in bytes
     std::uint32_t Capacity = 0; ///< 0: not its own (shared or none), never written to
 
+    /// The text.
     std::string_view View() const noexcept { return {Data, Size}; }
-    // The text of a slot that holds none yet. A loaded text stays where it
-    // is: the common case, taken without a call and without reading the
-    // slot first.
+    /// The text of a slot that holds none yet. A loaded text stays where it
+    /// is: the common case, taken without a call and without reading the
+    /// slot first.
     static TArenaText Of(std::string_view text, TExtensionArenaResource& arena)
     {
         if (text.empty() || (text.size() <= UINT32_MAX && arena.Holds(text)))
@@ -126,28 +127,33 @@ struct CORVANE_EXPORT TArenaText {
         copy.Copy(text, arena);
         return copy;
     }
+    /// Replaces the text, in place where it has the room.
     void Assign(std::string_view text, TExtensionArenaResource& arena)
     {
         if (Capacity == 0) *this = Of(text, arena);
         else Copy(text, arena);
     }
+    /// Copies `text` into the arena (into this text's own room when it fits).
     void Copy(std::string_view text, TExtensionArenaResource& arena);
 };
 
 /// An array of plain values in an arena; growing leaves the old room behind.
 template <class T> struct TArenaArray {
-    T* Data = nullptr;
-    std::uint32_t Size = 0;
-    std::uint32_t Capacity = 0;
+    T* Data = nullptr;          ///< the first value
+    std::uint32_t Size = 0;     ///< values held
+    std::uint32_t Capacity = 0; ///< values there is room for
 
-    T* begin() const noexcept { return Data; }
-    T* end() const noexcept { return Data + Size; }
+    T* begin() const noexcept { return Data; }        ///< the first value
+    T* end() const noexcept { return Data + Size; }   ///< past the last value
+    /// Room for `count` values, in a new place if it has less.
     void Reserve(std::size_t count, TExtensionArenaResource& arena);
+    /// Appends a value, growing the room twofold when it is full.
     void Push(const T& value, TExtensionArenaResource& arena)
     {
         if (Size == Capacity) Reserve(Capacity ? std::size_t(Capacity) * 2 : 4, arena);
         Data[Size++] = value;
     }
+    /// Removes the value at `index`, moving the later ones down.
     void Erase(std::size_t index) noexcept
     {
         for (std::size_t i = index + 1; i < Size; ++i) Data[i - 1] = Data[i];
