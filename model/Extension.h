@@ -106,6 +106,7 @@ private:
     std::vector<std::string_view> Interned_;
 };
 
+/// The arena of one load, shared by every list that holds its elements.
 using TExtensionArena = std::shared_ptr<TExtensionArenaResource>;
 
 /// A text in an arena: a view of its bytes and the room it may grow into in place.

@@ -7,8 +7,11 @@
 
 #include <corvane/platform/CorvaneExport.h>
 
+/// The URIs of the namespaces feeds use most.
 namespace corvane::Namespaces {
 
+/// The namespace URI of each known module.
+///@{
 inline constexpr std::string_view Content = "http://purl.org/rss/1.0/modules/content/";
 inline constexpr std::string_view DublinCore = "http://purl.org/dc/elements/1.1/";
 inline constexpr std::string_view Atom = "http://www.w3.org/2005/Atom";
@@ -21,6 +24,7 @@ inline constexpr std::string_view BlogChannel = "http://backend.userland.com/blo
 inline constexpr std::string_view CreativeCommons = "http://backend.userland.com/creativeCommonsRssModule";
 inline constexpr std::string_view Geo = "http://www.w3.org/2003/01/geo/wgs84_pos#";
 inline constexpr std::string_view Xhtml = "http://www.w3.org/1999/xhtml";
+///@}
 /// Bound to the prefix xml by definition; never declared.
 inline constexpr std::string_view Xml = "http://www.w3.org/XML/1998/namespace";
 /// That of the declarations themselves (xmlns, xmlns:p): no element or

@@ -2,9 +2,11 @@
 // problem, the code is its name, since feed authors know those.
 #pragma once
 
+/// The codes of findings (TFinding::Code).
 namespace corvane::FindingCode {
 
-// What only a document shows, found while it is read.
+/// What only a document shows, found while it is read.
+///@{
 inline constexpr const char* NotWellFormed = "NotWellFormed";
 inline constexpr const char* WPBlankLine = "WPBlankLine";
 inline constexpr const char* EncodingMismatch = "EncodingMismatch";
@@ -14,8 +16,10 @@ inline constexpr const char* UndefinedElement = "UndefinedElement";
 inline constexpr const char* ProblematicalRFC822Date = "ProblematicalRFC822Date";
 inline constexpr const char* DuplicateValue = "DuplicateValue";
 inline constexpr const char* LoadFailed = "LoadFailed";
+///@}
 
-// What a document and a model can both show.
+/// What a document and a model can both show.
+///@{
 inline constexpr const char* MissingTitle = "MissingTitle";
 inline constexpr const char* MissingLink = "MissingLink";
 inline constexpr const char* MissingDescription = "MissingDescription";
@@ -29,8 +33,10 @@ inline constexpr const char* InvalidHeight = "InvalidHeight";
 inline constexpr const char* InvalidRFC2822Date = "InvalidRFC2822Date";
 inline constexpr const char* InvalidHour = "InvalidHour";
 inline constexpr const char* InvalidDay = "InvalidDay";
+///@}
 
-// What a validation of the model finds.
+/// What a validation of the model finds.
+///@{
 inline constexpr const char* InvalidLink = "InvalidLink";
 inline constexpr const char* InvalidURLAttribute = "InvalidURLAttribute";
 inline constexpr const char* InvalidHttpGUID = "InvalidHttpGUID";
@@ -41,14 +47,19 @@ inline constexpr const char* InvalidCloud = "InvalidCloud";
 inline constexpr const char* ContainsHTML = "ContainsHTML";
 inline constexpr const char* SecurityRisk = "SecurityRisk";
 inline constexpr const char* SecurityRiskAttr = "SecurityRiskAttr";
-// The RSS Advisory Board's best practice.
+///@}
+/// The RSS Advisory Board's best practice.
+///@{
 inline constexpr const char* MissingGuid = "MissingGuid";
 inline constexpr const char* MissingRealName = "MissingRealName";
 inline constexpr const char* ImageLinkDoesntMatch = "ImageLinkDoesntMatch";
 inline constexpr const char* ImageTitleDoesntMatch = "ImageTitleDoesntMatch";
 inline constexpr const char* MissingAtomSelfLink = "MissingAtomSelfLink";
-// What podcast directories require.
+///@}
+/// What podcast directories require.
+///@{
 inline constexpr const char* MissingPodcastElement = "MissingPodcastElement";
 inline constexpr const char* MissingEnclosure = "MissingEnclosure";
+///@}
 
 } // namespace corvane::FindingCode

@@ -44,6 +44,7 @@ struct CORVANE_EXPORT TFinding {
     bool operator==(const TFinding&) const = default;
 };
 
+/// The findings of a load or a validation, in the order they were found.
 using TFindings = std::vector<TFinding>;
 
 /// Why a finding of that code matters to a feed's readers, in a sentence; an

@@ -20,6 +20,7 @@ enum TLanguages : std::uint8_t {
     langX
 };
 
+/// How many TLanguages there are, langX included.
 inline constexpr std::size_t LanguageCount = langX + 1;
 
 /// The enumerator names, in ordinal order, as the stored form writes them.

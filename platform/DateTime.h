@@ -13,14 +13,18 @@ namespace corvane {
 /// (37718.8236522338 is 7 April 2003 19:46:03).
 using TDateTime = double;
 
+/// The parts of a day, for arithmetic on TDateTime.
+///@{
 inline constexpr double HoursPerDay = 24;
 inline constexpr double MinsPerDay = 24 * 60;
 inline constexpr double SecsPerDay = 24 * 60 * 60;
 inline constexpr long long MSecsPerDay = 24LL * 60 * 60 * 1000;
+///@}
 
 /// The valid calendar: years 1 to 9999 of the proleptic Gregorian calendar.
 CORVANE_EXPORT bool IsLeapYear(int year) noexcept;
 CORVANE_EXPORT int DaysInMonth(int year, int month) noexcept; ///< 0 for a month outside 1..12
+/// A year 1..9999, a month 1..12 and a day of that month.
 CORVANE_EXPORT bool IsValidDate(int year, int month, int day) noexcept;
 
 /// The day number of a calendar date; EConvertError "Invalid argument to date
@@ -44,9 +48,11 @@ CORVANE_EXPORT TDateTime ComposeDateTime(TDateTime date, TDateTime time) noexcep
 /// and the day of the week of one value always agree with one another. A value
 /// that is not finite or lies outside years 1..9999 fails with EConvertError
 /// "Invalid argument to date encode": whatever is decoded can be encoded again.
+///@{
 CORVANE_EXPORT void DecodeDate(TDateTime value, int& year, int& month, int& day);
 CORVANE_EXPORT void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec);
 CORVANE_EXPORT void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& min, int& sec, int& msec);
+///@}
 /// 1 = Sunday .. 7 = Saturday.
 CORVANE_EXPORT int DayOfWeek(TDateTime value);
 

@@ -30,8 +30,10 @@ CORVANE_EXPORT const TDOMVendor& PugixmlDOMVendor();
 /// Adds a vendor at the end (once); removes it. A component whose vendor is no
 /// longer registered fails its next save or load with EDOMException "No
 /// matching DOM Vendor: \"%s\""; with none registered, so does its construction.
+///@{
 CORVANE_EXPORT void RegisterDOMVendor(const TDOMVendor& vendor);
 CORVANE_EXPORT void UnRegisterDOMVendor(const TDOMVendor& vendor);
+///@}
 /// Descriptions of the registered vendors, in registration order.
 CORVANE_EXPORT std::vector<std::string> DOMVendorDescriptions();
 
