@@ -84,7 +84,7 @@ if(CORVANE_PACKAGE_DOCS)
 endif()
 # A static Corvane is linked together with pugixml (and libcurl for the fetch
 # library), so the development package brings their development files.
-set(CORVANE_DEV_DEPENDS "libpugixml-dev")
+set(CORVANE_DEV_DEPENDS "libpugixml-dev, liburiparser-dev")
 if(TARGET corvane_fetch)
   string(APPEND CORVANE_DEV_DEPENDS ", libcurl4-openssl-dev | libcurl-dev")
 endif()

@@ -1,5 +1,9 @@
 #include <corvane/component/Corvane.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <corvane/model/FindingCodes.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLDocument.h>
@@ -7,9 +11,16 @@
 #include <corvane/xml/XMLStream.h>
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/reader/ReaderMessages.h>
 #include <corvane/platform/Published.h>
+#include <corvane/reader/AtomReader.h>
 #include <corvane/reader/FeedReader.h>
+#include <corvane/writer/AtomLayout.h>
+#include <corvane/reader/FormatDetect.h>
+#include <corvane/reader/RDFReader.h>
 #include <corvane/writer/FeedWriter.h>
+#include <corvane/writer/JSONFeedWriter.h>
 
 namespace corvane {
 
@@ -48,10 +59,36 @@ template <class Parse> void ParseRecording(TFindings& findings, Parse parse)
     }
 }
 
+// The whole file when its first bytes are those of a JSON document or of
+// an HTML page; empty otherwise, or when it cannot be read.
+std::string SniffedFile(const std::string& fileName)
+{
+    constexpr std::size_t HeadBytes = 1024;
+    try {
+        // A pipe or a device would not give its bytes a second time.
+        if (!std::filesystem::is_regular_file(fileName)) return {};
+        std::ifstream file(fileName, std::ios::binary);
+        std::string head(HeadBytes, '\0');
+        if (!file.read(head.data(), static_cast<std::streamsize>(head.size())) && !file.eof()) return {};
+        head.resize(static_cast<std::size_t>(file.gcount()));
+        if (SniffBytes(head) == TByteKind::Markup) return {};
+        file.clear();
+        return head + std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 bool Indented(const TXMLFileOptions& options) noexcept { return options.Options().Contains(doNodeAutoIndent); }
 
-xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& options)
+constexpr const char* MsgCannotSaveFormat = "Cannot save the feed as %s: a save writes RSS 2.0, Atom 1.0 or JSON Feed 1.1";
+constexpr const char* RDFFormatName = "RSS 1.0";
+
+// The markup of a save in a format written as XML.
+xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& options, TFeedFormat format)
 {
+    if (format == ffRDF) throw EXMLDocError(Format(MsgCannotSaveFormat, std::string(RDFFormatName)));
+    if (format == ffAtom) return [feed](xml::TMarkupWriter& out) { WriteAtomFeed(out, feed); };
     const bool autoCreate = options.Options().Contains(doNodeAutoCreate);
     return [feed, autoCreate](xml::TMarkupWriter& out) { WriteFeed(out, feed, autoCreate); };
 }
@@ -81,6 +118,7 @@ std::span<const TPublishedProperty> TCorvane::PublishedProperties() const
         Publish::Text<&TCorvane::Version, &TCorvane::SetVersion>("Version"),
         Publish::Boolean<&TCorvane::KeepExtensions, &TCorvane::SetKeepExtensions>("KeepExtensions", true),
         Publish::Enumeration<&TCorvane::ReadMode, &TCorvane::SetReadMode>("ReadMode", ReadModeNames, true),
+        Publish::Enumeration<&TCorvane::AcceptedFormats, &TCorvane::SetAcceptedFormats>("AcceptedFormats", AcceptedFormatNames, true),
     };
     return properties;
 }
@@ -156,7 +194,33 @@ void TCorvane::ExportToDocument()
 void TCorvane::SaveToFile(const std::string& fileName)
 {
     ResetDocument();
-    xml::SaveMarkupToFile(fileName, Indented(*Options_), !Options_->SkipSync(), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
+    const TFeedView feed{*Channel_, *Items_, Version_};
+    if (SaveFormat_ == ffJSONFeed) {
+        const std::string text = WriteJSONFeed(feed, Indented(*Options_));
+        xml::SaveBytesToFile(fileName, !Options_->SkipSync(), text);
+        return;
+    }
+    xml::SaveMarkupToFile(fileName, Indented(*Options_), !Options_->SkipSync(), FeedProducer(feed, *Options_, SaveFormat_));
+}
+
+void TCorvane::RefuseDocument(const char* code, std::string message, int line)
+{
+    Findings_.push_back({TFindingSeverity::Error, code, message, {}, line});
+    TCorvaneException refused(std::move(message));
+    refused.SetLine(line);
+    throw refused;
+}
+
+TFeedFormat TCorvane::DetectSourceFormat()
+{
+    const TDetectedFormat detected = DetectDocument(*Document_);
+    const int line = Document_->DocumentElement().Line();
+    if (!detected.IsFeed) RefuseDocument(FindingCode::NotAFeed, detected.NotAFeed, line);
+    if (detected.Format != ffRSS && AcceptedFormats_ == afRSS)
+        RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(detected.Format, detected.Version), line);
+    SourceFormat_ = detected.Format;
+    SourceVersion_ = detected.Version;
+    return detected.Format;
 }
 
 void TCorvane::ImportFromDocument()
@@ -166,17 +230,28 @@ void TCorvane::ImportFromDocument()
     const TClockReading clock;
     Findings_.clear();
     if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
+    const TFeedFormat format = DetectSourceFormat();
     SetChannel(std::make_unique<TRSSChannel>());
     SetItems(std::make_unique<TRSSItems>(this));
     try {
         Lines_ = ReadMode_ == rmLenient ? std::make_unique<TSourceLines>() : nullptr;
-        ImportFeed(*Document_, {*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}});
+        const TFeedParts parts{*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}};
+        if (format == ffRSS) {
+            ImportFeed(*Document_, parts);
+            SourceVersion_ = Version_;
+        } else {
+            // The model is RSS 2.0 whatever it was read from.
+            Version_ = Const::DefaultVersion;
+            if (format == ffAtom) ImportAtom(*Document_, parts, SourceVersion_, BaseURL_);
+            else if (format == ffRDF) ImportRDF(*Document_, parts, SourceVersion_);
+        }
     } catch (const EDOMParseError& e) {
         // Markup found not namespace-well-formed only as the tree is read
         // fails every mode, as a parse does.
         Findings_.push_back(NotWellFormedFinding(e));
         throw;
     } catch (const Exception& e) {
+        if (format == ffRSS) SourceVersion_ = Version_;
         // The reader records each fault it knows before it raises; a failure
         // it does not know is recorded here. A lenient load keeps what it read.
         if (ReadMode_ == rmLenient || Findings_.empty())
@@ -212,7 +287,16 @@ void TCorvane::ResetDocumentForLoad()
 void TCorvane::LoadFromFile(const std::string& fileName)
 {
     ResetDocumentForLoad();
-    ParseRecording(Findings_, [&] { Document_->LoadFromFile(fileName); });
+    try {
+        ParseRecording(Findings_, [&] { Document_->LoadFromFile(fileName); });
+    } catch (const EDOMParseError&) {
+        // What no XML parser reads may still be a JSON document or an HTML
+        // page, told from its first bytes.
+        const std::string bytes = SniffedFile(fileName);
+        if (bytes.empty()) throw;
+        LoadFromString(bytes);
+        return;
+    }
     ImportFromDocument();
 }
 
@@ -221,6 +305,7 @@ void TCorvane::LoadFromString(std::string_view bytes) { LoadFromString(bytes, {}
 void TCorvane::LoadFromString(std::string_view bytes, std::string_view externalEncoding)
 {
     ResetDocumentForLoad();
+    if (SniffBytes(bytes) == TByteKind::HTML) RefuseDocument(FindingCode::NotAFeed, Format(ReaderMsg::NotAFeedRoot, "html"), 1);
     ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes, externalEncoding); });
     // The lines of a failed import are found in the caller's bytes, which
     // live only as long as this call.
@@ -253,13 +338,21 @@ void TCorvane::LoadFromStream(std::istream& in)
 std::string TCorvane::SaveToString()
 {
     ResetDocument();
-    return xml::SaveMarkupToString(Indented(*Options_), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
+    const TFeedView feed{*Channel_, *Items_, Version_};
+    if (SaveFormat_ == ffJSONFeed) return WriteJSONFeed(feed, Indented(*Options_));
+    return xml::SaveMarkupToString(Indented(*Options_), FeedProducer(feed, *Options_, SaveFormat_));
 }
 
 void TCorvane::SaveToStream(std::ostream& out)
 {
     ResetDocument();
-    xml::SaveMarkupToStream(out, Indented(*Options_), FeedProducer({*Channel_, *Items_, Version_}, *Options_));
+    const TFeedView feed{*Channel_, *Items_, Version_};
+    if (SaveFormat_ == ffJSONFeed) {
+        const std::string text = WriteJSONFeed(feed, Indented(*Options_));
+        xml::SaveBytesToStream(out, text);
+        return;
+    }
+    xml::SaveMarkupToStream(out, Indented(*Options_), FeedProducer(feed, *Options_, SaveFormat_));
 }
 
 

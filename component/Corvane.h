@@ -20,6 +20,7 @@
 
 #include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/CorvaneTypes.h>
+#include <corvane/model/FeedFormat.h>
 #include <corvane/validator/FeedValidator.h>
 #include <corvane/model/Findings.h>
 #include <corvane/platform/Component.h>
@@ -139,6 +140,44 @@ public:
     void SetReadMode(TReadMode mode) noexcept { ReadMode_ = mode; }
     ///@}
 
+    ///@{
+    /// The format every save writes (file, string and stream): ffRSS (the
+    /// default, RSS 2.0 as always, to the byte), ffAtom (Atom 1.0) or
+    /// ffJSONFeed (JSON Feed 1.1), each from the same model, with what the
+    /// format requires and RSS 2.0 lacks derived as the README says. A save
+    /// as ffRDF raises EXMLDocError, as RSS 1.0 is read but not written. The
+    /// setter only stores.
+    TFeedFormat SaveFormat() const noexcept { return SaveFormat_; }
+    void SetSaveFormat(TFeedFormat format) noexcept { SaveFormat_ = format; }
+    ///@}
+
+    ///@{
+    /// The formats a load reads: afRSS (the default) reads RSS 2.0 and its
+    /// earlier versions alone, and fails on an Atom, RSS 1.0 or JSON Feed
+    /// document with a message that names its format; afAll reads each of
+    /// them into the same model (see the README for how each maps onto it).
+    /// The format is told from the document itself, never from a file name
+    /// or a media type. Stored with a form only when afAll.
+    TAcceptedFormats AcceptedFormats() const noexcept { return AcceptedFormats_; }
+    void SetAcceptedFormats(TAcceptedFormats formats) noexcept { AcceptedFormats_ = formats; }
+    ///@}
+
+    /// The format of the document the last load read (ffRSS before any).
+    TFeedFormat SourceFormat() const noexcept { return SourceFormat_; }
+    /// Its version: "2.0", "0.91", "0.92", ... as the rss element says ("" for
+    /// none), "0.90" or "1.0" for RDF, "1.0" or "0.3" for Atom, "1" or "1.1"
+    /// for JSON Feed.
+    const std::string& SourceVersion() const noexcept { return SourceVersion_; }
+
+    ///@{
+    /// The URL the next documents loaded were fetched from, against which
+    /// (after xml:base) the relative URLs of an Atom or a JSON Feed document
+    /// are resolved; empty (the default) for none. LoadFromURL sets it to the
+    /// final URL of its fetch. Not stored with a form.
+    const std::string& BaseURL() const noexcept { return BaseURL_; }
+    void SetBaseURL(std::string url) { BaseURL_ = std::move(url); }
+    ///@}
+
     /// What the last load found, in document order: after a lenient load each
     /// fault it read past, with the line of the element; after a strict load
     /// nothing, or the fault it failed on (whose line is known only for a
@@ -210,8 +249,8 @@ public:
     /// EDOMException when the vendor is not registered.
     void ResetDocument();
 
-    /// XMLFileOptions, Channel, Items, Version, KeepExtensions and ReadMode, in
-    /// this order.
+    /// XMLFileOptions, Channel, Items, Version, KeepExtensions, ReadMode and
+    /// AcceptedFormats, in this order.
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
     ///@{
@@ -240,7 +279,18 @@ private:
     std::unique_ptr<TXMLDocument> Document_;
     TFindings Findings_;
     TReadMode ReadMode_ = rmStrict;
+    TFeedFormat SaveFormat_ = ffRSS;
     std::unique_ptr<TSourceLines> Lines_; ///< of the last lenient load
+    TAcceptedFormats AcceptedFormats_ = afRSS;
+    TFeedFormat SourceFormat_ = ffRSS;
+    std::string SourceVersion_;
+    std::string BaseURL_;
+
+    /// Tells the document's format; fails, before the model is touched, on
+    /// a document that is no feed or of a format not accepted.
+    TFeedFormat DetectSourceFormat();
+    /// Fails the load with `message`, recorded as its one finding.
+    [[noreturn]] void RefuseDocument(const char* code, std::string message, int line);
 
     /// The new document of a load, set up for the read mode.
     void ResetDocumentForLoad();

@@ -13,7 +13,10 @@ void LoadFromHTTPBody(TCorvane& feed, std::string body, std::string_view content
 TFetchResult LoadFromURL(TCorvane& feed, const std::string& url, const TFetchOptions& options)
 {
     http::THttpResponse response = http::HttpGet(url, options);
-    if (!response.Result.NotModified) LoadFromHTTPBody(feed, std::move(response.Body), response.Result.ContentType);
+    if (response.Result.NotModified) return std::move(response.Result);
+    // Relative URLs in the document are relative to where it came from, after the redirects.
+    feed.SetBaseURL(response.Result.URL.empty() ? url : response.Result.URL);
+    LoadFromHTTPBody(feed, std::move(response.Body), response.Result.ContentType);
     return std::move(response.Result);
 }
 

@@ -24,7 +24,8 @@ namespace corvane {
 /// Fetches `url` and loads the answer into `feed` as LoadFromString does, the
 /// charset of an XML Content-Type taking the place of an encoding declaration
 /// the document lacks. A 304 answer returns NotModified and leaves the model
-/// untouched. EFetchError (any failed fetch: an error status, a transfer that
+/// untouched; otherwise the feed's BaseURL becomes the final URL of the
+/// fetch, for the relative URLs of an Atom or a JSON Feed document. EFetchError (any failed fetch: an error status, a transfer that
 /// fails or exceeds a limit) is raised before the model is touched, so it
 /// stays as it was; a body that arrived is then loaded with the component's
 /// own guarantees: one that does not parse leaves the model as it was, a later

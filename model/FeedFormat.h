@@ -1,6 +1,7 @@
 // The feed formats a load can read and a save can write.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace corvane {
@@ -19,6 +20,9 @@ enum TAcceptedFormats {
     afRSS, ///< RSS 2.0 and its earlier versions only (the default)
     afAll, ///< every TFeedFormat
 };
+
+/// The enumerator names of TAcceptedFormats, as the stored form writes them.
+inline constexpr std::array<std::string_view, 2> AcceptedFormatNames = {"afRSS", "afAll"};
 
 namespace Namespaces {
 /// RSS 0.90, RSS 1.0 with RDF, and Atom 0.3, whose elements a feed of those formats keeps where

@@ -16,6 +16,15 @@ inline constexpr const char* UndefinedElement = "UndefinedElement";
 inline constexpr const char* ProblematicalRFC822Date = "ProblematicalRFC822Date";
 inline constexpr const char* DuplicateValue = "DuplicateValue";
 inline constexpr const char* LoadFailed = "LoadFailed";
+inline constexpr const char* NotAFeed = "NotAFeed";
+inline constexpr const char* UnacceptedFormat = "UnacceptedFormat";
+///@}
+
+/// What a document of another format than RSS 2.0 shows.
+///@{
+inline constexpr const char* InvalidRFC3339Date = "InvalidRFC3339Date";
+inline constexpr const char* NoRSSCounterpart = "NoRSSCounterpart";
+inline constexpr const char* InvalidJSONType = "InvalidJSONType";
 ///@}
 
 /// What a document and a model can both show.

@@ -55,6 +55,8 @@ public:
     // The same as Keep for each of `children`, in order, into a list made
     // room for at once.
     void Keep(std::span<const TChild> children, TExtensionElements& into);
+    // The arena every list this load fills shares, made at the start.
+    const TExtensionArena& Arena() const noexcept { return Arena_; }
 
 private:
     bool IsCoreNamedExtension(const IXMLNode& child);

@@ -7,10 +7,7 @@ namespace corvane::reader {
 std::string TReadContext::PathOf(std::string_view relative) const
 {
     if (!relative.empty() && relative.front() == '/') return std::string(relative.substr(1));
-    std::string path(Const::ElRss);
-    path += '/';
-    path += Const::ElChannel;
-    if (Item_ > 0) path.append("/").append(Const::ElItem).append("[").append(std::to_string(Item_)).append("]");
+    std::string path = Item_ > 0 ? ItemPath_ + "[" + std::to_string(Item_) + "]" : ChannelPath_;
     if (!relative.empty()) path.append("/").append(relative);
     return path;
 }

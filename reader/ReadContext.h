@@ -22,11 +22,19 @@ public:
 
     bool Lenient() const noexcept { return Lenient_; }
 
+    // Where the channel and its items are in a document of another format:
+    // "feed" and "entry" for Atom, "rdf:RDF/channel" and "rdf:RDF/item".
+    void SetPlaces(std::string channelPath, std::string itemPath)
+    {
+        ChannelPath_ = std::move(channelPath);
+        ItemPath_ = std::move(itemPath);
+    }
+
     // The item being read, counted from 1; 0 while in the channel itself.
     void EnterItem(int number) noexcept { Item_ = number; }
     void LeaveItem() noexcept { Item_ = 0; }
 
-    // "rss/channel", "rss/channel/item[3]", followed by "/" and `relative` unless
+    // "rss/channel", "rss/channel/item[3]" (or the places set), followed by "/" and `relative` unless
     // empty; a `relative` that starts with "/" is the whole path after it.
     std::string PathOf(std::string_view relative) const;
     // The line of the element (of an attribute's element) in the document.
@@ -76,6 +84,8 @@ private:
     TFindings* Findings_;
     mutable TFinding Scratch_;
     int Item_ = 0;
+    std::string ChannelPath_ = "rss/channel";
+    std::string ItemPath_ = "rss/channel/item";
 };
 
 } // namespace corvane::reader

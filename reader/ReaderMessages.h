@@ -22,4 +22,23 @@ inline constexpr const char* Negative = "%s must not be negative: %d";
 inline constexpr const char* WPBlankLine = "Blank line before XML declaration";
 inline constexpr const char* EncodingMismatch = "The document is declared as UTF-8 but its bytes are not; read as windows-1252";
 
+// What a document that is no feed, or a feed of a format the load does not
+// accept, is told as.
+inline constexpr const char* NotAFeedRoot = "The document is not a feed: its root element is <%s>";
+inline constexpr const char* NotAFeedOPML = "The document is not a feed: its root element is <opml>, an OPML outline list";
+inline constexpr const char* NotAFeedJSON =
+    "The document is not a feed: it is a JSON document without the \"version\" of JSON Feed (https://jsonfeed.org/version/1 or 1.1)";
+inline constexpr const char* NotAFeedEmpty = "The document is not a feed: it is empty";
+inline constexpr const char* FormatNotAccepted =
+    "The document is %s feed, which this load does not accept: SetAcceptedFormats(afAll) reads it";
+inline constexpr const char* NotJSON = "The document is not well-formed JSON: %s";
+
+// What the readers of other formats find.
+inline constexpr const char* NoCounterpart = "%s has no %s: the %s of RSS 2.0 is its placeholder";
+inline constexpr const char* NotRFC3339 = "%s is not an RFC 3339 date: '%s'";
+inline constexpr const char* NotRFC3339ReadAs = "%s is not an RFC 3339 date: '%s'; read as %s";
+inline constexpr const char* NotRFC3339Unset = "%s is not an RFC 3339 date: '%s'; left unset";
+inline constexpr const char* WrongJSONType = "%s is not %s";
+inline constexpr const char* UnresolvedURL = "%s: '%s' cannot be resolved against '%s'";
+
 } // namespace corvane::ReaderMsg

@@ -1,6 +1,7 @@
 // corvane convert INPUT OUTPUT: loads a feed and saves it again; a URL whose
 // server answers "not modified" leaves OUTPUT alone.
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ struct TConvertOptions {
     bool Indent = false;
     bool Extensions = true;
     bool Lenient = false;
+    TFeedFormat Format = ffRSS;
     TFetchFlags Fetch;
 };
 
@@ -34,6 +36,7 @@ int Convert(const TConvertOptions& options)
     }
     if (options.Lenient) WarnFindings(options.Input, feed.Findings());
     if (options.Indent) feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doNodeAutoIndent));
+    feed.SetSaveFormat(options.Format);
     SaveOutput(feed, options.Output);
     return ExitSuccess;
 }
@@ -52,6 +55,10 @@ void AddConvertCommand(CLI::App& app, TRun& run)
                       "Write the feed's RSS 2.0 elements alone, leaving out the namespaced extensions it has");
     convert->add_flag("--lenient", options->Lenient,
                       "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");
+    const std::map<std::string, TFeedFormat> formats = {{"rss", ffRSS}, {"atom", ffAtom}, {"json", ffJSONFeed}};
+    convert->add_option("--to", options->Format, "The format to write: rss (RSS 2.0, the default), atom (Atom 1.0) or json (JSON Feed 1.1)")
+        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
+        ->option_text("rss|atom|json");
     AddFetchFlags(*convert, options->Fetch);
     convert->callback([&run, options] { run = [options] { return Convert(*options); }; });
 }

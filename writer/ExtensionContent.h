@@ -19,6 +19,8 @@ public:
     //     each before the child it stood before, the rest after the last child;
     //   Close(): the element begun last ends.
     template <class Sink> void Walk(const TExtensionElements& extensions, Sink& sink);
+    // The same for one element and its subtree, handed over as a top one.
+    template <class Sink> void WalkTree(const TExtensionElement& top, Sink& sink);
 
 private:
     struct TFrame {
@@ -32,24 +34,26 @@ private:
 
 template <class Sink> void TExtensionContentWalk::Walk(const TExtensionElements& extensions, Sink& sink)
 {
-    for (int i = 0; i < extensions.Count(); ++i) {
-        const TExtensionElement& top = extensions.Items(i);
-        sink.Open(top, true);
-        Stack_.push_back({&top});
-        while (!Stack_.empty()) {
-            TFrame& frame = Stack_.back();
-            const TExtensionElement& element = *frame.Element;
-            while (frame.Text < element.TextCount() && element.Texts(frame.Text).Before <= static_cast<std::size_t>(frame.Child))
-                sink.Text(element.Texts(frame.Text++));
-            if (frame.Child >= element.Children().Count()) {
-                sink.Close();
-                Stack_.pop_back();
-                continue;
-            }
-            const TExtensionElement& child = element.Children().Items(frame.Child++);
-            sink.Open(child, false);
-            Stack_.push_back({&child});
+    for (int i = 0; i < extensions.Count(); ++i) WalkTree(extensions.Items(i), sink);
+}
+
+template <class Sink> void TExtensionContentWalk::WalkTree(const TExtensionElement& top, Sink& sink)
+{
+    sink.Open(top, true);
+    Stack_.push_back({&top});
+    while (!Stack_.empty()) {
+        TFrame& frame = Stack_.back();
+        const TExtensionElement& element = *frame.Element;
+        while (frame.Text < element.TextCount() && element.Texts(frame.Text).Before <= static_cast<std::size_t>(frame.Child))
+            sink.Text(element.Texts(frame.Text++));
+        if (frame.Child >= element.Children().Count()) {
+            sink.Close();
+            Stack_.pop_back();
+            continue;
         }
+        const TExtensionElement& child = element.Children().Items(frame.Child++);
+        sink.Open(child, false);
+        Stack_.push_back({&child});
     }
 }
 

@@ -2,6 +2,7 @@
 // (FeedEmitter.h), with the namespaces and prefixes TExtensionPrefixes chose.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,11 +19,34 @@ template <FeedEmitter Emitter> void DeclareNamespaces(Emitter& out, const TExten
     for (const TExtensionPrefixes::TNamespace& ns : prefixes.Namespaces()) out.Namespace(ns.Prefix, ns.URI);
 }
 
+// Where the elements are written.
+struct TExtensionPlacement {
+    // Each top element declares every namespace of the prefixes: elements
+    // that stand alone, outside a document that declares them (the `_xml`
+    // member of a JSON Feed).
+    bool DeclareOnTop = false;
+    // The document has a default namespace (Atom's): an element in no
+    // namespace whose parent is in one says xmlns="", so that it stays in none.
+    bool UndeclareDefault = false;
+};
+
 template <FeedEmitter Emitter> class TExtensionLayout {
 public:
-    TExtensionLayout(Emitter& out, const TExtensionPrefixes& prefixes) : Out_(out), Prefixes_(prefixes) {}
+    TExtensionLayout(Emitter& out, const TExtensionPrefixes& prefixes, TExtensionPlacement placement = {})
+        : Out_(out), Prefixes_(prefixes), Placement_(placement)
+    {
+    }
 
     void Write(const TExtensionElements& extensions) { Walk_.Walk(extensions, *this); }
+    // The elements of the list but those in `skip`, which the format's own
+    // elements carry already.
+    void Write(const TExtensionElements& extensions, const std::vector<const TExtensionElement*>& skip)
+    {
+        for (const TExtensionElement& element : extensions)
+            if (std::find(skip.begin(), skip.end(), &element) == skip.end()) Walk_.WalkTree(element, *this);
+    }
+    // One element with its subtree.
+    void WriteTree(const TExtensionElement& element) { Walk_.WalkTree(element, *this); }
 
     // The start tag, with the element's attributes.
     void Open(const TExtensionElement& element, bool top)
@@ -31,6 +55,9 @@ public:
         CheckName(name);
         CheckUniqueAttributes(element, name);
         Out_.Open(name);
+        if (top && Placement_.DeclareOnTop) DeclareNamespaces(Out_, Prefixes_);
+        const bool inNamespace = !element.NamespaceURI().empty();
+        if (Placement_.UndeclareDefault && !inNamespace && (top || Open_.back().InNamespace)) Out_.Attribute("xmlns", {});
         for (int i = 0; i < element.AttributeCount(); ++i) {
             const TExtensionAttribute a = element.Attributes(i);
             const std::string attributeName = Prefixes_.QualifiedName(a.NamespaceURI, a.LocalName);
@@ -47,7 +74,7 @@ public:
         } else {
             Out_.Content(content);
         }
-        Open_.push_back({std::move(name), content != TElementContent::Empty});
+        Open_.push_back({std::move(name), content != TElementContent::Empty, inNamespace});
     }
     void Text(const TExtensionText& run)
     {
@@ -73,10 +100,12 @@ private:
     struct TOpen {
         std::string Name;
         bool HasContent;
+        bool InNamespace;
     };
 
     Emitter& Out_;
     const TExtensionPrefixes& Prefixes_;
+    TExtensionPlacement Placement_;
     TExtensionContentWalk Walk_;
     std::vector<TOpen> Open_; // the elements not yet closed
 };

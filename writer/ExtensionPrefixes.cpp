@@ -27,11 +27,10 @@ constexpr const char* MsgCoreName =
     "Extension element \"%s\" is in no namespace and would read as the %s's own element of that name";
 constexpr std::string_view GeneratedPrefix = "ns";
 
-// Each child list depth first, from a work list of its own.
-template <class Visit> void ForEachElement(const TExtensionElements& top, Visit&& visit)
+// Each element and the child lists below it depth first, from a work list
+// of its own.
+template <class Visit> void ForEachInTrees(std::vector<const TExtensionElement*> pending, Visit&& visit)
 {
-    std::vector<const TExtensionElement*> pending;
-    for (int i = top.Count() - 1; i >= 0; --i) pending.push_back(&top.Items(i));
     while (!pending.empty()) {
         const TExtensionElement& element = *pending.back();
         pending.pop_back();
@@ -39,6 +38,13 @@ template <class Visit> void ForEachElement(const TExtensionElements& top, Visit&
         const TExtensionElements& children = element.Children();
         for (int i = children.Count() - 1; i >= 0; --i) pending.push_back(&children.Items(i));
     }
+}
+
+template <class Visit> void ForEachElement(const TExtensionElements& top, Visit&& visit)
+{
+    std::vector<const TExtensionElement*> pending;
+    for (int i = top.Count() - 1; i >= 0; --i) pending.push_back(&top.Items(i));
+    ForEachInTrees(std::move(pending), visit);
 }
 
 // The element as a message names it before its prefix is chosen:
@@ -100,6 +106,12 @@ TExtensionPrefixes::TExtensionPrefixes(const TFeedView& feed)
     AssignPrefixes();
 }
 
+TExtensionPrefixes::TExtensionPrefixes(std::span<const TExtensionElement* const> elements)
+{
+    for (const TExtensionElement* element : elements) NoteTree(*element);
+    AssignPrefixes();
+}
+
 void TExtensionPrefixes::Note(std::string_view uri, std::string_view prefix)
 {
     if (uri.empty() || uri == Namespaces::Xml) return;
@@ -113,16 +125,24 @@ void TExtensionPrefixes::Note(std::string_view uri, std::string_view prefix)
     Namespaces_.push_back({std::string(uri), std::string(prefix), {}});
 }
 
+void TExtensionPrefixes::NoteTree(const TExtensionElement& element)
+{
+    ForEachInTrees({&element}, [this](const TExtensionElement& e) { NoteOne(e); });
+}
+
 void TExtensionPrefixes::NoteAll(const TExtensionElements& extensions)
 {
-    ForEachElement(extensions, [this](const TExtensionElement& element) {
-        CheckReadsBack(element);
-        Note(element.NamespaceURI(), element.Prefix());
-        for (int i = 0; i < element.AttributeCount(); ++i) {
-            const TExtensionAttribute a = element.Attributes(i);
-            Note(a.NamespaceURI, a.Prefix);
-        }
-    });
+    ForEachElement(extensions, [this](const TExtensionElement& element) { NoteOne(element); });
+}
+
+void TExtensionPrefixes::NoteOne(const TExtensionElement& element)
+{
+    CheckReadsBack(element);
+    Note(element.NamespaceURI(), element.Prefix());
+    for (int i = 0; i < element.AttributeCount(); ++i) {
+        const TExtensionAttribute a = element.Attributes(i);
+        Note(a.NamespaceURI, a.Prefix);
+    }
 }
 
 void TExtensionPrefixes::AssignPrefixes()

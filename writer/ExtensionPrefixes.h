@@ -5,6 +5,7 @@
 // namespace has already.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,8 @@ public:
 
     // Chooses the prefixes for everything the feed's extensions use.
     explicit TExtensionPrefixes(const TFeedView& feed);
+    // The same for some elements alone, with everything below them.
+    explicit TExtensionPrefixes(std::span<const TExtensionElement* const> elements);
 
     bool Empty() const noexcept { return Namespaces_.empty(); }
     // In the order of their declarations.
@@ -36,6 +39,8 @@ public:
 private:
     void Note(std::string_view uri, std::string_view prefix);
     void NoteAll(const TExtensionElements& extensions);
+    void NoteTree(const TExtensionElement& element);
+    void NoteOne(const TExtensionElement& element);
     void AssignPrefixes();
 
     std::vector<TNamespace> Namespaces_;

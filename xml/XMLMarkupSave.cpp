@@ -110,4 +110,19 @@ void SaveMarkupToStream(std::ostream& out, bool indent, const TMarkupProducer& p
     stream.Finish();
 }
 
+void SaveBytesToFile(const std::string& path, bool syncToDisk, std::string_view bytes)
+{
+    if (path.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
+    TAtomicFileWriter file(path, syncToDisk);
+    file.write(bytes.data(), bytes.size());
+    file.Commit();
+}
+
+void SaveBytesToStream(std::ostream& out, std::string_view bytes)
+{
+    TStreamWriter stream(out);
+    stream.write(bytes.data(), bytes.size());
+    stream.Finish();
+}
+
 } // namespace corvane::xml

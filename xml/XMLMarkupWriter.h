@@ -125,4 +125,9 @@ void SaveMarkupToFile(const std::string& path, bool indent, bool syncToDisk, con
 std::string SaveMarkupToString(bool indent, const TMarkupProducer& produce);
 void SaveMarkupToStream(std::ostream& out, bool indent, const TMarkupProducer& produce);
 
+// The same targets for a document whose bytes are complete already (and so
+// checked): the file replaced as above, the stream written and flushed.
+void SaveBytesToFile(const std::string& path, bool syncToDisk, std::string_view bytes);
+void SaveBytesToStream(std::ostream& out, std::string_view bytes);
+
 } // namespace corvane::xml

@@ -1,0 +1,380 @@
+// The mapping of an Atom feed onto the model, over the children that
+// AtomWalk.cpp sorts; the table is in AtomReader.h.
+#include <corvane/reader/AtomReader.h>
+
+#include <optional>
+#include <string>
+
+#include <corvane/model/Extension.h>
+#include <corvane/model/FindingCodes.h>
+#include <corvane/platform/Format.h>
+#include <corvane/reader/AtomWalk.h>
+#include <corvane/reader/DocumentFaults.h>
+#include <corvane/reader/ExtensionReader.h>
+#include <corvane/reader/FormatMapping.h>
+#include <corvane/reader/FormatNames.h>
+#include <corvane/reader/ReadValues.h>
+#include <corvane/reader/ReaderMessages.h>
+
+namespace corvane {
+
+using namespace reader;
+
+namespace {
+
+using namespace FormatName;
+
+constexpr std::string_view IanaRelations = "http://www.iana.org/assignments/relation/";
+
+// What a read of one document carries from element to element.
+struct TAtomRead {
+    TReadContext& Context;
+    TAtomWalk& Walk;
+    TExtensionReader* Extensions; // null unless extensions are kept
+    TExtensionArena Arena;        // where the placed extensions (dc:creator, content:encoded) live
+    TSourceLines* Lines;          // null unless lenient
+};
+
+enum class TTextKind { Text, HTML, XHTML };
+
+TTextKind KindOf(const TAtomWalk& walk, const IXMLNode& node)
+{
+    const std::string_view type = TAtomWalk::Attribute(node, AtomType);
+    if (type == "xhtml" || type == "application/xhtml+xml") {
+        if (walk.Atom03() && TAtomWalk::Attribute(node, AtomMode) == "escaped") return TTextKind::HTML;
+        return TTextKind::XHTML;
+    }
+    if (type == "html" || type == "text/html") return TTextKind::HTML;
+    if (walk.Atom03() && TAtomWalk::Attribute(node, AtomMode) == "xml") return TTextKind::XHTML;
+    return TTextKind::Text;
+}
+
+// A text construct: the text of text and html, the markup inside the div of xhtml.
+std::string AtomText(const TAtomRead& read, const IXMLNode& node, std::string_view relative)
+{
+    return Within(node, [&] {
+        if (KindOf(read.Walk, node) != TTextKind::XHTML) return TextOf(read.Context, node, relative);
+        for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling())
+            if (child.NodeType() == ntElement) return child.LocalName() == AtomDiv ? child.InnerXML() : node.InnerXML();
+        return TextOf(read.Context, node, relative);
+    });
+}
+
+void ReadAtomDate(const TAtomRead& read, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
+{
+    ReadRFC3339Date(read.Context, node, relative, date);
+}
+
+// A required Atom element that is missing: the path names the feed's
+// child, or the entry (`relative` empty).
+void RequireParts(const TAtomRead& read, const TAtomChildren& children, const IXMLNode& owner, std::string_view ownerName,
+                  bool entry)
+{
+    struct TRequired {
+        TAtomPart Part;
+        std::string_view Name;
+        const char* Code;
+    };
+    const bool atom03 = read.Walk.Atom03();
+    const std::array<TRequired, 3> required = {{
+        {apId, AtomId, FindingCode::MissingElement},
+        {apTitle, AtomTitle, FindingCode::MissingTitle},
+        {apUpdated, atom03 ? Atom03Modified : AtomUpdated, FindingCode::MissingElement},
+    }};
+    for (const TRequired& r : required) {
+        if (children.Part[r.Part] != TAtomChildren::None) continue;
+        if (atom03 && !entry && r.Part == apId) continue; // optional in a 0.3 feed
+        std::string message(Const::MsgRequiredField);
+        message.append(ownerName).append(Const::PathSeparator).append(r.Name);
+        read.Context.Fault(r.Code, std::move(message), owner, entry ? std::string_view() : r.Name,
+                           [&] { ThrowMissing(ownerName, r.Name); });
+    }
+}
+
+void NoCounterpart(const TAtomRead& read, const IXMLNode& owner, std::string_view atomName, std::string_view rssName)
+{
+    if (!read.Context.Lenient()) return;
+    read.Context.Report(TFindingSeverity::Info, FindingCode::NoRSSCounterpart,
+                        Format(ReaderMsg::NoCounterpart, std::string(AtomFeed), std::string(atomName), std::string(rssName)),
+                        owner, rssName);
+}
+
+struct TLinks {
+    IXMLNode Alternate, Enclosure, Self;
+};
+
+// Sorts the links by relation: the first alternate and the first enclosure
+// are placed, the rest kept.
+TLinks SortLinks(TAtomChildren& children, bool enclosures)
+{
+    TLinks links;
+    for (std::size_t index : children.Lists[alLink]) {
+        const IXMLNode& node = children.Node(index);
+        std::string_view rel = TAtomWalk::Attribute(node, AtomRel);
+        if (rel.starts_with(IanaRelations)) rel.remove_prefix(IanaRelations.size());
+        if ((rel.empty() || rel == AtomRelAlternate) && !links.Alternate) links.Alternate = node;
+        else if (enclosures && rel == AtomRelEnclosure && !links.Enclosure) links.Enclosure = node;
+        else children.Decline(index);
+        if (rel == AtomRelSelf && !links.Self) links.Self = node;
+    }
+    return links;
+}
+
+std::string LinkURL(const TAtomRead& read, const IXMLNode& link)
+{
+    return read.Walk.Names().Resolve(link, TAtomWalk::Attribute(link, AtomHref));
+}
+
+// A URL held as an element's text (logo, icon), resolved.
+std::string URLText(const TAtomRead& read, const IXMLNode& node, std::string_view relative)
+{
+    const std::string text = ChildText(read.Context, node, relative);
+    return read.Walk.Names().Resolve(node, text);
+}
+
+struct TPerson {
+    std::string Name, Email;
+    bool More = false; // a uri or another child that has no place
+};
+
+TPerson ReadPerson(const TAtomRead& read, const IXMLNode& node, std::string_view relative)
+{
+    TPerson person;
+    TNamespacedWalk& names = read.Walk.Names();
+    names.Enter(node);
+    names.ForEachChild(node, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view) {
+        const bool atom = uri == read.Walk.Namespace();
+        if (atom && local == AtomName && person.Name.empty())
+            person.Name = ChildText(read.Context, child, std::string(relative) + "/" + std::string(AtomName));
+        else if (atom && local == AtomEmail && person.Email.empty())
+            person.Email = ChildText(read.Context, child, std::string(relative) + "/" + std::string(AtomEmail));
+        else person.More = true;
+    });
+    names.Leave();
+    return person;
+}
+
+// Authors, then contributors: the first with an e-mail is the contact,
+// the others are creators by name.
+template <class SetContact>
+void PlacePeople(const TAtomRead& read, TAtomChildren& children, TExtensionElements& extensions, SetContact setContact)
+{
+    bool contact = false;
+    for (TAtomList list : {alAuthor, alContributor}) {
+        const std::string_view name = list == alAuthor ? AtomAuthor : AtomContributor;
+        for (std::size_t index : children.Lists[list]) {
+            const IXMLNode& node = children.Node(index);
+            const TPerson person = Within(node, [&] { return ReadPerson(read, node, name); });
+            if (person.More) children.Decline(index);
+            if (!contact && !person.Email.empty()) {
+                setContact(PersonText(person.Email, person.Name));
+                contact = true;
+            } else if (!person.Name.empty()) {
+                extensions.ShareArena(read.Arena);
+                AddCreator(extensions, person.Name);
+            } else if (!person.More) {
+                children.Decline(index);
+            }
+        }
+    }
+}
+
+// Each category with a term; one with a label, or without a term, is kept.
+template <class AddCategory> void PlaceCategories(TAtomChildren& children, AddCategory add)
+{
+    for (std::size_t index : children.Lists[alCategory]) {
+        const IXMLNode& node = children.Node(index);
+        const IXMLNode term = node.AttributeNodes().FindNode(AtomTerm);
+        if (!term || term.RawValue().empty()) {
+            children.Decline(index);
+            continue;
+        }
+        if (node.AttributeNodes().FindNode("label")) children.Decline(index);
+        const IXMLNode scheme = node.AttributeNodes().FindNode(AtomScheme);
+        add(std::string(term.RawValue()), scheme ? std::optional<std::string>(std::string(scheme.RawValue())) : std::nullopt);
+    }
+}
+
+// Keeps, in document order, every child that was not placed.
+void KeepUnplaced(const TAtomRead& read, const IXMLNode& element, std::string_view name, const TAtomChildren& children,
+                  TExtensionElements& into, bool entered)
+{
+    if (!read.Extensions) return;
+    std::vector<TExtensionReader::TChild> kept;
+    for (const TAtomChildren::TChild& child : children.All)
+        if (!child.Placed) kept.push_back(child.Node);
+    if (kept.empty()) return;
+    if (entered) read.Extensions->Enter(element, name);
+    read.Extensions->Keep(kept, into);
+    if (entered) read.Extensions->Leave();
+}
+
+void NoteChannelLine(const TAtomRead& read, const IXMLNode& node, std::string_view rssName)
+{
+    if (read.Lines && node) read.Lines->ChannelChildren.emplace_back(std::string(rssName), read.Context.LineOf(node));
+}
+
+void ReadEnclosure(const TAtomRead& read, const IXMLNode& link, TRSSItemEnclosure& enclosure)
+{
+    Within(link, [&] {
+        enclosure.SetURL(LinkURL(read, link));
+        if (const IXMLNode length = link.AttributeNodes().FindNode(AtomLength)) {
+            std::int32_t number = 0;
+            if (ChildNumber(read.Context, length, "link/@length", number)) enclosure.SetLength(number);
+        }
+        const std::string_view type = TAtomWalk::Attribute(link, AtomType);
+        if (!type.empty()) enclosure.SetEnclosureType(std::string(type));
+        enclosure.SetInclude(true);
+    });
+}
+
+// The source's title and its self (else alternate) link; a source that
+// holds more (an id, an author, ...) is kept whole besides.
+bool ReadSource(const TAtomRead& read, const IXMLNode& node, TRSSItemSource& source)
+{
+    TAtomChildren children;
+    TNamespacedWalk& names = read.Walk.Names();
+    names.Enter(node);
+    read.Walk.Gather(node, children);
+    const TLinks links = SortLinks(children, false);
+    const IXMLNode title = children.PartNode(apTitle);
+    const IXMLNode link = links.Self ? links.Self : links.Alternate;
+    if (link) source.SetURL(LinkURL(read, link));
+    if (title) source.SetTitle(AtomText(read, title, "source/title"));
+    names.Leave();
+    source.SetInclude(true);
+    for (std::size_t i = 0; i < children.All.size(); ++i) {
+        const IXMLNode& child = children.Node(i);
+        if (child.Raw() != title.Raw() && child.Raw() != link.Raw()) return false;
+    }
+    return true;
+}
+
+void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view name, TRSSItems& items, TAtomChildren& children)
+{
+    TRSSItem& item = items.Add();
+    TNamespacedWalk& names = read.Walk.Names();
+    names.Enter(node);
+    read.Walk.Gather(node, children);
+    RequireParts(read, children, node, AtomEntry, true);
+
+    if (const IXMLNode title = children.PartNode(apTitle)) SetPresentText(item, &TRSSItem::SetTitle, AtomText(read, title, AtomTitle));
+    const TLinks links = SortLinks(children, true);
+    if (links.Alternate) SetPresentText(item, &TRSSItem::SetLink, Within(links.Alternate, [&] { return LinkURL(read, links.Alternate); }));
+    if (const IXMLNode id = children.PartNode(apId)) SetIdentifierGuid(item, ChildText(read.Context, id, AtomId), item.Link());
+
+    const IXMLNode published = children.PartNode(apPublished);
+    const IXMLNode updated = children.PartNode(apUpdated);
+    if (published) ReadAtomDate(read, published, read.Walk.Atom03() ? Atom03Issued : AtomPublished, item.PubDate());
+    else if (updated) ReadAtomDate(read, updated, read.Walk.Atom03() ? Atom03Modified : AtomUpdated, item.PubDate());
+    if (published && updated) children.Decline(children.Part[apUpdated]);
+
+    const IXMLNode summary = children.PartNode(apSummary);
+    if (summary) SetPresentText(item, &TRSSItem::SetDescription, AtomText(read, summary, AtomSummary));
+    if (const IXMLNode content = children.PartNode(apContent)) {
+        const TTextKind kind = KindOf(read.Walk, content);
+        if (content.AttributeNodes().FindNode(AtomSrc)) {
+            children.Decline(children.Part[apContent]);
+        } else if (kind != TTextKind::Text) {
+            item.Extensions().ShareArena(read.Arena);
+            SetEncoded(item.Extensions(), AtomText(read, content, AtomContent));
+        } else if (!summary) {
+            SetPresentText(item, &TRSSItem::SetDescription, AtomText(read, content, AtomContent));
+        } else {
+            children.Decline(children.Part[apContent]);
+        }
+    }
+    if (links.Enclosure) ReadEnclosure(read, links.Enclosure, item.Enclosure());
+    PlacePeople(read, children, item.Extensions(), [&](std::string text) { SetPresentText(item, &TRSSItem::SetAuthor, std::move(text)); });
+    PlaceCategories(children, [&](std::string term, std::optional<std::string> scheme) {
+        TRSSItemCategory& category = item.Categories().Add();
+        category.SetTitle(std::move(term));
+        if (scheme) SetPresentText(category, &TRSSItemCategory::SetDomain, std::move(*scheme));
+    });
+    if (const IXMLNode source = children.PartNode(apSource))
+        if (!Within(source, [&] { return ReadSource(read, source, item.Source()); })) children.Decline(children.Part[apSource]);
+    // Atom's other one-of elements have no home in an item.
+    for (TAtomPart part : {apSubtitle, apRights, apGenerator, apLogo, apIcon}) children.DeclinePart(part);
+    KeepUnplaced(read, node, name, children, item.Extensions(), true);
+    names.Leave();
+}
+
+void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel, TRSSItems& items)
+{
+    TAtomChildren children;
+    read.Walk.Gather(feed, children);
+    RequireParts(read, children, feed, AtomFeed, false);
+    TRSSChannelOpt& optional = channel.Optional();
+
+    const IXMLNode title = children.PartNode(apTitle);
+    if (title) channel.Required().SetTitle(AtomText(read, title, AtomTitle));
+    const TLinks links = SortLinks(children, false);
+    if (links.Alternate) channel.Required().SetLink(Within(links.Alternate, [&] { return LinkURL(read, links.Alternate); }));
+    else NoCounterpart(read, feed, "link rel=\"alternate\"", Const::ElLink);
+    const IXMLNode subtitle = children.PartNode(apSubtitle);
+    if (subtitle) channel.Required().SetDesc(AtomText(read, subtitle, read.Walk.Atom03() ? Atom03Tagline : AtomSubtitle));
+    else NoCounterpart(read, feed, read.Walk.Atom03() ? Atom03Tagline : AtomSubtitle, Const::ElDescription);
+    const IXMLNode updated = children.PartNode(apUpdated);
+    if (updated) ReadAtomDate(read, updated, read.Walk.Atom03() ? Atom03Modified : AtomUpdated, optional.LastBuildDate());
+    const IXMLNode rights = children.PartNode(apRights);
+    if (rights) SetPresentText(optional, &TRSSChannelOpt::SetCopyright, AtomText(read, rights, AtomRights));
+    const IXMLNode generator = children.PartNode(apGenerator);
+    if (generator) {
+        SetPresentText(optional, &TRSSChannelOpt::SetGenerator, ChildText(read.Context, generator, AtomGenerator));
+        if (generator.AttributeNodes().Count() > 0) children.Decline(children.Part[apGenerator]);
+    }
+    const IXMLNode logo = children.PartNode(apLogo) ? children.PartNode(apLogo) : children.PartNode(apIcon);
+    if (logo) {
+        TRSSImage& image = optional.Image();
+        image.Required().SetURL(URLText(read, logo, children.PartNode(apLogo) ? AtomLogo : AtomIcon));
+        image.Required().SetTitle(channel.Required().Title());
+        image.Required().SetLink(channel.Required().Link());
+        image.SetInclude(true);
+        if (children.PartNode(apLogo) && children.PartNode(apIcon)) children.Decline(children.Part[apIcon]);
+    }
+    PlacePeople(read, children, channel.Extensions(),
+                [&](std::string text) { SetPresentText(optional, &TRSSChannelOpt::SetManagingEditor, std::move(text)); });
+    PlaceCategories(children, [&](std::string term, std::optional<std::string> scheme) {
+        TRSSChannelCategory& category = optional.Categories().Add();
+        category.SetCategory(std::move(term));
+        if (scheme) SetPresentText(category, &TRSSChannelCategory::SetDomain, std::move(*scheme));
+    });
+    // The feed's id has no home in a channel, nor have an entry's parts.
+    for (TAtomPart part : {apId, apPublished, apSummary, apContent, apSource}) children.DeclinePart(part);
+
+    if (read.Lines) {
+        read.Lines->Channel = read.Context.LineOf(feed);
+        NoteChannelLine(read, title, Const::ElTitle);
+        NoteChannelLine(read, links.Alternate, Const::ElLink);
+        NoteChannelLine(read, subtitle, Const::ElDescription);
+        NoteChannelLine(read, updated, Const::ElLastBuildDate);
+        NoteChannelLine(read, rights, Const::ElCopyright);
+        NoteChannelLine(read, generator, Const::ElGenerator);
+        NoteChannelLine(read, logo, Const::ElImage);
+    }
+
+    TAtomChildren entryChildren;
+    const std::vector<std::size_t>& entries = children.Lists[alEntry];
+    int position = 0;
+    for (std::size_t index : entries) {
+        const IXMLNode& entry = children.Node(index);
+        if (read.Lines) read.Lines->Items.push_back(read.Context.LineOf(entry));
+        read.Context.EnterItem(++position);
+        Within(entry, [&] { ReadEntry(read, entry, children.All[index].Node.Name, items, entryChildren); }, position);
+        read.Context.LeaveItem();
+    }
+    KeepUnplaced(read, feed, AtomFeed, children, channel.Extensions(), false);
+}
+
+} // namespace
+
+void ImportAtom(TXMLDocument& document, const TFeedParts& feed, std::string_view version, std::string_view base)
+{
+    const std::string feedPath(AtomFeed);
+    ImportFormat(document, feed, feedPath, feedPath + "/" + std::string(AtomEntry), [&](const TFormatRead& format, const IXMLNode& root) {
+        TAtomWalk walk(document, root, base, version == "0.3");
+        ReadFeed({format.Context, walk, format.Extensions, format.Arena, format.Lines}, root, feed.Channel, feed.Items);
+    });
+}
+
+} // namespace corvane

@@ -1,0 +1,57 @@
+// The walk of an Atom document: the children of a feed, an entry or a
+// source sorted by their Atom names, in document order, for the mapping of
+// AtomReader.cpp to place. Only this file looks at how the document is held.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include <corvane/reader/GatheredChildren.h>
+#include <corvane/reader/NamespacedWalk.h>
+
+namespace corvane::reader {
+
+// The Atom elements a feed or an entry holds at most one of; Atom 0.3's
+// tagline, copyright, modified and issued are the subtitle, rights, updated
+// and published of Atom 1.0.
+enum TAtomPart {
+    apId, apTitle, apUpdated, apPublished, apSubtitle, apRights, apGenerator, apLogo, apIcon, apSummary, apContent, apSource,
+    AtomPartCount
+};
+// The Atom elements that may repeat.
+enum TAtomList { alLink, alAuthor, alContributor, alCategory, alEntry, AtomListCount };
+
+// The children of a feed, an entry or a source, and the Atom elements of
+// each list among them, all placed.
+struct TAtomChildren : TGatheredChildren<AtomPartCount> {
+    std::array<std::vector<std::size_t>, AtomListCount> Lists;
+    void Clear();
+};
+
+// The walk over a feed's elements: namespaces, xml:base and the Atom version.
+class TAtomWalk {
+public:
+    TAtomWalk(TXMLDocument& document, const IXMLNode& feed, std::string_view base, bool atom03);
+
+    bool Atom03() const noexcept { return Atom03_; }
+    std::string_view Namespace() const noexcept { return Namespace_; }
+    TNamespacedWalk& Names() noexcept { return Names_; }
+
+    // Sorts the children of `element` (the element entered last) into
+    // `children`: the first of each part and every element of a list are
+    // placed; the rest, and everything in another namespace, are not.
+    void Gather(const IXMLNode& element, TAtomChildren& children);
+    // The Atom attribute of `element` ("" when missing).
+    static std::string_view Attribute(const IXMLNode& element, std::string_view name);
+    // The first Atom child of `element` named `name`, or none.
+    IXMLNode Child(const IXMLNode& element, std::string_view name);
+
+private:
+    TNamespacedWalk Names_;
+    bool Atom03_;
+    std::string_view Namespace_;
+};
+
+} // namespace corvane::reader

@@ -1,0 +1,66 @@
+#include <corvane/reader/FormatMapping.h>
+
+#include <corvane/model/DateForms.h>
+#include <corvane/model/FindingCodes.h>
+#include <corvane/platform/Format.h>
+#include <corvane/reader/ReaderMessages.h>
+#include <corvane/model/Extension.h>
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/reader/FormatNames.h>
+#include <corvane/reader/ReadValues.h>
+
+namespace corvane::reader {
+
+void AddCreator(TExtensionElements& extensions, std::string_view name)
+{
+    extensions.Add(Namespaces::DublinCore, FormatName::DCCreator, "dc").SetText(name);
+}
+
+void SetEncoded(TExtensionElements& extensions, std::string_view html)
+{
+    extensions.Add(Namespaces::Content, "encoded", "content").SetText(html, true);
+}
+
+void SetIdentifierGuid(TRSSItem& item, std::string identifier, std::string_view link)
+{
+    const bool web = identifier.starts_with("http://") || identifier.starts_with("https://");
+    const bool permaLink = web && identifier == link;
+    item.GUID().SetInclude(true);
+    item.GUID().SetGUID(std::move(identifier));
+    item.GUID().SetIsPermaLink(permaLink);
+}
+
+std::string PersonText(std::string_view email, std::string_view name)
+{
+    std::string text(email);
+    if (!name.empty()) text.append(" (").append(name).append(")");
+    return text;
+}
+
+void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
+{
+    Within(node, [&] {
+        const std::string text = TextOf(context, node, relative);
+        const std::string_view form = ReadOtherDateForm(text, date);
+        if (!form.empty()) FlagAsPresent(date);
+        if (form == "W3C-DTF") return;
+        const std::string path = context.PathOf(relative);
+        if (!context.Lenient()) {
+            std::string message = Format(ReaderMsg::NotRFC3339, path, text);
+            context.Fault(FindingCode::InvalidRFC3339Date, message, node, relative, [&] { throw EConvertError(message); });
+        }
+        context.ReportError(FindingCode::InvalidRFC3339Date,
+                            form.empty() ? Format(ReaderMsg::NotRFC3339Unset, path, text)
+                                         : Format(ReaderMsg::NotRFC3339ReadAs, path, text, std::string(form)),
+                            node, relative);
+    });
+}
+
+void SetLanguageCode(TRSSChannelOpt& optional, std::string code)
+{
+    const TLanguages language = LanguageFromCode(code);
+    optional.SetLanguage(language);
+    optional.SetXLang(language == langX ? std::move(code) : std::string());
+}
+
+} // namespace corvane::reader

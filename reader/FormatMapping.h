@@ -1,0 +1,72 @@
+// What the readers of Atom, RSS 1.0 and JSON Feed share when they place a
+// value of their format into the RSS 2.0 model.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <corvane/model/CorvaneTypes.h>
+#include <corvane/model/Findings.h>
+#include <corvane/reader/DocumentFaults.h>
+#include <corvane/reader/ExtensionReader.h>
+#include <corvane/reader/FeedReader.h>
+#include <corvane/reader/ReadContext.h>
+#include <corvane/reader/ReadValues.h>
+
+namespace corvane::reader {
+
+// Dublin Core's creator, appended to the extensions of a channel or an item.
+void AddCreator(TExtensionElements& extensions, std::string_view name);
+// content:encoded, written as CDATA since it holds markup.
+void SetEncoded(TExtensionElements& extensions, std::string_view html);
+
+// The guid of an item made from an identifier: a permanent link only where
+// it is an http(s) URL equal to the item's link.
+void SetIdentifierGuid(TRSSItem& item, std::string identifier, std::string_view link);
+
+// "name <e-mail>" as RSS 2.0 writes a person: "e-mail (name)".
+std::string PersonText(std::string_view email, std::string_view name);
+
+// Reads an element's RFC 3339 (W3C-DTF) date into `date`, flagged as read.
+// A text of another form fails a strict read (EConvertError, after the
+// finding InvalidRFC3339Date); a lenient one reads the other forms dates
+// take, or leaves the date unset, and records what it did.
+void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date);
+
+// The language of a channel from its code; one the list lacks is kept as its text.
+void SetLanguageCode(TRSSChannelOpt& optional, std::string code);
+
+// What the read of a document of another format has besides its walk.
+struct TFormatRead {
+    TReadContext& Context;
+    TExtensionReader* Extensions; // null unless extensions are kept
+    TExtensionArena Arena;        // where the placed extensions (dc:creator, content:encoded) live
+    TSourceLines* Lines;          // null unless lenient
+};
+
+// The frame of such a read: the context with the places of the channel and
+// the items, the document's repairs, the extension reader and the arena;
+// `read(format, root)` fills the parts; the tree is freed at the end, as
+// the RSS reader frees it.
+template <class Read>
+void ImportFormat(TXMLDocument& document, const TFeedParts& feed, std::string channelPath, std::string itemPath, Read read)
+{
+    TReadContext context(document, feed.Settings.Mode, feed.Settings.Findings);
+    context.SetPlaces(std::move(channelPath), std::move(itemPath));
+    if (context.Lenient()) ReportSourceRepairs(context, document);
+    const IXMLNode root = document.DocumentElement();
+    const bool keepTree = document.Options().Contains(doAutoSave);
+    Within(root, [&] {
+        std::optional<TExtensionReader> extensions;
+        if (feed.Settings.KeepExtensions) extensions.emplace(document, root, !keepTree);
+        constexpr std::size_t ArenaBlock = 16 * 1024;
+        TExtensionArena arena = extensions ? extensions->Arena() : std::make_shared<TExtensionArenaResource>(ArenaBlock);
+        const TFormatRead format{context, extensions ? &*extensions : nullptr, arena, context.Lenient() ? feed.Settings.Lines : nullptr};
+        read(format, root);
+    });
+    if (!keepTree) document.Clear();
+}
+
+} // namespace corvane::reader

@@ -1,0 +1,53 @@
+// The element children of the elements a reader of a namespaced format
+// descends into, each with its namespace URI and local name resolved with
+// the declarations in scope, and the base URL that xml:base sets there.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <corvane/xml/XMLContentWalk.h>
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLNamespaceScope.h>
+
+namespace corvane::reader {
+
+class TNamespacedWalk {
+public:
+    // Starts at `root` with its declarations and those of its ancestors;
+    // `base` is the URL the document was fetched from, or empty.
+    TNamespacedWalk(TXMLDocument& document, const IXMLNode& root, std::string_view base);
+
+    // Descends into an element whose children are walked next, and back.
+    void Enter(const IXMLNode& element);
+    void Leave();
+
+    // Each element child of `parent` (the element entered last) as
+    // visit(child, namespaceURI, localName, qualifiedName).
+    template <class Visit> void ForEachChild(const IXMLNode& parent, Visit&& visit)
+    {
+        ForEachChildElement(parent, [&](const IXMLNode& child, std::string_view name) {
+            const std::size_t colon = name.find(':');
+            visit(child, NamespaceOf(child, name), colon == std::string_view::npos ? name : name.substr(colon + 1), name);
+        });
+    }
+    // The namespace of a child of the element entered last.
+    std::string_view NamespaceOf(const IXMLNode& child, std::string_view name);
+
+    // The base URL in scope at the element entered last, and at its child
+    // `element`, which may carry an xml:base of its own; empty for none.
+    const std::string& Base() const noexcept { return Bases_.back(); }
+    std::string BaseOf(const IXMLNode& element) const;
+    // `reference` made absolute against the base at `element`; as it is
+    // when there is no base or it does not resolve.
+    std::string Resolve(const IXMLNode& element, std::string_view reference) const;
+
+private:
+    TXMLNamespaceScope Scope_;
+    bool Namespaces_;
+    long long DeepestDeclaration_;
+    std::vector<std::string> Bases_;
+};
+
+} // namespace corvane::reader

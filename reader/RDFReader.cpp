@@ -1,0 +1,189 @@
+// The mapping of an RSS 0.90 or 1.0 document onto the model, over what
+// RDFWalk.cpp sorts; the table is in RDFReader.h.
+#include <corvane/reader/RDFReader.h>
+
+#include <optional>
+#include <string>
+
+#include <corvane/model/Extension.h>
+#include <corvane/model/FeedFormat.h>
+#include <corvane/model/FindingCodes.h>
+#include <corvane/reader/DocumentFaults.h>
+#include <corvane/reader/FormatMapping.h>
+#include <corvane/reader/FormatNames.h>
+#include <corvane/reader/RDFWalk.h>
+#include <corvane/reader/ReadValues.h>
+
+namespace corvane {
+
+using namespace reader;
+
+namespace {
+
+using namespace FormatName;
+
+struct TRDFRead {
+    TReadContext& Context;
+    TRDFWalk& Walk;
+    TExtensionReader* Extensions; // null unless extensions are kept
+    TExtensionArena Arena;
+    TSourceLines* Lines;          // null unless lenient
+};
+
+std::string PartText(const TRDFRead& read, const TRDFChildren& children, TRDFPart part, std::string_view relative)
+{
+    const IXMLNode node = children.PartNode(part);
+    return node ? ChildText(read.Context, node, relative) : std::string();
+}
+
+void PlaceCreators(const TRDFRead& read, const TRDFChildren& children, TExtensionElements& extensions)
+{
+    for (std::size_t index : children.Creators) {
+        const std::string name = ChildText(read.Context, children.Node(index), "dc:creator");
+        extensions.ShareArena(read.Arena);
+        AddCreator(extensions, name);
+    }
+}
+
+void KeepUnplaced(const TRDFRead& read, const IXMLNode& element, std::string_view name, const TRDFChildren& children,
+                  TExtensionElements& into)
+{
+    if (!read.Extensions) return;
+    std::vector<TExtensionReader::TChild> kept;
+    for (const TRDFChildren::TChild& child : children.All)
+        if (!child.Placed) kept.push_back(child.Node);
+    if (kept.empty()) return;
+    read.Extensions->Enter(element, name);
+    read.Extensions->Keep(kept, into);
+    read.Extensions->Leave();
+}
+
+void ReadChannel(const TRDFRead& read, const IXMLNode& node, std::string_view name, TRSSChannel& channel, TRDFChildren& children)
+{
+    read.Walk.Gather(node, children);
+    static constexpr std::array<std::pair<TRDFPart, const char*>, 3> Required = {{
+        {rpTitle, FindingCode::MissingTitle}, {rpLink, FindingCode::MissingLink}, {rpDescription, FindingCode::MissingDescription}}};
+    static constexpr std::array<const char*, 3> RequiredNames = {Const::ElTitle, Const::ElLink, Const::ElDescription};
+    for (std::size_t i = 0; i < Required.size(); ++i) {
+        if (children.PartNode(Required[i].first)) continue;
+        std::string message(Const::MsgRequiredField);
+        message += RequiredNames[i];
+        read.Context.Fault(Required[i].second, std::move(message), node, RequiredNames[i],
+                           [r = RequiredNames[i]] { ThrowMissing(r); });
+    }
+    TRSSChannelReq& required = channel.Required();
+    TRSSChannelOpt& optional = channel.Optional();
+    if (children.PartNode(rpTitle)) required.SetTitle(PartText(read, children, rpTitle, Const::ElTitle));
+    if (children.PartNode(rpLink)) required.SetLink(PartText(read, children, rpLink, Const::ElLink));
+    if (children.PartNode(rpDescription)) required.SetDesc(PartText(read, children, rpDescription, Const::ElDescription));
+    if (const IXMLNode date = children.PartNode(rpDate)) ReadRFC3339Date(read.Context, date, "dc:date", optional.LastBuildDate());
+    if (children.PartNode(rpLanguage)) SetLanguageCode(optional, PartText(read, children, rpLanguage, "dc:language"));
+    if (children.PartNode(rpRights))
+        SetPresentText(optional, &TRSSChannelOpt::SetCopyright, PartText(read, children, rpRights, "dc:rights"));
+    PlaceCreators(read, children, channel.Extensions());
+    for (TRDFPart part : {rpUrl, rpName}) children.DeclinePart(part);
+    if (read.Lines) {
+        read.Lines->Channel = read.Context.LineOf(node);
+        for (TRDFPart part : {rpTitle, rpLink, rpDescription})
+            if (const IXMLNode found = children.PartNode(part))
+                read.Lines->ChannelChildren.emplace_back(std::string(found.NodeName()), read.Context.LineOf(found));
+    }
+    KeepUnplaced(read, node, name, children, channel.Extensions());
+}
+
+void ReadImage(const TRDFRead& read, const IXMLNode& node, TRSSImage& image, TRDFChildren& children)
+{
+    read.Walk.Gather(node, children);
+    Within(node, [&] {
+        image.Required().SetURL(PartText(read, children, rpUrl, "image/url"));
+        image.Required().SetTitle(PartText(read, children, rpTitle, "image/title"));
+        image.Required().SetLink(PartText(read, children, rpLink, "image/link"));
+        image.SetInclude(true);
+    });
+}
+
+void ReadTextInput(const TRDFRead& read, const IXMLNode& node, TRSSTextInput& input, TRDFChildren& children)
+{
+    read.Walk.Gather(node, children);
+    Within(node, [&] {
+        input.SetTitle(PartText(read, children, rpTitle, "textinput/title"));
+        input.SetDescription(PartText(read, children, rpDescription, "textinput/description"));
+        input.SetTextInputName(PartText(read, children, rpName, "textinput/name"));
+        input.SetLink(PartText(read, children, rpLink, "textinput/link"));
+        input.SetInclude(true);
+    });
+}
+
+void ReadItem(const TRDFRead& read, const IXMLNode& node, std::string_view name, TRSSItems& items, TRDFChildren& children)
+{
+    TRSSItem& item = items.Add();
+    read.Walk.Gather(node, children);
+    if (const IXMLNode title = children.PartNode(rpTitle)) SetPresentText(item, &TRSSItem::SetTitle, ChildText(read.Context, title, Const::ElTitle));
+    if (const IXMLNode link = children.PartNode(rpLink)) SetPresentText(item, &TRSSItem::SetLink, ChildText(read.Context, link, Const::ElLink));
+    if (const IXMLNode description = children.PartNode(rpDescription))
+        SetPresentText(item, &TRSSItem::SetDescription, ChildText(read.Context, description, Const::ElDescription));
+    if (const IXMLNode date = children.PartNode(rpDate)) ReadRFC3339Date(read.Context, date, "dc:date", item.PubDate());
+    PlaceCreators(read, children, item.Extensions());
+    for (IXMLNode attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling())
+        if (attribute.LocalName() == RDFAbout && attribute.NamespaceView() == Namespaces::RDF && !attribute.RawValue().empty()) {
+            item.GUID().SetInclude(true);
+            item.GUID().SetGUID(std::string(attribute.RawValue()));
+            item.GUID().SetIsPermaLink(false);
+            break;
+        }
+    for (TRDFPart part : {rpUrl, rpName, rpLanguage, rpRights}) children.DeclinePart(part);
+    KeepUnplaced(read, node, name, children, item.Extensions());
+}
+
+void ReadDocument(const TRDFRead& read, const IXMLNode& root, TRSSChannel& channel, TRSSItems& items)
+{
+    TRDFChildren children;
+    bool channelRead = false, imageRead = false, inputRead = false;
+    int position = 0;
+    read.Walk.ForEachTopElement(root, [&](const IXMLNode& node, TRDFElement kind, std::string_view name) {
+        switch (kind) {
+        case TRDFElement::Channel:
+            if (channelRead) return;
+            channelRead = true;
+            Within(node, [&] { ReadChannel(read, node, name, channel, children); });
+            return;
+        case TRDFElement::Image:
+            if (imageRead) return;
+            imageRead = true;
+            Within(node, [&] { ReadImage(read, node, channel.Optional().Image(), children); });
+            return;
+        case TRDFElement::TextInput:
+            if (inputRead) return;
+            inputRead = true;
+            Within(node, [&] { ReadTextInput(read, node, channel.Optional().TextInput(), children); });
+            return;
+        case TRDFElement::Item:
+            if (read.Lines) read.Lines->Items.push_back(read.Context.LineOf(node));
+            read.Context.EnterItem(++position);
+            Within(node, [&] { ReadItem(read, node, name, items, children); }, position);
+            read.Context.LeaveItem();
+            return;
+        case TRDFElement::Other: return;
+        }
+    });
+    if (!channelRead) {
+        std::string message(Const::MsgRequiredField);
+        message += Const::ElChannel;
+        std::string path(1, '/');
+        path.append(root.NodeName()).append("/").append(Const::ElChannel);
+        read.Context.Fault(FindingCode::MissingElement, std::move(message), root, path, [] { ThrowMissing(Const::ElChannel); });
+    }
+}
+
+} // namespace
+
+void ImportRDF(TXMLDocument& document, const TFeedParts& feed, std::string_view version)
+{
+    const std::string rootName(document.DocumentElement().NodeName());
+    ImportFormat(document, feed, rootName + "/channel", rootName + "/item", [&](const TFormatRead& format, const IXMLNode& root) {
+        TRDFWalk walk(document, root, version == "0.90" ? Namespaces::RSS090 : Namespaces::RSS10);
+        ReadDocument({format.Context, walk, format.Extensions, format.Arena, format.Lines}, root, feed.Channel, feed.Items);
+    });
+}
+
+} // namespace corvane

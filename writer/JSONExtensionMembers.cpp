@@ -1,0 +1,189 @@
+#include <corvane/writer/JSONExtensionMembers.h>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include <corvane/writer/ExtensionLayout.h>
+#include <corvane/writer/ExtensionPrefixes.h>
+#include <corvane/xml/XMLMarkupWriter.h>
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/model/FeedFormat.h>
+
+namespace corvane {
+
+namespace {
+
+using Elements = std::vector<const TExtensionElement*>;
+
+constexpr int MostModuleDepth = 8;
+
+bool IsBlank(std::string_view text) noexcept
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+bool Contains(const std::vector<std::string_view>& keys, std::string_view key)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// Whether the element can be written as a member of a module's object.
+bool FitsModule(const TExtensionElement& element, std::string_view uri, int depth)
+{
+    if (depth > MostModuleDepth || element.NamespaceURI() != uri) return false;
+    std::vector<std::string_view> names;
+    for (int i = 0; i < element.AttributeCount(); ++i) {
+        const TExtensionAttribute a = element.Attributes(i);
+        if (!a.NamespaceURI.empty() || Contains(names, a.LocalName)) return false;
+        names.push_back(a.LocalName);
+    }
+    const TExtensionElements& children = element.Children();
+    if (children.Count() == 0) return true;
+    for (int i = 0; i < element.TextCount(); ++i)
+        if (!IsBlank(element.Texts(i).Text)) return false;
+    for (int i = 0; i < children.Count(); ++i)
+        if (!FitsModule(children.Items(i), uri, depth + 1)) return false;
+    return true;
+}
+
+// The elements grouped by local name, in the order each name first comes.
+std::vector<Elements> ByLocalName(const Elements& elements)
+{
+    std::vector<Elements> groups;
+    std::unordered_map<std::string_view, std::size_t> index;
+    for (const TExtensionElement* e : elements) {
+        const auto [at, added] = index.emplace(e->LocalName(), groups.size());
+        if (added) groups.emplace_back();
+        groups[at->second].push_back(e);
+    }
+    return groups;
+}
+
+void WriteModuleValue(TJSONText& out, const TExtensionElement& element);
+
+void WriteModuleMembers(TJSONText& out, const Elements& elements)
+{
+    for (const Elements& group : ByLocalName(elements)) {
+        out.Key(group.front()->LocalName());
+        if (group.size() == 1) {
+            WriteModuleValue(out, *group.front());
+            continue;
+        }
+        out.BeginArray();
+        for (const TExtensionElement* e : group) WriteModuleValue(out, *e);
+        out.EndArray();
+    }
+}
+
+// FitsModule bounds the depth of this recursion.
+void WriteModuleValue(TJSONText& out, const TExtensionElement& element)
+{
+    const TExtensionElements& children = element.Children();
+    if (element.AttributeCount() == 0 && children.Count() == 0) {
+        out.String(element.LocalName(), element.Text());
+        return;
+    }
+    out.BeginObject();
+    for (int i = 0; i < element.AttributeCount(); ++i) {
+        const TExtensionAttribute a = element.Attributes(i);
+        out.Key(std::string(JSONFeedKeys::AttributePrefix).append(a.LocalName));
+        out.String(a.LocalName, a.Value);
+    }
+    if (children.Count() == 0) {
+        if (element.TextCount() > 0) {
+            out.Key(JSONFeedKeys::Text);
+            out.String(element.LocalName(), element.Text());
+        }
+    } else {
+        Elements list;
+        list.reserve(static_cast<std::size_t>(children.Count()));
+        for (int i = 0; i < children.Count(); ++i) list.push_back(&children.Items(i));
+        WriteModuleMembers(out, list);
+    }
+    out.EndObject();
+}
+
+class TStringSink final : public xml::TByteSink {
+public:
+    explicit TStringSink(std::string& out) : Out_(out) {}
+    void Write(const char* data, std::size_t size) override { Out_.append(data, size); }
+
+private:
+    std::string& Out_;
+};
+
+std::string XmlTextOf(const Elements& elements)
+{
+    std::string text;
+    TStringSink sink(text);
+    xml::TMarkupWriter out(sink, false);
+    for (const TExtensionElement* e : elements) {
+        // Each element stands alone: it declares the namespaces it uses.
+        const TExtensionPrefixes prefixes(std::span(&e, 1));
+        TExtensionLayout<xml::TMarkupWriter>(out, prefixes, {.DeclareOnTop = true}).WriteTree(*e);
+    }
+    out.Flush();
+    return text;
+}
+
+} // namespace
+
+void WriteExtensionMembers(TJSONText& out, const TExtensionElements& extensions, const Elements& skip,
+                           std::vector<std::string_view>& taken)
+{
+    Elements itunes, podcast, members;
+    std::vector<bool> asXml(static_cast<std::size_t>(extensions.Count()));
+    for (int i = 0; i < extensions.Count(); ++i) {
+        const TExtensionElement& e = extensions.Items(i);
+        if (std::find(skip.begin(), skip.end(), &e) != skip.end()) continue;
+        const std::string_view uri = e.NamespaceURI();
+        if (uri == Namespaces::ITunes && FitsModule(e, uri, 1)) itunes.push_back(&e);
+        else if (uri == Namespaces::Podcast && FitsModule(e, uri, 1)) podcast.push_back(&e);
+        else if (uri == Namespaces::JSONFeed) members.push_back(&e);
+        else asXml[static_cast<std::size_t>(i)] = true;
+    }
+    if (!itunes.empty()) taken.push_back(JSONFeedKeys::ITunes);
+    if (!podcast.empty()) taken.push_back(JSONFeedKeys::Podcast);
+
+    // The members read from a JSON Feed first, so that a name they take is
+    // not given to one of ours; a text that is no JSON value is kept as XML.
+    for (const TExtensionElement* e : members) {
+        // accept() parses without building a value (and without recursion),
+        // so the text goes out as it is.
+        const std::string value = e->Text();
+        if (e->AttributeCount() > 0 || e->Children().Count() > 0 || Contains(taken, e->LocalName()) ||
+            e->LocalName() == JSONFeedKeys::Xml || !nlohmann::json::accept(value)) {
+            asXml[static_cast<std::size_t>(extensions.IndexOf(*e))] = true;
+            continue;
+        }
+        taken.push_back(e->LocalName());
+        out.Key(e->LocalName());
+        out.Raw(value);
+    }
+    if (!itunes.empty()) {
+        out.Key(JSONFeedKeys::ITunes);
+        out.BeginObject();
+        WriteModuleMembers(out, itunes);
+        out.EndObject();
+    }
+    if (!podcast.empty()) {
+        out.Key(JSONFeedKeys::Podcast);
+        out.BeginObject();
+        WriteModuleMembers(out, podcast);
+        out.EndObject();
+    }
+    Elements xml;
+    for (int i = 0; i < extensions.Count(); ++i)
+        if (asXml[static_cast<std::size_t>(i)]) xml.push_back(&extensions.Items(i));
+    if (!xml.empty()) {
+        out.Key(JSONFeedKeys::Xml);
+        out.BeginObject();
+        out.Member(JSONFeedKeys::XmlElements, XmlTextOf(xml));
+        out.EndObject();
+    }
+}
+
+} // namespace corvane
