@@ -82,11 +82,12 @@ set(CPACK_COMPONENTS_ALL Development Tool)
 if(CORVANE_PACKAGE_DOCS)
   list(APPEND CPACK_COMPONENTS_ALL Doc)
 endif()
-# A static Corvane is linked together with pugixml (and libcurl for the fetch
-# library), so the development package brings their development files.
+# A static Corvane is linked together with pugixml (and libcurl and SQLite
+# for the fetch library), so the development package brings their
+# development files.
 set(CORVANE_DEV_DEPENDS "libpugixml-dev, liburiparser-dev")
 if(TARGET corvane_fetch)
-  string(APPEND CORVANE_DEV_DEPENDS ", libcurl4-openssl-dev | libcurl-dev")
+  string(APPEND CORVANE_DEV_DEPENDS ", libcurl4-openssl-dev | libcurl-dev, libsqlite3-dev")
 endif()
 # Each shared library package says which package provides its soname
 # (shlibs) and has the dynamic linker's cache rebuilt through dpkg's ldconfig

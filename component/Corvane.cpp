@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLDocument.h>
@@ -18,6 +19,7 @@
 #include <corvane/reader/FeedReader.h>
 #include <corvane/writer/AtomLayout.h>
 #include <corvane/reader/FormatDetect.h>
+#include <corvane/reader/JSONFeedReader.h>
 #include <corvane/reader/RDFReader.h>
 #include <corvane/writer/FeedWriter.h>
 #include <corvane/writer/JSONFeedWriter.h>
@@ -223,28 +225,16 @@ TFeedFormat TCorvane::DetectSourceFormat()
     return detected.Format;
 }
 
-void TCorvane::ImportFromDocument()
+void TCorvane::ReadIntoNewModel(TFeedFormat format, const std::function<void(const TFeedParts&)>& read)
 {
-    // Every date the import creates (the channel's, each item's) has the
-    // same moment as its default.
-    const TClockReading clock;
-    Findings_.clear();
-    if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
-    const TFeedFormat format = DetectSourceFormat();
     SetChannel(std::make_unique<TRSSChannel>());
     SetItems(std::make_unique<TRSSItems>(this));
     try {
         Lines_ = ReadMode_ == rmLenient ? std::make_unique<TSourceLines>() : nullptr;
-        const TFeedParts parts{*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}};
-        if (format == ffRSS) {
-            ImportFeed(*Document_, parts);
-            SourceVersion_ = Version_;
-        } else {
-            // The model is RSS 2.0 whatever it was read from.
-            Version_ = Const::DefaultVersion;
-            if (format == ffAtom) ImportAtom(*Document_, parts, SourceVersion_, BaseURL_);
-            else if (format == ffRDF) ImportRDF(*Document_, parts, SourceVersion_);
-        }
+        // The model is RSS 2.0 whatever it was read from.
+        if (format != ffRSS) Version_ = Const::DefaultVersion;
+        read({*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}});
+        if (format == ffRSS) SourceVersion_ = Version_;
     } catch (const EDOMParseError& e) {
         // Markup found not namespace-well-formed only as the tree is read
         // fails every mode, as a parse does.
@@ -264,6 +254,37 @@ void TCorvane::ImportFromDocument()
     }
 }
 
+void TCorvane::ImportFromDocument()
+{
+    // Every date the import creates (the channel's, each item's) has the
+    // same moment as its default.
+    const TClockReading clock;
+    Findings_.clear();
+    if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
+    const TFeedFormat format = DetectSourceFormat();
+    ReadIntoNewModel(format, [&](const TFeedParts& parts) {
+        switch (format) {
+        case ffRSS: ImportFeed(*Document_, parts); break;
+        case ffAtom: ImportAtom(*Document_, parts, SourceVersion_, BaseURL_); break;
+        case ffRDF: ImportRDF(*Document_, parts, SourceVersion_); break;
+        case ffJSONFeed: break;
+        }
+    });
+}
+
+void TCorvane::LoadJSONFeed(std::string_view bytes)
+{
+    const TClockReading clock;
+    std::unique_ptr<TJSONFeedSource> source;
+    ParseRecording(Findings_, [&] { source = std::make_unique<TJSONFeedSource>(bytes); });
+    if (!source->IsJSONFeed()) RefuseDocument(FindingCode::NotAFeed, NotAJSONFeed().NotAFeed, 1);
+    if (AcceptedFormats_ == afRSS)
+        RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(ffJSONFeed, source->Version()), 1);
+    SourceFormat_ = ffJSONFeed;
+    SourceVersion_ = source->Version();
+    ReadIntoNewModel(ffJSONFeed, [&](const TFeedParts& parts) { source->Import(parts, BaseURL_); });
+}
+
 TFindings TCorvane::Validate(TValidationProfile profile) const
 {
     TFindings findings = ValidateFeed(*Channel_, *Items_, profile);
@@ -280,6 +301,7 @@ void TCorvane::ResetDocumentForLoad()
     // A lenient load mends what it can of the text and says where it found faults.
     if (ReadMode_ == rmLenient) {
         Document_->SetRepairSource(true);
+        Document_->SetPrefixNamespaces(&Namespaces::ConventionalNamespace);
         Document_->SetTrackLines(true);
     }
 }
@@ -305,7 +327,12 @@ void TCorvane::LoadFromString(std::string_view bytes) { LoadFromString(bytes, {}
 void TCorvane::LoadFromString(std::string_view bytes, std::string_view externalEncoding)
 {
     ResetDocumentForLoad();
-    if (SniffBytes(bytes) == TByteKind::HTML) RefuseDocument(FindingCode::NotAFeed, Format(ReaderMsg::NotAFeedRoot, "html"), 1);
+    const TByteKind kind = SniffBytes(bytes);
+    if (kind == TByteKind::HTML) RefuseDocument(FindingCode::NotAFeed, Format(ReaderMsg::NotAFeedRoot, "html"), 1);
+    if (kind == TByteKind::JSON) {
+        LoadJSONFeed(bytes);
+        return;
+    }
     ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes, externalEncoding); });
     // The lines of a failed import are found in the caller's bytes, which
     // live only as long as this call.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -31,6 +32,7 @@ namespace corvane {
 
 class TXMLDocument;
 struct TSourceLines;
+struct TFeedParts;
 
 /// Options of the XML documents the component makes, owned by the component.
 /// New values take effect at the next save or load, which each start with a new
@@ -289,6 +291,11 @@ private:
     /// Tells the document's format; fails, before the model is touched, on
     /// a document that is no feed or of a format not accepted.
     TFeedFormat DetectSourceFormat();
+    /// Replaces the model and runs `read` on its parts, recording its
+    /// failures as findings.
+    void ReadIntoNewModel(TFeedFormat format, const std::function<void(const TFeedParts&)>& read);
+    /// The load of a document that starts as JSON does.
+    void LoadJSONFeed(std::string_view bytes);
     /// Fails the load with `message`, recorded as its one finding.
     [[noreturn]] void RefuseDocument(const char* code, std::string message, int line);
 

@@ -32,3 +32,17 @@ inline constexpr const char* KiB = "%zu KiB";
 inline constexpr const char* Bytes = "%zu bytes";
 
 } // namespace corvane::FetchMsg
+
+// The poller and its store.
+namespace corvane::PollMsg {
+
+inline constexpr const char* NotHttpURL = "not an http or https URL";
+inline constexpr const char* CannotOpenStore = "Cannot open the poll store %s: %s"; // file, reason
+inline constexpr const char* StoreFailed = "The poll store %s failed: %s";         // file, reason
+inline constexpr const char* NewerSchema = "its schema %d is newer than this program's %d";
+inline constexpr const char* NoWAL = "it cannot be put in WAL mode";
+inline constexpr const char* NotAStore = "it holds tables but no poll store";
+inline constexpr const char* UserAgentNote = " (feed poller)";
+inline constexpr const char* UserAgentContact = " (feed poller; +%s)"; // contact URL
+
+} // namespace corvane::PollMsg

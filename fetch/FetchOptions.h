@@ -33,6 +33,14 @@ struct CORVANE_FETCH_EXPORT TFetchOptions {
     /// Sent as User-Agent; like the validators, it may hold no control
     /// character.
     std::string UserAgent = "corvane/" CORVANE_VERSION_STRING;
+    /// Sent as Accept when not empty (TPoller names the feed media types).
+    std::string Accept;
+    /// The content codings offered (Accept-Encoding) and decoded; "" offers
+    /// every one this libcurl decodes (Debian's: deflate, gzip, br, zstd).
+    std::string AcceptEncoding = "gzip, deflate";
+    /// Keeps the connection open for the next fetch to the same server; off,
+    /// every fetch opens and closes a connection of its own.
+    bool ReuseConnections = false;
     ///@{
     /// The validators of the last fetch (TFetchResult::ETag, LastModified), sent
     /// as If-None-Match and If-Modified-Since when not empty.
@@ -64,6 +72,9 @@ struct CORVANE_FETCH_EXPORT TFetchResult {
     std::optional<std::chrono::seconds> MaxAge;
     std::optional<std::chrono::seconds> RetryAfter;
     ///@}
+    /// How long after the response's Date (or after now, without one) its
+    /// Expires lies; zero for a date in the past or one that is no date.
+    std::optional<std::chrono::seconds> Expires;
     /// Of the body after content decoding.
     std::size_t Bytes = 0;
     /// What the fetch read past: a header value received with a control

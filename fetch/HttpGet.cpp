@@ -16,8 +16,6 @@
 
 namespace corvane::http {
 
-namespace {
-
 // libcurl's global state must be set up once, before any handle, and never
 // concurrently with anything else of libcurl.
 void InitLibcurlOnce(const std::string& url)
@@ -28,11 +26,6 @@ void InitLibcurlOnce(const std::string& url)
     });
 }
 
-struct TListCleanup {
-    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
-};
-using TList = std::unique_ptr<curl_slist, TListCleanup>;
-
 struct TTransfer {
     CURL* Handle = nullptr;
     std::size_t MaxBytes = 0;
@@ -40,6 +33,8 @@ struct TTransfer {
     std::string Body;
     bool OverCap = false;
 };
+
+namespace {
 
 constexpr bool IsSuccess(long status) noexcept { return status >= 200 && status < 300; }
 
@@ -102,6 +97,7 @@ TList RequestHeaders(const std::string& url, const TFetchOptions& options)
         (void)list.release();
         list.reset(grown);
     };
+    add("Accept", options.Accept);
     add("If-None-Match", options.ETag);
     add("If-Modified-Since", options.LastModified);
     return list;
@@ -182,27 +178,31 @@ void CheckOptions(const std::string& url, const TFetchOptions& options)
     if (options.MaxRedirects < 0) throw EFetchError(url, Format(FetchMsg::Negative, "MaxRedirects"));
     if (options.MaxBytes == 0) throw EFetchError(url, Format(FetchMsg::NotPositive, "MaxBytes"));
     CheckHeaderValue(url, "User-Agent", options.UserAgent);
+    CheckHeaderValue(url, "Accept", options.Accept);
+    CheckHeaderValue(url, "Accept-Encoding", options.AcceptEncoding);
     CheckHeaderValue(url, "If-None-Match", options.ETag);
     CheckHeaderValue(url, "If-Modified-Since", options.LastModified);
 }
 
-THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
+THttpTransfer::THttpTransfer() = default;
+THttpTransfer::~THttpTransfer() = default;
+
+void THttpTransfer::Prepare(CURL* h, const std::string& url, const TFetchOptions& options)
 {
     CheckOptions(url, options);
     InitLibcurlOnce(url);
-    const TLentHandle easy;
-    if (!easy) throw EFetchError(url, FetchMsg::NoHandle);
-    CURL* h = easy.get();
-    const TList headers = RequestHeaders(url, options);
-    TTransfer t;
-    t.Handle = h;
-    t.MaxBytes = options.MaxBytes;
-    char curlMessage[CURL_ERROR_SIZE] = {};
+    URL_ = url;
+    Options_ = options;
+    Headers_ = RequestHeaders(url, options);
+    t_ = std::make_unique<TTransfer>();
+    t_->Handle = h;
+    t_->MaxBytes = options.MaxBytes;
+    std::fill(std::begin(CurlMessage_), std::end(CurlMessage_), '\0');
     const auto Set = [&](CURLoption option, auto value) {
         if (curl_easy_setopt(h, option, value) != CURLE_OK) throw EFetchError(url, FetchMsg::OptionRefused);
     };
 
-    Set(CURLOPT_URL, url.c_str());
+    Set(CURLOPT_URL, URL_.c_str());
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_FOLLOWLOCATION, 1L);
@@ -211,26 +211,34 @@ THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
     Set(CURLOPT_TIMEOUT_MS, AsLong(options.Timeout.count()));
     // Stops at once when the length is announced; OnBody counts the rest.
     Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(options.MaxBytes, INT64_MAX)));
-    Set(CURLOPT_USERAGENT, options.UserAgent.c_str());
-    Set(CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    Set(CURLOPT_USERAGENT, Options_.UserAgent.c_str());
+    // "" offers every coding this libcurl decodes.
+    Set(CURLOPT_ACCEPT_ENCODING, Options_.AcceptEncoding.c_str());
     Set(CURLOPT_SSL_VERIFYPEER, 1L);
     Set(CURLOPT_SSL_VERIFYHOST, 2L);
     // Timeouts by signal would break in threaded programs.
     Set(CURLOPT_NOSIGNAL, 1L);
     // A proxy's "200 Connection established" is no response of the server.
     Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    // The handle outlives the call; its connection must not.
-    Set(CURLOPT_FORBID_REUSE, 1L);
-    Set(CURLOPT_HTTPHEADER, headers.get());
+    // A handle kept beyond the call must not keep its connection, unless the
+    // caller shares connections among its transfers on purpose.
+    Set(CURLOPT_FORBID_REUSE, options.ReuseConnections ? 0L : 1L);
+    Set(CURLOPT_HTTPHEADER, Headers_.get());
     Set(CURLOPT_HEADERFUNCTION, &OnHeader);
-    Set(CURLOPT_HEADERDATA, &t);
+    Set(CURLOPT_HEADERDATA, t_.get());
     Set(CURLOPT_WRITEFUNCTION, &OnBody);
-    Set(CURLOPT_WRITEDATA, &t);
-    Set(CURLOPT_ERRORBUFFER, curlMessage);
+    Set(CURLOPT_WRITEDATA, t_.get());
+    Set(CURLOPT_ERRORBUFFER, CurlMessage_);
+}
 
-    const CURLcode code = curl_easy_perform(h);
+THttpResponse THttpTransfer::Finish(CURLcode code)
+{
+    const TTransfer& t = *t_;
+    CURL* h = t.Handle;
+    const std::string& url = URL_;
+    const TFetchOptions& options = Options_;
     const long status = t.Headers.Last().Status;
-    if (code != CURLE_OK || (!IsSuccess(status) && status != 304)) ThrowFailure(url, options, t, code, curlMessage);
+    if (code != CURLE_OK || (!IsSuccess(status) && status != 304)) ThrowFailure(url, options, t, code, CurlMessage_);
     // Nothing was asked to be compared: "not modified" would leave a caller
     // without the feed and without a cause.
     if (status == 304 && options.ETag.empty() && options.LastModified.empty())
@@ -253,9 +261,21 @@ THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
     DropUnsendable(r.ContentType, "Content-Type", r.Warnings);
     r.MaxAge = head.MaxAge;
     r.RetryAfter = head.RetryAfter;
+    r.Expires = head.Expires;
     r.Bytes = t.Body.size();
-    response.Body = std::move(t.Body);
+    response.Body = std::move(t_->Body);
     return response;
+}
+
+THttpResponse HttpGet(const std::string& url, const TFetchOptions& options)
+{
+    CheckOptions(url, options);
+    InitLibcurlOnce(url);
+    const TLentHandle easy;
+    if (!easy) throw EFetchError(url, FetchMsg::NoHandle);
+    THttpTransfer transfer;
+    transfer.Prepare(easy.get(), url, options);
+    return transfer.Finish(curl_easy_perform(easy.get()));
 }
 
 } // namespace corvane::http

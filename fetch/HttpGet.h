@@ -3,7 +3,10 @@
 // each call its own connection, so calls from separate threads do not meet.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include <curl/curl.h>
 
 #include <corvane/fetch/FetchOptions.h>
 
@@ -12,6 +15,42 @@ namespace corvane::http {
 struct THttpResponse {
     TFetchResult Result;
     std::string Body; // empty for "not modified"
+};
+
+struct TListCleanup {
+    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+};
+using TList = std::unique_ptr<curl_slist, TListCleanup>;
+
+// Sets up libcurl's global state on the first call; raises EFetchError (for
+// `url`) when it cannot.
+void InitLibcurlOnce(const std::string& url);
+
+struct TTransfer;
+
+// One GET on a handle the caller drives, with curl_easy_perform or a multi
+// handle: Prepare sets every option of the handle (the headers, the limits,
+// the callbacks into this object, which must stay in place until Finish);
+// Finish judges the transfer once libcurl reports its CURLcode.
+class THttpTransfer {
+public:
+    THttpTransfer();
+    ~THttpTransfer();
+    THttpTransfer(const THttpTransfer&) = delete;
+    THttpTransfer& operator=(const THttpTransfer&) = delete;
+
+    // Raises EFetchError for validators that cannot be sent and options
+    // libcurl refuses.
+    void Prepare(CURL* handle, const std::string& url, const TFetchOptions& options);
+    // As HttpGet returns or raises.
+    THttpResponse Finish(CURLcode code);
+
+private:
+    std::string URL_;
+    TFetchOptions Options_;
+    TList Headers_;
+    std::unique_ptr<TTransfer> t_;
+    char CurlMessage_[CURL_ERROR_SIZE] = {};
 };
 
 // Returns a 2xx answer with its body, or a 304 (Result.NotModified). Raises

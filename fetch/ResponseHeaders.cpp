@@ -47,6 +47,19 @@ std::optional<std::chrono::seconds> RetryAfterOf(std::string_view value)
     return std::chrono::seconds(when > now ? when - now : 0);
 }
 
+// RFC 9111: an Expires that is no valid date ("0", "-1") means already
+// expired; it counts from the response's own Date, so that a server whose
+// clock is off still says what it means.
+std::optional<std::chrono::seconds> ExpiresOf(const std::string& expires, const std::string& date)
+{
+    if (expires.empty()) return std::nullopt;
+    const std::time_t when = curl_getdate(expires.c_str(), nullptr);
+    if (when == -1) return std::chrono::seconds(0);
+    std::time_t from = date.empty() ? -1 : curl_getdate(date.c_str(), nullptr);
+    if (from == -1) from = std::time(nullptr);
+    return std::chrono::seconds(when > from ? when - from : 0);
+}
+
 } // namespace
 
 void TResponseHeaders::Add(std::string_view line)
@@ -58,6 +71,8 @@ void TResponseHeaders::Add(std::string_view line)
         Interim_ = status && *status >= 100 && *status < 200;
         if (Interim_) return;
         Last_ = TResponseHead{};
+        Expires_.clear();
+        Date_.clear();
         Last_.Status = status ? static_cast<long>(*status) : 0;
         Last_.Reason = std::string(Trim(rest.size() > 3 ? rest.substr(3) : std::string_view{}));
         Statuses_.push_back(Last_.Status);
@@ -73,7 +88,10 @@ void TResponseHeaders::Add(std::string_view line)
     else if (EqualsIgnoringCase(name, "Content-Type")) Last_.ContentType = value;
     else if (EqualsIgnoringCase(name, "Location")) Last_.Location = value;
     else if (EqualsIgnoringCase(name, "Retry-After")) Last_.RetryAfter = RetryAfterOf(value);
-    else if (EqualsIgnoringCase(name, "Cache-Control")) {
+    else if (EqualsIgnoringCase(name, "Expires") || EqualsIgnoringCase(name, "Date")) {
+        (EqualsIgnoringCase(name, "Date") ? Date_ : Expires_) = value;
+        Last_.Expires = ExpiresOf(Expires_, Date_);
+    } else if (EqualsIgnoringCase(name, "Cache-Control")) {
         if (const auto maxAge = MaxAgeOf(value)) Last_.MaxAge = maxAge;
     }
 }

@@ -19,6 +19,7 @@ struct TResponseHead {
     std::string Location;
     std::optional<std::chrono::seconds> MaxAge;
     std::optional<std::chrono::seconds> RetryAfter;
+    std::optional<std::chrono::seconds> Expires; // after Date, else after now
 };
 
 class TResponseHeaders {
@@ -38,6 +39,7 @@ private:
     TResponseHead Last_;
     std::vector<long> Statuses_;
     bool Interim_ = false;
+    std::string Expires_, Date_; // raw until both may have arrived
 };
 
 // Whether a header value holds a character that may not be sent in one: a C0

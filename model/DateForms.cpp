@@ -1,6 +1,7 @@
 #include <corvane/model/DateForms.h>
 
 #include <array>
+#include <new>
 #include <string>
 
 #include <corvane/platform/DateTime.h>
@@ -215,7 +216,45 @@ bool ReadAsctime(std::string_view text, TRFC822DateTime& date)
     return Store(date, year, month, day, hour, minute, second, zoneText);
 }
 
+constexpr bool IsWhiteSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 } // namespace
+
+bool IsPlainRFC822(std::string_view text) noexcept
+{
+    if (!text.empty() && text.front() == ' ') return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || (IsWhiteSpace(c) && c != ' ') || (c == ' ' && i + 1 < text.size() && text[i + 1] == ' ')) return false;
+    }
+    return true;
+}
+
+std::string PlainRFC822(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    int depth = 0;
+    bool apart = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (depth > 0) {
+            if (c == '\\') ++i;
+            else if (c == '(') ++depth;
+            else if (c == ')') --depth;
+            continue;
+        }
+        if (c == '(' || IsWhiteSpace(c)) {
+            depth = c == '(' ? 1 : 0;
+            apart = true;
+            continue;
+        }
+        if (apart && !out.empty()) out.push_back(' ');
+        apart = false;
+        out.push_back(c);
+    }
+    return out;
+}
 
 bool IsRFC822Zone(std::string_view zone) noexcept
 {
@@ -249,6 +288,13 @@ static bool IsUsualLayout(std::string_view t) noexcept
 TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept
 {
     if (IsUsualLayout(text)) return TRFC822Conformance::Valid;
+    if (!IsPlainRFC822(text)) {
+        try {
+            return RFC822ConformanceOf(PlainRFC822(text));
+        } catch (const std::bad_alloc&) {
+            return TRFC822Conformance::Invalid;
+        }
+    }
     TScanner s(text);
     bool problematical = false;
     if (!IsDigit(s.Peek())) {

@@ -3,6 +3,7 @@
 // feed generators use instead (W3C-DTF, ISO 8601, RFC 3339 and others).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <corvane/model/CorvaneTypes.h>
@@ -24,8 +25,18 @@ enum class TRFC822Conformance {
     Invalid
 };
 
+// Single spaces between the words, none before them, and no comment; a single
+// space at the end is the text form of an empty zone.
+bool IsPlainRFC822(std::string_view text) noexcept;
+
+// The text with RFC 822's linear white space (runs of spaces, tabs and line
+// breaks) and comments (parenthesised, nested, with "\" quoting) as single
+// spaces between the words, and none around them. A comment left open runs
+// to the end of the text.
+std::string PlainRFC822(std::string_view text);
+
 // How far a text that SetRFC822Text accepted keeps to RFC 822 (with RFC 1123
-// four-digit years).
+// four-digit years), in its plain form.
 TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept;
 
 // Reads a date that is not RFC 822 into `date` (its date-time and a zone

@@ -23,10 +23,11 @@ public:
     void SetURL(std::string value) { URL_ = std::move(value); }
     ///@}
     ///@{
-    /// The length attribute in bytes; default 0, not clamped (-1 stays -1). A
-    /// load of an empty or non-numeric length raises EVariantTypeCastError.
-    std::int32_t Length() const noexcept { return Length_; }
-    void SetLength(std::int32_t value) noexcept { Length_ = value; }
+    /// The length attribute in bytes, 64-bit (a video of several GiB); default
+    /// 0, not clamped (-1 stays -1). A load of an empty or non-numeric length
+    /// raises EVariantTypeCastError.
+    std::int64_t Length() const noexcept { return Length_; }
+    void SetLength(std::int64_t value) noexcept { Length_ = value; }
     ///@}
     ///@{
     /// The type attribute: the media type, such as "audio/mpeg"; default empty.
@@ -42,7 +43,7 @@ public:
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
 private:
-    std::int32_t Length_ = 0;
+    std::int64_t Length_ = 0;
     bool Include_ = false;
     std::string EnclosureType_;
     std::string URL_;

@@ -34,4 +34,10 @@ inline constexpr std::string_view Xmlns = "http://www.w3.org/2000/xmlns/";
 /// The prefix feeds use for a known namespace, or "" for another.
 CORVANE_EXPORT std::string_view ConventionalPrefix(std::string_view namespaceURI) noexcept;
 
+/// The namespace that a prefix conventionally names in feeds ("itunes",
+/// "media", "dcterms", "rdf", ...: the modules of ConventionalPrefix and more),
+/// or "" for a prefix of no known module. A lenient load binds an undeclared
+/// prefix to it.
+std::string_view ConventionalNamespace(std::string_view prefix) noexcept;
+
 } // namespace corvane::Namespaces

@@ -27,6 +27,17 @@ inline constexpr const char* NoRSSCounterpart = "NoRSSCounterpart";
 inline constexpr const char* InvalidJSONType = "InvalidJSONType";
 ///@}
 
+/// The markup slips a lenient load mends.
+///@{
+inline constexpr const char* BareAmpersand = "BareAmpersand";
+inline constexpr const char* ForbiddenCharacter = "ForbiddenCharacter";
+inline constexpr const char* HTMLEntity = "HTMLEntity";
+inline constexpr const char* UndefinedEntity = "UndefinedEntity";
+inline constexpr const char* InternalEntity = "InternalEntity";
+inline constexpr const char* ExternalEntity = "ExternalEntity";
+inline constexpr const char* UndeclaredPrefix = "UndeclaredPrefix";
+///@}
+
 /// What a document and a model can both show.
 ///@{
 inline constexpr const char* MissingTitle = "MissingTitle";

@@ -13,13 +13,18 @@ namespace {
 using namespace FindingCode;
 
 constexpr std::pair<std::string_view, std::string_view> Explanations[] = {
+    {BareAmpersand, "A bare \"&\" makes the document not well-formed: XML readers refuse the whole feed."},
     {ContainsHTML, "Readers show plain-text elements as text: the markup appears as tags, or a reader that renders it runs what it holds."},
     {DuplicateElement, "The element may appear once; readers disagree on which of the copies counts."},
     {DuplicateGuid, "Readers tell items apart by their guid: items sharing one are shown as one, or lost."},
     {DuplicateValue, "A value given twice is a slip, and some readers refuse the list."},
     {EncodingMismatch, "The bytes are not in the encoding the document declares: strict readers refuse the feed, others show wrong characters."},
+    {ExternalEntity, "An external entity is a file or URL the reader is told to fetch; careful readers never do, so its text is missing."},
+    {ForbiddenCharacter, "XML 1.0 forbids control characters: XML readers refuse the whole feed."},
+    {HTMLEntity, "HTML's named entities are not XML's: without their declaration XML readers refuse the feed; write the character itself or a numeric reference."},
     {ImageLinkDoesntMatch, "The image should link to the channel's own page, which readers show it with."},
     {ImageTitleDoesntMatch, "The image's title is its alternative text and should equal the channel's title."},
+    {InternalEntity, "Entities of the document type declaration are expanded by few feed readers; the others show the reference or refuse the feed."},
     {InvalidCloud, "A cloud that names an unknown protocol or no path cannot be subscribed to."},
     {InvalidContact, "Readers offer the contact as an e-mail address: a text that is not one cannot be written to."},
     {InvalidDay, "skipDays takes English day names; readers ignore other values or refuse the feed."},
@@ -54,7 +59,9 @@ constexpr std::pair<std::string_view, std::string_view> Explanations[] = {
     {SecurityRisk, "Readers remove scripts and embedded objects, or run them: either way the content does not show as meant."},
     {SecurityRiskAttr, "Event attributes run script when shown; readers remove them, or run them."},
     {UnacceptedFormat, "The load accepts RSS alone; a feed of another format is read once every format is accepted."},
+    {UndeclaredPrefix, "A prefix without its namespace declaration makes the document not namespace-well-formed: readers refuse the feed or drop the element."},
     {UndefinedElement, "RSS 2.0 does not define the element, and it is in no namespace: readers ignore it."},
+    {UndefinedEntity, "A reference to an entity nobody declared makes the document not well-formed: XML readers refuse the whole feed."},
     {UnescapedMarkup, "Markup in a text element must be escaped or in CDATA; as elements, strict readers refuse it and others drop it."},
     {WPBlankLine, "Nothing may come before the XML declaration; XML readers refuse such a document."},
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <corvane/model/CorvaneConst.h>
+#include <corvane/model/DateForms.h>
 #include <corvane/model/RFC822DateTime.h>
 #include <corvane/platform/Format.h>
 #include <corvane/platform/Published.h>
@@ -131,7 +132,7 @@ bool ReadUsualLayout(std::string_view text, TDateTime& value) noexcept
 
 } // namespace
 
-TRFC822DateTime::TRFC822DateTime() : TimeZone_(Const::DefaultTimeZone), DateTime_(Now()) {}
+TRFC822DateTime::TRFC822DateTime() : TimeZone_(Const::DefaultTimeZone), DateTime_(NowUTC()) {}
 
 std::string TRFC822DateTime::RFC822Text() const
 {
@@ -168,9 +169,15 @@ void TRFC822DateTime::SetRFC822Text(std::string_view text)
     }
     if (TDateTime value = 0; ReadUsualLayout(text, value)) {
         TimeZone_.assign(text.substr(UsualZoneAt));
-        SetDateTime(value);
+        AssignDateTime(value);
         return;
     }
+    if (IsPlainRFC822(text)) ParsePlain(text);
+    else ParsePlain(PlainRFC822(text));
+}
+
+void TRFC822DateTime::ParsePlain(std::string_view text)
+{
     std::string_view w = text;
     // The zone is taken first and stays even when the rest cannot be read.
     TimeZone_ = std::string(AfterLastSpace(w));
@@ -186,7 +193,7 @@ void TRFC822DateTime::SetRFC822Text(std::string_view text)
     const std::int32_t day = StrToInt(BeforeFirstSpace(w));
     w = DropFirstWord(w);
     const int month = MonthFromName(BeforeFirstSpace(w));
-    SetDateTime(ComposeDateTime(EncodeDate(year, month, day), time));
+    AssignDateTime(ComposeDateTime(EncodeDate(year, month, day), time));
 }
 
 std::span<const TPublishedProperty> TRFC822DateTime::PublishedProperties() const

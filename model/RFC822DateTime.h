@@ -21,18 +21,19 @@ namespace corvane {
 /// in different zones compare.
 class CORVANE_EXPORT TRFC822DateTime : public TPersistent {
 public:
-    /// The current local time to the millisecond, zone "GMT", Modified false.
+    /// The current time in UTC to the millisecond, as the zone "GMT" says;
+    /// Modified false.
     TRFC822DateTime();
 
     ///@{
-    /// Days since 30 December 1899 (a plain double compare decides a change).
+    /// Days since 30 December 1899. Setting it raises Modified even to the
+    /// value held: a fresh date holds its creation instant, and setting it to
+    /// "now" must still be written.
     TDateTime DateTime() const noexcept { return DateTime_; }
     void SetDateTime(TDateTime value) noexcept
     {
-        if (value != DateTime_) {
-            DateTime_ = value;
-            Modified_ = true;
-        }
+        DateTime_ = value;
+        Modified_ = true;
     }
     ///@}
     ///@{
@@ -57,8 +58,12 @@ public:
     /// is not finite or lies outside years 1..9999 fails with EConvertError, since
     /// its text could not be read back.
     std::string RFC822Text() const;
-    /// Parses such a text. The zone (after the last space) is taken first and
-    /// does not raise the flag; the day-of-week word is optional (a text whose
+    /// Parses such a text. Runs of spaces, tabs and line breaks count as one
+    /// space, parenthesised comments (nested, with "\" quoting) as white space,
+    /// and white space around the text as none, as RFC 822 reads them. The
+    /// zone (after the last space) is taken first and does not raise the flag;
+    /// a date-time equal to the one held leaves the flag as it was; the
+    /// day-of-week word is optional (a text whose
     /// first word is a number has none) and skipped unread; a time without
     /// seconds has zero seconds; month
     /// names are short or long English in any case; two-digit years fall in
@@ -72,6 +77,16 @@ public:
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
 private:
+    // The general reading, of a text in its plain form (single spaces, no comments).
+    void ParsePlain(std::string_view text);
+    void AssignDateTime(TDateTime value) noexcept
+    {
+        if (value != DateTime_) {
+            DateTime_ = value;
+            Modified_ = true;
+        }
+    }
+
     std::string TimeZone_;
     TDateTime DateTime_;
     bool Modified_ = false;

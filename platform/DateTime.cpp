@@ -183,16 +183,23 @@ std::int64_t UtcOffsetAt(std::int64_t unixSeconds) noexcept
 
 struct THeldReading {
     bool Held = false;
-    TDateTime Value = 0;
+    TDateTime Local = 0;
+    TDateTime Utc = 0;
 };
 
 thread_local THeldReading HeldReading;
 
-TDateTime ReadClock() noexcept
+timespec ReadClock() noexcept
 {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    const std::int64_t seconds = static_cast<std::int64_t>(ts.tv_sec) + UtcOffsetAt(ts.tv_sec);
+    return ts;
+}
+
+// The reading as a date-time, in local time or in UTC.
+TDateTime FromClock(const timespec& ts, bool local) noexcept
+{
+    const std::int64_t seconds = static_cast<std::int64_t>(ts.tv_sec) + (local ? UtcOffsetAt(ts.tv_sec) : 0);
     const std::int64_t ms = seconds * 1000 + ts.tv_nsec / 1000000;
     std::int64_t day = ms / MSecsPerDay;
     std::int64_t msOfDay = ms % MSecsPerDay;
@@ -205,11 +212,16 @@ TDateTime ReadClock() noexcept
 
 } // namespace
 
-TDateTime Now() noexcept { return HeldReading.Held ? HeldReading.Value : ReadClock(); }
+TDateTime Now() noexcept { return HeldReading.Held ? HeldReading.Local : FromClock(ReadClock(), true); }
+
+TDateTime NowUTC() noexcept { return HeldReading.Held ? HeldReading.Utc : FromClock(ReadClock(), false); }
 
 TClockReading::TClockReading() noexcept : Outermost_(!HeldReading.Held)
 {
-    if (Outermost_) HeldReading = {true, ReadClock()};
+    if (Outermost_) {
+        const timespec reading = ReadClock();
+        HeldReading = {true, FromClock(reading, true), FromClock(reading, false)};
+    }
 }
 
 TClockReading::~TClockReading()

@@ -59,8 +59,10 @@ CORVANE_EXPORT int DayOfWeek(TDateTime value);
 /// The local wall-clock time, to the millisecond. Cheap enough to call for every
 /// object created: the offset from UTC is cached per thread.
 CORVANE_EXPORT TDateTime Now() noexcept;
+/// The same in UTC, whatever the machine's time zone.
+CORVANE_EXPORT TDateTime NowUTC() noexcept;
 
-/// While one lives on a thread, Now() on that thread answers the time read
+/// While one lives on a thread, Now() and NowUTC() on that thread answer the time read
 /// when the outermost of them was made: the many dates that one load creates
 /// then carry one moment, for one clock read.
 class CORVANE_EXPORT TClockReading {

@@ -124,7 +124,7 @@ private:
         switch (p.Kind) {
         case TPropertyKind::Text: p.SetText(object, ReadString()); break;
         case TPropertyKind::Identifier: p.SetText(object, ReadIdentifier()); break;
-        case TPropertyKind::Integer: p.SetOrdinal(object, ReadInteger()); break;
+        case TPropertyKind::Integer: p.SetOrdinal(object, p.Wide ? ReadInteger<std::int64_t>() : ReadInteger<std::int32_t>()); break;
         case TPropertyKind::Boolean: p.SetOrdinal(object, ReadBoolean() ? 1 : 0); break;
         case TPropertyKind::Float: p.SetFloat(object, ReadFloat()); break;
         case TPropertyKind::Enumeration: p.SetOrdinal(object, ReadValueName(p, path, FormConst::WantValueName)); break;
@@ -157,12 +157,12 @@ private:
         return text;
     }
 
-    std::int64_t ReadInteger()
+    template <class TValue> std::int64_t ReadInteger()
     {
         if (Token().Kind != TFormTokenKind::Integer) Lexer_.FailExpected(FormConst::WantInteger);
         std::string_view digits = Token().Source;
         if (digits.front() == '+') digits.remove_prefix(1);
-        std::int32_t value = 0;
+        TValue value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (error != std::errc() || end != digits.data() + digits.size())
             TFormLexer::Fail(Token().Line, Format(FormConst::MsgIntegerRange, std::string(Token().Source)));

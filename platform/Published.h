@@ -18,7 +18,7 @@ namespace corvane {
 /// What a property holds, and so which accessors of TPublishedProperty it sets.
 enum class TPropertyKind {
     Text,        ///< std::string
-    Integer,     ///< std::int32_t
+    Integer,     ///< std::int32_t, or std::int64_t where Wide
     Boolean,     ///< bool
     Float,       ///< double (TDateTime)
     Enumeration, ///< ordinal into ValueNames
@@ -35,6 +35,7 @@ struct CORVANE_EXPORT TPublishedProperty {
     std::string_view Name; ///< as stored: "Title", "TTL", "h01"
     TPropertyKind Kind = TPropertyKind::Text; ///< which accessors are set
     bool DefaultFalse = false;               ///< Boolean: not stored while false; Enumeration: while its first value
+    bool Wide = false;                       ///< Integer: 64 bits (an enclosure's length)
     std::span<const std::string_view> ValueNames; ///< Enumeration and Set
 
     /// Accessors; only those of the property's kind are set.
@@ -82,13 +83,16 @@ template <auto Getter, auto Setter> TPublishedProperty Text(std::string_view nam
     return p;
 }
 
-/// A 32-bit integer property; always stored.
+/// A 32-bit or 64-bit integer property, as its getter returns; always stored.
 template <auto Getter, auto Setter> TPublishedProperty Integer(std::string_view name)
 {
     using C = detail::ClassOf<Getter>;
+    using TValue = std::remove_cvref_t<decltype((std::declval<const C&>().*Getter)())>;
+    static_assert(std::is_same_v<TValue, std::int32_t> || std::is_same_v<TValue, std::int64_t>);
     TPublishedProperty p = detail::Make(name, TPropertyKind::Integer);
+    p.Wide = std::is_same_v<TValue, std::int64_t>;
     p.GetOrdinal = [](const TPersistent& o) { return static_cast<std::int64_t>((static_cast<const C&>(o).*Getter)()); };
-    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Setter)(static_cast<std::int32_t>(v)); };
+    p.SetOrdinal = [](TPersistent& o, std::int64_t v) { (static_cast<C&>(o).*Setter)(static_cast<TValue>(v)); };
     return p;
 }
 

@@ -38,7 +38,7 @@ std::string TVariant::ToText() &&
     ThrowCast(PlatformConst::VarTypeNull, PlatformConst::VarTypeString);
 }
 
-std::int32_t TVariant::ToInteger() const
+template <class TNumber> TNumber TVariant::ToNumber() const
 {
     if (auto* i = std::get_if<std::int32_t>(&Value_)) return *i;
     auto* s = std::get_if<std::string>(&Value_);
@@ -49,12 +49,16 @@ std::int32_t TVariant::ToInteger() const
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r')) t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r')) t.remove_suffix(1);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    std::int32_t value = 0;
+    TNumber value = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
         ThrowCast(PlatformConst::VarTypeString, PlatformConst::VarTypeInteger);
     return value;
 }
+
+std::int32_t TVariant::ToInteger() const { return ToNumber<std::int32_t>(); }
+
+std::int64_t TVariant::ToInt64() const { return ToNumber<std::int64_t>(); }
 
 bool TVariant::Equals(std::string_view text) const noexcept
 {

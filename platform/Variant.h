@@ -45,6 +45,8 @@ public:
     /// within 32 bits. Null fails with EVariantTypeCastError "... (Null) into
     /// type (Integer)", a text that is no such number with "(String) into type (Integer)".
     std::int32_t ToInteger() const;
+    /// The same for a 64-bit integer.
+    std::int64_t ToInt64() const;
     /// Equal only to an identical text; Null equals nothing and raises nothing.
     bool Equals(std::string_view text) const noexcept;
 
@@ -52,6 +54,8 @@ public:
     std::string_view TextView() const noexcept;
 
 private:
+    template <class TNumber> TNumber ToNumber() const;
+
     std::variant<std::monostate, std::string, std::int32_t> Value_;
 };
 

@@ -1,6 +1,7 @@
 #include <corvane/reader/DocumentFaults.h>
 
 #include <array>
+#include <string>
 
 #include <corvane/model/CorvaneConst.h>
 #include <corvane/model/FindingCodes.h>
@@ -49,6 +50,32 @@ void Tally(const TReadContext& context, const IXMLNode& child, std::string_view 
                             child, name);
 }
 
+struct TMendFinding {
+    TFindingSeverity Severity;
+    const char* Code;
+    std::string Message;
+};
+
+TMendFinding MendFinding(const xml::TMarkupMend& mend)
+{
+    using TKind = xml::TMarkupMend::TKind;
+    constexpr TFindingSeverity Error = TFindingSeverity::Error;
+    switch (mend.Kind) {
+    case TKind::BareAmpersand: return {Error, FindingCode::BareAmpersand, ReaderMsg::BareAmpersand};
+    case TKind::ForbiddenCharacter: return {Error, FindingCode::ForbiddenCharacter, Format(ReaderMsg::ForbiddenCharacter, mend.Name)};
+    case TKind::HtmlEntity: return {Error, FindingCode::HTMLEntity, Format(ReaderMsg::HTMLEntity, mend.Name, mend.Became)};
+    case TKind::UndefinedEntity: return {Error, FindingCode::UndefinedEntity, Format(ReaderMsg::UndefinedEntity, mend.Name)};
+    // Valid XML that a reader without a DTD processor gets wrong.
+    case TKind::InternalEntity:
+        return {TFindingSeverity::Info, FindingCode::InternalEntity, Format(ReaderMsg::InternalEntity, mend.Name)};
+    case TKind::ExternalEntity:
+        return {TFindingSeverity::Warning, FindingCode::ExternalEntity, Format(ReaderMsg::ExternalEntity, mend.Name)};
+    case TKind::UndeclaredPrefix:
+        return {Error, FindingCode::UndeclaredPrefix, Format(ReaderMsg::UndeclaredPrefix, mend.Name, mend.Became)};
+    }
+    return {Error, FindingCode::NotWellFormed, {}};
+}
+
 } // namespace
 
 void ReportSourceRepairs(const TReadContext& context, const TXMLDocument& document)
@@ -64,6 +91,12 @@ void ReportSourceRepairs(const TReadContext& context, const TXMLDocument& docume
         TFinding& f = context.Add(TFindingSeverity::Error, FindingCode::EncodingMismatch, ReaderMsg::EncodingMismatch, none, "");
         f.Path.clear();
         f.Line = 1 + repairs.LineBreaksDropped;
+    }
+    for (const xml::TMarkupMend& mend : repairs.Mends) {
+        const auto [severity, code, message] = MendFinding(mend);
+        TFinding& f = context.Add(severity, code, message, none, "");
+        f.Path = mend.Path;
+        f.Line = mend.Line + repairs.LineBreaksDropped;
     }
 }
 
@@ -81,9 +114,10 @@ void TChannelChildTally::Note(const TReadContext& context, const IXMLNode& child
     Tally(context, child, name, ChannelNames, ChannelRepeatable, Seen_, Const::ElChannel);
 }
 
-void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t value)
+void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t value)
 {
-    context.ReportError(FindingCode::InvalidNonNegativeInteger, Format(ReaderMsg::Negative, context.PathOf(relative), value), node,
+    context.ReportError(FindingCode::InvalidNonNegativeInteger,
+                        Format(ReaderMsg::Negative, context.PathOf(relative), static_cast<long long>(value)), node,
                         relative);
 }
 

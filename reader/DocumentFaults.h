@@ -29,6 +29,6 @@ private:
 };
 
 // InvalidNonNegativeInteger for a number below 0.
-void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t value);
+void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t value);
 
 } // namespace corvane::reader

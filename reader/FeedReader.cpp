@@ -38,7 +38,7 @@ void ReadEnclosure(const TReadContext& context, const IXMLNode& node, TRSSItemEn
         if (!found[i])
             RequireChild(context, node.AttributeNodes(), node, Const::ElEnclosure, Names[i].data(), FindingCode::MissingAttribute);
     if (found[0]) enclosure.SetURL(TextOf(context, found[0], "enclosure/@url"));
-    std::int32_t length = 0;
+    std::int64_t length = 0;
     if (found[1] && ChildNumber(context, found[1], "enclosure/@length", length)) {
         enclosure.SetLength(length);
         if (length < 0 && context.Lenient()) ReportNegative(context, found[1], "enclosure/@length", length);

@@ -112,15 +112,14 @@ TDetectedFormat NotAJSONFeed() { return NotAFeed(ReaderMsg::NotAFeedJSON); }
 
 std::string UnacceptedFormatMessage(TFeedFormat format, std::string_view version)
 {
-    std::string_view name = FormatName::JSONFeedFormat;
-    std::string described;
+    const char* pattern = FormatName::RSSFormat;
     switch (format) {
-    case ffAtom: described = std::string(FormatName::AtomFormat) + " " + std::string(version); break;
-    case ffRDF: described = std::string(version == "0.90" ? FormatName::RDF090Format : FormatName::RDFFormat); break;
-    case ffJSONFeed: described = std::string(name) + " " + std::string(version); break;
-    case ffRSS: described = "an RSS"; break;
+    case ffAtom: pattern = FormatName::AtomFormat; break;
+    case ffRDF: pattern = FormatName::RDFFormat; break;
+    case ffJSONFeed: pattern = FormatName::JSONFeedFormat; break;
+    case ffRSS: break;
     }
-    return Format(ReaderMsg::FormatNotAccepted, described);
+    return Format(ReaderMsg::FormatNotAccepted, Format(pattern, std::string(version)));
 }
 
 } // namespace corvane

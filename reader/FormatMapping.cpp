@@ -58,7 +58,11 @@ void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::str
 
 void SetLanguageCode(TRSSChannelOpt& optional, std::string code)
 {
-    const TLanguages language = LanguageFromCode(code);
+    // Language tags are written with capital regions ("en-US"), the list's codes in small letters.
+    std::string lower = code;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const TLanguages language = LanguageFromCode(lower);
     optional.SetLanguage(language);
     optional.SetXLang(language == langX ? std::move(code) : std::string());
 }

@@ -85,9 +85,9 @@ inline constexpr std::string_view JSONMimeType = "mime_type";
 inline constexpr std::string_view JSONSize = "size_in_bytes";
 
 // What the formats are called in messages.
-inline constexpr std::string_view AtomFormat = "an Atom";
-inline constexpr std::string_view RDFFormat = "an RSS 1.0 (RDF)";
-inline constexpr std::string_view RDF090Format = "an RSS 0.90 (RDF)";
-inline constexpr std::string_view JSONFeedFormat = "a JSON Feed";
+inline constexpr const char* AtomFormat = "an Atom %s feed";
+inline constexpr const char* RDFFormat = "an RSS %s (RDF) feed";
+inline constexpr const char* JSONFeedFormat = "a JSON Feed %s document";
+inline constexpr const char* RSSFormat = "an RSS %s feed";
 
 } // namespace corvane::FormatName

@@ -23,10 +23,13 @@ std::string TextOf(const TReadContext& context, const IXMLNode& node, std::strin
     }
 }
 
-bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t& number)
+namespace {
+
+template <class TNumber> bool ReadNumber(const TReadContext& context, const IXMLNode& node, std::string_view relative, TNumber& number)
 {
     try {
-        number = node.NodeValue().ToInteger();
+        if constexpr (sizeof(TNumber) > 4) number = node.NodeValue().ToInt64();
+        else number = node.NodeValue().ToInteger();
         return true;
     } catch (const Exception& e) {
         if (!context.Lenient()) {
@@ -38,6 +41,18 @@ bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_vie
                             relative);
         return false;
     }
+}
+
+} // namespace
+
+bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t& number)
+{
+    return ReadNumber(context, node, relative, number);
+}
+
+bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t& number)
+{
+    return ReadNumber(context, node, relative, number);
 }
 
 void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)

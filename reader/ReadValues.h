@@ -68,10 +68,7 @@ inline std::int32_t NumberOf(const IXMLNode& node)
 // the value held already (a fresh date holds the instant it was made).
 inline void FlagAsPresent(TRFC822DateTime& date)
 {
-    if (date.Modified()) return;
-    const TDateTime value = date.DateTime();
-    date.SetDateTime(value + 1);
-    date.SetDateTime(value);
+    date.SetDateTime(date.DateTime());
 }
 
 // Parses an element's RFC 822 text into the date that holds the value.
@@ -89,13 +86,14 @@ inline void ReadDate(const IXMLNode& node, TRFC822DateTime& date)
 // the node below the channel or the item being read.
 std::string TextOf(const TReadContext& context, const IXMLNode& node, std::string_view relative);
 bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t& number);
+bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t& number);
 void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date);
 
 inline std::string ChildText(const TReadContext& context, const IXMLNode& child, std::string_view relative)
 {
     return Within(child, [&] { return TextOf(context, child, relative); });
 }
-inline bool ChildNumber(const TReadContext& context, const IXMLNode& child, std::string_view relative, std::int32_t& number)
+template <class TNumber> bool ChildNumber(const TReadContext& context, const IXMLNode& child, std::string_view relative, TNumber& number)
 {
     return Within(child, [&] { return NumberOf(context, child, relative, number); });
 }

@@ -18,9 +18,16 @@ inline constexpr const char* InvalidDay = "skipDays holds '%s', which is not a d
 inline constexpr const char* DuplicateValue = "%s holds '%s' more than once";
 inline constexpr const char* InvalidWidth = "image width %d is more than 144";
 inline constexpr const char* InvalidHeight = "image height %d is more than 400";
-inline constexpr const char* Negative = "%s must not be negative: %d";
+inline constexpr const char* Negative = "%s must not be negative: %lld";
 inline constexpr const char* WPBlankLine = "Blank line before XML declaration";
 inline constexpr const char* EncodingMismatch = "The document is declared as UTF-8 but its bytes are not; read as windows-1252";
+inline constexpr const char* BareAmpersand = "A bare '&' that starts no reference; read as '&amp;'";
+inline constexpr const char* ForbiddenCharacter = "Character %s is not allowed in XML; dropped";
+inline constexpr const char* HTMLEntity = "HTML entity '&%s;' is not declared; read as '%s'";
+inline constexpr const char* UndefinedEntity = "Entity '&%s;' is not declared; kept as its text";
+inline constexpr const char* InternalEntity = "Entity '&%s;' of the document type declaration expanded";
+inline constexpr const char* ExternalEntity = "External entity '&%s;' is never read; left out";
+inline constexpr const char* UndeclaredPrefix = "Namespace prefix '%s' is not declared; bound to %s";
 
 // What a document that is no feed, or a feed of a format the load does not
 // accept, is told as.
@@ -30,7 +37,7 @@ inline constexpr const char* NotAFeedJSON =
     "The document is not a feed: it is a JSON document without the \"version\" of JSON Feed (https://jsonfeed.org/version/1 or 1.1)";
 inline constexpr const char* NotAFeedEmpty = "The document is not a feed: it is empty";
 inline constexpr const char* FormatNotAccepted =
-    "The document is %s feed, which this load does not accept: SetAcceptedFormats(afAll) reads it";
+    "The document is %s, which this load does not accept: SetAcceptedFormats(afAll) reads it";
 inline constexpr const char* NotJSON = "The document is not well-formed JSON: %s";
 
 // What the readers of other formats find.

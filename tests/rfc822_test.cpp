@@ -33,19 +33,23 @@ std::string TextOf(double value, std::string zone = "GMT")
 
 TEST(RFC822DateTime, FreshObjectAndFlags)
 {
-    const double before = Now();
+    const double before = NowUTC();
     TRFC822DateTime date;
-    const double after = Now();
+    const double after = NowUTC();
     EXPECT_EQ(date.TimeZone(), "GMT");
     EXPECT_GE(date.DateTime(), before);
     EXPECT_LE(date.DateTime(), after);
     EXPECT_FALSE(date.Modified());
 
     date.SetTimeZone("GMT");
-    date.SetDateTime(date.DateTime());
-    EXPECT_FALSE(date.Modified()) << "equal values change nothing";
+    EXPECT_FALSE(date.Modified()) << "the zone it holds changes nothing";
     date.SetTimeZone("gmt");
     EXPECT_TRUE(date.Modified()) << "the zone compares case-sensitively";
+
+    // Setting the instant it holds (a fresh date holds "now") is a setting all the same.
+    TRFC822DateTime now;
+    now.SetDateTime(now.DateTime());
+    EXPECT_TRUE(now.Modified());
 
     TRFC822DateTime other;
     other.SetDateTime(37718.5);
@@ -106,6 +110,12 @@ TEST(RFC822DateTime, ParseAcceptedTexts)
         {"Mon, 07 Apr 2003 19:46:03.250 GMT", At(2003, 4, 7, 19, 46, 3, 250), "GMT"},
         {"Mon, 07 Apr 2003 19:46:03 +0200", At(2003, 4, 7, 19, 46, 3), "+0200"}, // no shift
         {"Mon, 07 Apr 2003 19:46:03 ", At(2003, 4, 7, 19, 46, 3), ""},
+        // RFC 822's linear white space and comments, as %e and mail software write them.
+        {"Wed,  1 Feb 2006 10:27:25 -0500", At(2006, 2, 1, 10, 27, 25), "-0500"},
+        {"Mon,\t07 Apr 2003\r\n 19:46:03   GMT", At(2003, 4, 7, 19, 46, 3), "GMT"},
+        {"\n  Mon, 07 Apr 2003 19:46:03 GMT \n", At(2003, 4, 7, 19, 46, 3), "GMT"},
+        {"Mon, 07 Apr 2003 19:46:03 GMT (Greenwich (mean) time)", At(2003, 4, 7, 19, 46, 3), "GMT"},
+        {"Mon, 07(the \\) seventh)Apr 2003 19:46:03 EST", At(2003, 4, 7, 19, 46, 3), "EST"},
         {"Fri, 29 Dec 1899 06:00:00 GMT", -1.25, "GMT"},
         {"Mon, 01 Jan 0001 00:00:00 GMT", At(1, 1, 1), "GMT"},
         // Month names in any case, short or long.
@@ -173,7 +183,6 @@ TEST(RFC822DateTime, ParseFailuresInTheirOrder)
         {"Apr 07 2003 19:46:03 GMT", "'' is not a valid month name", "GMT"},
         {"07 Apr 2003 GMT", "'2003' is not a valid time", "GMT"},
         {"07 Apr 19:46:03 GMT", "'Apr' is not a valid integer value", "GMT"},
-        {"Mon,  07 Apr 2003 19:46:03 GMT", "'' is not a valid integer value", "GMT"},
         {"Mon, 07 Foo 2003 19:46:03 GMT", "'Foo' is not a valid month name", "GMT"},
         {"Mon, 07 Sept 2003 19:46:03 GMT", "'Sept' is not a valid month name", "GMT"},
         {"Mon, 07 Apri 2003 19:46:03 GMT", "'Apri' is not a valid month name", "GMT"},

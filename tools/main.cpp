@@ -36,6 +36,9 @@ int Run(int argc, char** argv)
     AddCheckCommand(app, run);
     AddConvertCommand(app, run);
     AddLintCommand(app, run);
+#ifdef CORVANE_TOOL_FETCH
+    AddPollCommand(app, run);
+#endif
     // CLI11 would report a misspelt subcommand as a missing one.
     if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](CLI::App* sub) { return sub->get_name() == argv[1]; }).empty()) {
         std::fprintf(stderr, "corvane: unknown subcommand \"%s\"; %s\n", Escaped(argv[1]).c_str(), SeeHelp);

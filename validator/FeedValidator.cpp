@@ -192,7 +192,7 @@ void TValidator::Item(const TRSSItem& item, int number)
         if (enclosure.URL().empty() || !IsAbsoluteURL(enclosure.URL()))
             Error(InvalidURLAttribute, Format(Msg::NotAbsoluteURL, base + "/enclosure/@url", enclosure.URL()), base + "/enclosure/@url");
         if (enclosure.Length() < 0)
-            Error(InvalidNonNegativeInteger, Format(Msg::NegativeLength, enclosure.Length()), base + "/enclosure/@length");
+            Error(InvalidNonNegativeInteger, Format(Msg::NegativeLength, static_cast<long long>(enclosure.Length())), base + "/enclosure/@length");
         if (enclosure.EnclosureType().empty())
             Error(MissingAttribute, Format(Msg::MissingRequired, base + "/enclosure/@type"), base + "/enclosure/@type");
     } else if (Profile_ == vpPodcast) {

@@ -24,11 +24,11 @@ namespace {
 // A number as the document writes it.
 class TDecimal {
 public:
-    explicit TDecimal(std::int32_t number) : End_(std::to_chars(Digits_, Digits_ + sizeof Digits_, number).ptr) {}
+    explicit TDecimal(std::int64_t number) : End_(std::to_chars(Digits_, Digits_ + sizeof Digits_, number).ptr) {}
     std::string_view View() const noexcept { return {Digits_, static_cast<std::size_t>(End_ - Digits_)}; }
 
 private:
-    char Digits_[16];
+    char Digits_[24];
     char* End_;
 };
 

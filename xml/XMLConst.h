@@ -87,5 +87,13 @@ inline constexpr const char* EmptyNamespaceDeclaration = "Namespace prefix '%s' 
 inline constexpr const char* SameExpandedAttribute =
     "Attributes \"%s\" and \"%s\" are one attribute: their prefixes are bound to one namespace";
 inline constexpr const char* MisplacedXmlDeclaration = "XML declaration not at the start of the document";
+inline constexpr const char* EntityBudgetExceeded =
+    "Expanding entity \"%s\" exceeds the limit of %zu bytes of replacement text for this document";
+inline constexpr const char* EntityNestedTooDeep = "Entity \"%s\" is nested more than %d references deep";
+inline constexpr const char* EntityRefersToItself = "Entity \"%s\" refers to itself";
+
+// A prefix that no declaration binds and no known module names is bound, by
+// a lenient load, to this namespace followed by the prefix.
+inline constexpr const char* UnboundPrefixNamespace = "urn:x-prefix:";
 
 } // namespace corvane::XmlMsg

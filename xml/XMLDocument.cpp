@@ -101,7 +101,7 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
     Origin_ = {};
     if (fileName.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
     CheckVendor();
-    Adopt(xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_, RepairSource_));
+    Adopt(xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_, Repair_));
 }
 
 void TXMLDocument::LoadFromBytes(std::string_view bytes, std::string_view externalEncoding)
@@ -110,7 +110,7 @@ void TXMLDocument::LoadFromBytes(std::string_view bytes, std::string_view extern
     FileName_.clear();
     CheckVendor();
     Adopt(xml::LoadDocumentFromBytes(bytes, externalEncoding, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_,
-                                     RepairSource_));
+                                     Repair_));
     Origin_ = bytes;
     OriginEncoding_ = externalEncoding;
 }

@@ -316,7 +316,10 @@ public:
     // Off by default. With RepairSource a load mends the slips of
     // TSourceRepairs instead of failing on them; SourceRepairs() tells what
     // the last load mended.
-    void SetRepairSource(bool repair) noexcept { RepairSource_ = repair; }
+    void SetRepairSource(bool repair) noexcept { Repair_.Enabled = repair; }
+    // Where a repairing load finds the namespace of a prefix that no
+    // declaration binds; null: a namespace of XmlMsg::UnboundPrefixNamespace.
+    void SetPrefixNamespaces(xml::TPrefixNamespace namespaceOf) noexcept { Repair_.NamespaceOf = namespaceOf; }
     const xml::TSourceRepairs& SourceRepairs() const noexcept { return Repairs_; }
     // The loaded text that the tree's names and values point into, kept
     // alive by the caller for as long as it holds views into it; with its
@@ -436,7 +439,7 @@ private:
     bool HasNamespaces_ = false; // false: no element is in a namespace, lookups need no resolution
     long long DeepestDeclaration_ = 0;
     bool TrackLines_ = false;
-    bool RepairSource_ = false;
+    xml::TRepairSettings Repair_;
     xml::TSourceRepairs Repairs_;
     std::vector<std::size_t> LineBreaks_;
     // The tree is known to be shallow (as loaded, nothing added since), so

@@ -8,6 +8,7 @@
 #include <corvane/xml/XMLFile.h>
 #include <corvane/xml/XMLLineBreaks.h>
 #include <corvane/xml/XMLMarkupCheck.h>
+#include <corvane/xml/XMLMarkupRepair.h>
 #include <corvane/xml/XMLParseError.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/platform/Exceptions.h>
@@ -106,8 +107,9 @@ private:
     ThrowParseError(fault.Reason, roughLine, roughExcerpt);
 }
 
-TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines, bool repairSource)
+TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines, TRepairSettings repair)
 {
+    const bool repairSource = repair.Enabled;
     std::vector<std::size_t> lineBreaks;
     TTextBuffer text = trackLines ? source.BytesAndLineBreaks(lineBreaks) : source.Bytes();
     // The line feeds found with the bytes hold while the text is those bytes.
@@ -124,6 +126,9 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
         repairs.ReadAsWindows1252 = true;
         check = CheckSource(text.View());
     }
+    // The markup is mended only once the check has failed on it, so that a
+    // sound document costs a lenient load nothing more.
+    if (check.Fault && repairSource && RepairMarkup(text, repairs, repair.NamespaceOf)) check = CheckSource(text.View());
     if (check.Fault) ThrowParseError(text.View(), *check.Fault);
     std::optional<TQuoteWindow> window;
     if (check.LostAt) window.emplace(text.View(), *check.LostAt);
@@ -163,15 +168,15 @@ int LineIn(const TSource& source, std::size_t offset)
 
 } // namespace
 
-TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines, bool repairSource)
+TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines, TRepairSettings repair)
 {
-    return Load(TFileSource(path), keepWhitespace, trackLines, repairSource);
+    return Load(TFileSource(path), keepWhitespace, trackLines, repair);
 }
 
 TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, std::string_view externalEncoding, bool keepWhitespace,
-                                      bool trackLines, bool repairSource)
+                                      bool trackLines, TRepairSettings repair)
 {
-    return Load(TMemorySource(bytes, externalEncoding), keepWhitespace, trackLines, repairSource);
+    return Load(TMemorySource(bytes, externalEncoding), keepWhitespace, trackLines, repair);
 }
 
 int LineInFile(const std::string& path, std::size_t offset) { return LineIn(TFileSource(path), offset); }

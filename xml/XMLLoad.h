@@ -33,17 +33,23 @@ struct TLoadedDocument {
     TSourceRepairs Repairs; // what `repairSource` mended
 };
 
+// How a load mends the slips of TSourceRepairs rather than failing on them.
+struct TRepairSettings {
+    bool Enabled = false;
+    TPrefixNamespace NamespaceOf = nullptr; // for the prefixes no declaration binds
+};
+
 // Raises EDOMParseError (XmlMsg::MsgParseError with reason, line and the start
 // of that line) for a file that cannot be read or is not well-formed XML 1.0.
 // Whitespace-only text is dropped unless `keepWhitespace`; the line feeds
-// are noted with `trackLines`. With `repairSource` the slips of TSourceRepairs
-// are mended rather than failed on.
-TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines = false, bool repairSource = false);
+// are noted with `trackLines`. With `repair` enabled the slips of
+// TSourceRepairs are mended rather than failed on.
+TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines = false, TRepairSettings repair = {});
 // The same for the bytes of a document in memory, which are copied once (the
 // parser works in place on text it owns) and never taken for a file name;
 // `externalEncoding` is what DecodeToUtf8 takes it for.
 TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, std::string_view externalEncoding, bool keepWhitespace,
-                                      bool trackLines = false, bool repairSource = false);
+                                      bool trackLines = false, TRepairSettings repair = {});
 
 // The 1-based line of a byte offset into the text that a load of this file or
 // these bytes parsed (decoded, without a byte order mark), from the bytes read

@@ -1,6 +1,7 @@
 #include <corvane/xml/XMLSourceRepair.h>
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +15,10 @@ namespace {
 constexpr std::array<std::uint16_t, 32> HighControls = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+} // namespace
 
 char* AppendUtf8(char* out, std::uint32_t cp) noexcept
 {
@@ -30,19 +35,20 @@ char* AppendUtf8(char* out, std::uint32_t cp) noexcept
     return out;
 }
 
-constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-} // namespace
-
 void DropWhitespaceBeforeDeclaration(TTextBuffer& text, TSourceRepairs& repairs)
 {
+    static constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
     const std::string_view view = text.View();
-    std::size_t n = 0;
-    while (n < view.size() && IsBlank(view[n])) ++n;
-    if (n == 0 || view.substr(n, 5) != "<?xml") return;
+    const std::size_t mark = view.substr(0, Utf8Mark.size()) == Utf8Mark ? Utf8Mark.size() : 0;
+    std::size_t end = mark;
+    while (end < view.size() && IsBlank(view[end])) ++end;
+    if (end == mark || view.substr(end, 5) != "<?xml") return;
     int breaks = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (view[i] == '\n' || (view[i] == '\r' && (i + 1 >= n || view[i + 1] != '\n'))) ++breaks;
+    for (std::size_t i = mark; i < end; ++i)
+        if (view[i] == '\n' || (view[i] == '\r' && (i + 1 >= end || view[i + 1] != '\n'))) ++breaks;
+    // The mark moves up to the declaration, so that the decoding still finds it.
+    const std::size_t n = end - mark;
+    if (mark > 0) std::memmove(text.Data() + n, text.Data(), mark);
     text.DropFront(n);
     repairs.LeadingWhitespace = true;
     repairs.LineBreaksDropped = breaks;

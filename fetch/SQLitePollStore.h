@@ -1,0 +1,45 @@
+// A TPollStore in one SQLite file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <corvane/fetch/PollStore.h>
+
+namespace corvane {
+
+/// The states of a poller's feeds in one SQLite file, in WAL mode: each Save
+/// is one transaction, so that a process killed at any moment leaves every
+/// feed as its last completed Save stored it and loses at most the results
+/// in flight. Commits are made durable against a crash of the process, not
+/// of the system: after a power loss the file is consistent but may have
+/// lost the last saves (synchronous=NORMAL), which only makes those feeds
+/// due again. Other processes may read the file while a poller writes it
+/// (`corvane poll list` beside `corvane poll run`). The schema carries its
+/// version (`PRAGMA user_version`); a file of a newer schema is refused, not
+/// changed. Not for use from two threads at once.
+class TSQLitePollStore : public TPollStore {
+public:
+    /// Opens `file`, creating it when missing; EPollStoreError when it cannot
+    /// be opened or is no poll store.
+    explicit TSQLitePollStore(const std::string& file);
+    ~TSQLitePollStore() override;
+    TSQLitePollStore(const TSQLitePollStore&) = delete;
+    TSQLitePollStore& operator=(const TSQLitePollStore&) = delete;
+
+    std::optional<TFeedState> Find(const std::string& url) override;
+    void Save(const TFeedState& state) override;
+    bool Remove(const std::string& url) override;
+    std::vector<TFeedState> Due(TPollTime cutoff, const std::string& after, std::size_t limit) override;
+    void ForEach(const std::function<void(const TFeedState&)>& visit) override;
+    std::optional<TPollTime> NextPoll() override;
+
+    /// The version of the schema this build writes.
+    static constexpr int SchemaVersion = 1;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> Impl_;
+};
+
+} // namespace corvane
