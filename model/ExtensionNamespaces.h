@@ -7,6 +7,7 @@
 
 #include <corvane/platform/CorvaneExport.h>
 
+
 /// The URIs of the namespaces feeds use most.
 namespace corvane::Namespaces {
 
@@ -38,6 +39,6 @@ CORVANE_EXPORT std::string_view ConventionalPrefix(std::string_view namespaceURI
 /// "media", "dcterms", "rdf", ...: the modules of ConventionalPrefix and more),
 /// or "" for a prefix of no known module. A lenient load binds an undeclared
 /// prefix to it.
-std::string_view ConventionalNamespace(std::string_view prefix) noexcept;
+CORVANE_EXPORT std::string_view ConventionalNamespace(std::string_view prefix) noexcept;
 
 } // namespace corvane::Namespaces
