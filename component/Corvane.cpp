@@ -17,6 +17,7 @@
 #include <corvane/platform/Published.h>
 #include <corvane/reader/AtomReader.h>
 #include <corvane/reader/FeedReader.h>
+#include <corvane/reader/MisplacedElements.h>
 #include <corvane/writer/AtomLayout.h>
 #include <corvane/reader/FormatDetect.h>
 #include <corvane/reader/JSONFeedReader.h>
@@ -215,8 +216,11 @@ void TCorvane::RefuseDocument(const char* code, std::string message, int line)
 
 TFeedFormat TCorvane::DetectSourceFormat()
 {
-    const TDetectedFormat detected = DetectDocument(*Document_);
+    TDetectedFormat detected = DetectDocument(*Document_);
     const int line = Document_->DocumentElement().Line();
+    // A lenient load also reads RSS that has lost its shape: a channel as the root, names in another case.
+    if (!detected.IsFeed && ReadMode_ == rmLenient && reader::IsRSSInOtherShape(Document_->DocumentElement()))
+        detected = TDetectedFormat{true, ffRSS, {}, {}};
     if (!detected.IsFeed) RefuseDocument(FindingCode::NotAFeed, detected.NotAFeed, line);
     if (detected.Format != ffRSS && AcceptedFormats_ == afRSS)
         RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(detected.Format, detected.Version), line);

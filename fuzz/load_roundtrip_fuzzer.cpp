@@ -7,7 +7,8 @@
 // extensions, and keeping them. The same bytes loaded leniently may fail only
 // as XML that is not well-formed, with that one finding; what they load must
 // validate, save, and load strictly; and where the strict load succeeded the
-// lenient one saves the same bytes. Anything else aborts, so that libFuzzer
+// lenient one saves the same bytes. Loaded in every-format mode, the feed
+// saves in every format, and each save loads again. Anything else aborts, so that libFuzzer
 // keeps the input.
 #include <cstdint>
 #include <cstdio>
@@ -138,11 +139,60 @@ void RoundTrip(const std::uint8_t* data, std::size_t size, bool keepExtensions)
         Fail("the feed read from the indented save differs", FirstDifference(first, fromIndented));
 }
 
+// Whether this build reads JSON Feed: until it does, a JSON Feed save is
+// checked only for what its writer promises alone.
+bool ReadsJSONFeed()
+{
+    static const bool reads = [] {
+        corvane::TCorvane feed;
+        feed.SetAcceptedFormats(corvane::afAll);
+        try {
+            feed.LoadFromString(R"({"version":"https://jsonfeed.org/version/1.1","title":"t","items":[]})");
+            return true;
+        } catch (const corvane::Exception&) {
+            return false;
+        }
+    }();
+    return reads;
+}
+
+// Whatever loads in every-format mode saves as RSS 2.0, Atom 1.0 and JSON
+// Feed 1.1, or fails with one of the library's exceptions and writes
+// nothing; a save that succeeds loads again in every-format mode.
+void SaveInEveryFormat(const std::uint8_t* data, std::size_t size, bool keepExtensions)
+{
+    corvane::TCorvane feed;
+    feed.SetAcceptedFormats(corvane::afAll);
+    feed.SetKeepExtensions(keepExtensions);
+    if (!Attempt("load", true, [&] { feed.LoadFromBuffer(data, size); })) return;
+    for (const corvane::TFeedFormat format : {corvane::ffRSS, corvane::ffAtom, corvane::ffJSONFeed}) {
+        feed.SetSaveFormat(format);
+        std::string saved;
+        if (!Attempt("save", true, [&] { saved = feed.SaveToString(); })) {
+            std::ostringstream out;
+            Attempt("save", true, [&] { feed.SaveToStream(out); });
+            if (!out.str().empty()) Fail("a save that failed wrote to the stream");
+            continue;
+        }
+        if (format == corvane::ffJSONFeed && !ReadsJSONFeed()) {
+            if (saved.empty() || saved.front() != '{' || saved.back() != '}') Fail("a JSON Feed save is no JSON object", saved);
+            continue;
+        }
+        corvane::TCorvane again;
+        again.SetAcceptedFormats(corvane::afAll);
+        again.SetKeepExtensions(keepExtensions);
+        Attempt("a save in another format does not load", false, [&] { again.LoadFromString(saved); });
+        if (again.SourceFormat() != format) Fail("a save loads as another format", saved);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     RoundTrip(data, size, false);
     RoundTrip(data, size, true);
+    SaveInEveryFormat(data, size, false);
+    SaveInEveryFormat(data, size, true);
     return 0;
 }

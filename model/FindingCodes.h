@@ -38,6 +38,14 @@ inline constexpr const char* ExternalEntity = "ExternalEntity";
 inline constexpr const char* UndeclaredPrefix = "UndeclaredPrefix";
 ///@}
 
+/// RSS elements where RSS 2.0 does not put them, read by a lenient load.
+///@{
+inline constexpr const char* ChannelAsRoot = "ChannelAsRoot";
+inline constexpr const char* MisplacedItem = "MisplacedItem";
+inline constexpr const char* UserlandNamespace = "UserlandNamespace";
+inline constexpr const char* ElementNameCase = "ElementNameCase";
+///@}
+
 /// What a document and a model can both show.
 ///@{
 inline constexpr const char* MissingTitle = "MissingTitle";

@@ -14,10 +14,12 @@ using namespace FindingCode;
 
 constexpr std::pair<std::string_view, std::string_view> Explanations[] = {
     {BareAmpersand, "A bare \"&\" makes the document not well-formed: XML readers refuse the whole feed."},
+    {ChannelAsRoot, "An RSS document's root is rss, holding the channel; readers that look for rss refuse the feed."},
     {ContainsHTML, "Readers show plain-text elements as text: the markup appears as tags, or a reader that renders it runs what it holds."},
     {DuplicateElement, "The element may appear once; readers disagree on which of the copies counts."},
     {DuplicateGuid, "Readers tell items apart by their guid: items sharing one are shown as one, or lost."},
     {DuplicateValue, "A value given twice is a slip, and some readers refuse the list."},
+    {ElementNameCase, "XML names are case-sensitive: readers do not find an element written in another letter case."},
     {EncodingMismatch, "The bytes are not in the encoding the document declares: strict readers refuse the feed, others show wrong characters."},
     {ExternalEntity, "An external entity is a file or URL the reader is told to fetch; careful readers never do, so its text is missing."},
     {ForbiddenCharacter, "XML 1.0 forbids control characters: XML readers refuse the whole feed."},
@@ -42,6 +44,7 @@ constexpr std::pair<std::string_view, std::string_view> Explanations[] = {
     {InvalidWidth, "RSS 2.0 allows image widths up to 144 pixels; readers may refuse or distort wider ones."},
     {ItemMustContainTitleOrDescription, "An item with neither a title nor a description has nothing a reader could show."},
     {LoadFailed, "The document could not be read as a feed."},
+    {MisplacedItem, "Items belong inside the channel; readers that look for them there miss the others."},
     {MissingAtomSelfLink, "An atom:link with rel=\"self\" tells readers the feed's own address, so that a copied feed still finds its origin."},
     {MissingEnclosure, "A podcast episode without an enclosure has no media to play; directories drop it."},
     {MissingPodcastElement, "Podcast directories refuse a show without it."},
@@ -63,6 +66,7 @@ constexpr std::pair<std::string_view, std::string_view> Explanations[] = {
     {UndefinedElement, "RSS 2.0 does not define the element, and it is in no namespace: readers ignore it."},
     {UndefinedEntity, "A reference to an entity nobody declared makes the document not well-formed: XML readers refuse the whole feed."},
     {UnescapedMarkup, "Markup in a text element must be escaped or in CDATA; as elements, strict readers refuse it and others drop it."},
+    {UserlandNamespace, "RSS 2.0's elements are in no namespace; readers that ignore elements in a namespace find none of the feed."},
     {WPBlankLine, "Nothing may come before the XML declaration; XML readers refuse such a document."},
 };
 

@@ -13,6 +13,7 @@
 #include <corvane/reader/ChannelElements.h>
 #include <corvane/reader/DocumentFaults.h>
 #include <corvane/reader/ExtensionReader.h>
+#include <corvane/reader/MisplacedElements.h>
 #include <corvane/reader/ReadValues.h>
 
 namespace corvane {
@@ -90,6 +91,23 @@ struct TItemNodes {
     std::vector<TExtensionReader::TChild> Extensions; // kept when extensions are
 };
 
+// For a lenient read: a child whose name is an item element's in another
+// letter case (or with a Userland prefix) takes that element's place.
+bool TakeInOtherShape(const TReadContext& context, const IXMLNode& child, std::string_view name, TItemNodes& nodes)
+{
+    const std::string_view known = RSSNameOf(context, child, name, ItemElementNames);
+    if (known == name) return false;
+    if (known == Const::ElCategory) {
+        nodes.Categories.push_back(child);
+        return true;
+    }
+    std::size_t part = 0;
+    while (part < ItemPartCount && ItemPartNames[part] != known) ++part;
+    if (part == ItemPartCount || nodes.Part[part]) return false;
+    nodes.Part[part] = child;
+    return true;
+}
+
 // The item's own elements by their exact names, in one walk that keeps
 // everything else as the item's extensions.
 void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node, TRSSItem& item, TItemNodes& nodes,
@@ -101,6 +119,7 @@ void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node,
         const bool category = name == Const::ElCategory;
         std::size_t part = 0;
         while (part < ItemPartCount && ItemPartNames[part] != name) ++part;
+        if (part == ItemPartCount && !category && context.Lenient() && TakeInOtherShape(context, child, name, nodes)) return;
         if (extensions.IsExtension(child, category || part < ItemPartCount)) nodes.Extensions.push_back({child, name});
         else if (category) nodes.Categories.push_back(child);
         else if (part < ItemPartCount && !nodes.Part[part]) nodes.Part[part] = child;
@@ -127,6 +146,8 @@ void ReadItem(const TReadContext& context, const IXMLNode& node, TRSSItems& item
     else
         node.ChildNodes().FindNodes(ItemPartNames, nodes.Part, Const::ElCategory, &nodes.Categories,
                                     context.Lenient() ? &nodes.Others : nullptr);
+    if (!extensions)
+        std::erase_if(nodes.Others, [&](const IXMLNode& child) { return TakeInOtherShape(context, child, child.NodeName(), nodes); });
     if (!nodes.Others.empty()) ReportItemChildFaults(context, nodes.Others);
 
     const IXMLNode& title = part[ipTitle];
@@ -186,7 +207,8 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             child = next;
             continue;
         }
-        const std::string_view name = child.RawName();
+        std::string_view name = child.RawName();
+        if (context.Lenient() && !IsChannelElementName(name)) name = RSSNameOf(context, child, name, ChannelElementNames);
         if (extensions && extensions->IsExtension(child, IsChannelElementName(name))) {
             extensions->Keep(child, name, channel.Extensions());
             child = next;
@@ -209,6 +231,24 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             });
         }
         child = next;
+    }
+}
+
+// Items directly under rss, read after the channel's own, each with a finding.
+void ReadMisplacedItems(TReadContext& context, const IXMLNode& rss, TRSSItems& items, TExtensionReader* extensions,
+                        TSourceLines* lines)
+{
+    static constexpr std::array<std::string_view, 1> ItemName = {Const::ElItem};
+    TItemNodes itemNodes;
+    int misplaced = 0;
+    for (IXMLNode child = rss.FirstChild(); child; child = child.NextSibling()) {
+        if (child.NodeType() != ntElement || RSSNameOf(context, child, child.RawName(), ItemName) != Const::ElItem) continue;
+        ReportMisplacedItem(context, child, ++misplaced);
+        if (lines) lines->Items.push_back(context.LineOf(child));
+        const int position = items.Count() + 1;
+        context.EnterItem(position);
+        Within(child, [&] { ReadItem(context, child, items, itemNodes, extensions); }, position);
+        context.LeaveItem();
     }
 }
 
@@ -249,8 +289,10 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
     // of a changed document under doAutoSave.
     const bool keepTree = doc.Options().Contains(doAutoSave);
     Within(root, [&] {
-        ReadVersion(context, root, feed.Version);
-        const IXMLNode channelNode = root.ChildNodes().Nodes(Const::ElChannel);
+        const TRSSFrame frame = FindRSSFrame(context, root);
+        if (frame.Rss) ReadVersion(context, root, feed.Version);
+        if (context.Lenient()) ReportUserlandNamespace(context, frame);
+        const IXMLNode& channelNode = frame.Channel;
         Within(channelNode, [&] {
             std::optional<TExtensionReader> extensions;
             if (feed.Settings.KeepExtensions) extensions.emplace(doc, channelNode, !keepTree);
@@ -263,7 +305,8 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
             for (const auto& [required, code] : Required) {
                 const IXMLNode found = channelChildren.FindNode(required);
                 // An element in a namespace is never one of the channel's own.
-                if (!found || (extensions && !HasOwnChild(channelNode, required, *extensions))) {
+                const bool own = found && (!extensions || HasOwnChild(channelNode, required, *extensions));
+                if (!own && !(context.Lenient() && ChildNamedInAnyCase(channelNode, required))) {
                     std::string message(Const::MsgRequiredField);
                     message += required;
                     context.Fault(code, std::move(message), channelNode, required, [r = required] { ThrowMissing(r); });
@@ -272,6 +315,7 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
             TSourceLines* lines = context.Lenient() ? feed.Settings.Lines : nullptr;
             if (lines) lines->Channel = context.LineOf(channelNode);
             VisitChannel(context, channelNode, channel, items, !keepTree, extensions ? &*extensions : nullptr, lines);
+            if (context.Lenient() && frame.Rss) ReadMisplacedItems(context, frame.Rss, items, extensions ? &*extensions : nullptr, lines);
         });
     });
     if (!keepTree) doc.Clear();

@@ -28,6 +28,11 @@ inline constexpr const char* UndefinedEntity = "Entity '&%s;' is not declared; k
 inline constexpr const char* InternalEntity = "Entity '&%s;' of the document type declaration expanded";
 inline constexpr const char* ExternalEntity = "External entity '&%s;' is never read; left out";
 inline constexpr const char* UndeclaredPrefix = "Namespace prefix '%s' is not declared; bound to %s";
+inline constexpr const char* ChannelAsRoot = "The document element is channel, not rss; read as the feed's channel";
+inline constexpr const char* MisplacedItem = "An item directly under rss, outside the channel; read as one of its items";
+inline constexpr const char* UserlandNamespace =
+    "The feed's elements are in an old namespace of RSS 2.0 (Userland's or Harvard's); read as RSS 2.0";
+inline constexpr const char* ElementNameCase = "Element <%s> read as <%s>, the RSS 2.0 element in another letter case";
 
 // What a document that is no feed, or a feed of a format the load does not
 // accept, is told as.

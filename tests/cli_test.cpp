@@ -221,9 +221,13 @@ TEST(Cli, LenientCheckAndConvertWarnOnStandardError)
     TempDir dir;
     Result strict = RunTool("check " + Fixture("validator/messy.xml"));
     EXPECT_EQ(strict.code, 1);
-    Result check = RunTool("check --lenient --quiet " + Fixture("validator/messy.xml"));
+    Result check = RunTool("check --lenient " + Fixture("validator/messy.xml"));
     EXPECT_EQ(check.code, 0) << check.err;
     EXPECT_NE(check.err.find(":7: warning: rss/channel/ttl is not a whole number: 'soon' [InvalidInteger]\n"), std::string::npos) << check.err;
+    // Quiet is quiet: the exit status alone says that it loaded.
+    Result quiet = RunTool("check --lenient --quiet " + Fixture("validator/messy.xml"));
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.out + quiet.err, "");
     const std::string output = dir.File("mended.xml");
     Result convert = RunTool("convert --lenient " + Fixture("validator/messy.xml") + " " + output);
     EXPECT_EQ(convert.code, 0) << convert.err;

@@ -1,6 +1,7 @@
 // Saving the model as Atom 1.0 and JSON Feed 1.1: the mapping, the
 // derivations, the dates, validity against RFC 4287 and the JSON Feed 1.1
 // schema, and failures that leave nothing written.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -86,7 +87,7 @@ TEST(Publish, RFC3339DatesFromTheModelsDateAndZone)
         EXPECT_EQ(json::parse(SaveAs(feed, ffJSONFeed))["items"][0]["date_published"], c.Text) << c.Zone;
         pugi::xml_document atom;
         atom.load_string(SaveAs(feed, ffAtom).c_str());
-        EXPECT_STREQ(atom.child("feed").child("entry").child_value("published"), c.Text) << c.Zone;
+        EXPECT_STREQ(atom.child("feed").child("entry").child_value("updated"), c.Text) << c.Zone;
     }
 }
 
@@ -159,7 +160,7 @@ TEST(Publish, AtomFeedAndEntryElements)
     EXPECT_STREQ(enclosure.attribute("href").value(), "https://nightshift.example/2.mp3");
     EXPECT_STREQ(enclosure.attribute("type").value(), "audio/mpeg");
     EXPECT_STREQ(enclosure.attribute("length").value(), "24986239");
-    EXPECT_STREQ(first.child_value("published"), "2027-01-03T23:30:00+01:00");
+    EXPECT_FALSE(first.child("published"));
     EXPECT_STREQ(first.child_value("updated"), "2027-01-03T23:30:00+01:00");
     EXPECT_STREQ(first.child("author").child_value("name"), "Ann Other");
     EXPECT_STREQ(first.child("author").child_value("email"), "ann@nightshift.example");
@@ -175,7 +176,7 @@ TEST(Publish, AtomFeedAndEntryElements)
     EXPECT_FALSE(second.child("summary"));
     EXPECT_STREQ(second.child("author").child_value("name"), "Jo Bloggs");
     EXPECT_FALSE(second.child("dc:creator"));
-    EXPECT_STREQ(second.child_value("published"), "2026-12-26T23:30:00-08:00");
+    EXPECT_STREQ(second.child_value("updated"), "2026-12-26T23:30:00-08:00");
 }
 
 TEST(Publish, KeptAtomElementsTakeThePlaceOfDerivedOnes)
@@ -372,6 +373,125 @@ TEST(Publish, AFailedSaveWritesNothing)
         EXPECT_THROW(feed.SaveToFile(path), EXMLDocError);
         EXPECT_EQ(ReadFile(path), "previous");
     }
+}
+
+// The infoset of an XML text with the order of siblings left out: each
+// element as {namespace}local, its attributes sorted, its texts and its
+// children's forms sorted; whitespace-only text is layout.
+std::string Unordered(pugi::xml_node n)
+{
+    std::vector<std::string> parts;
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        if (name == "xmlns" || name.substr(0, 6) == "xmlns:") continue;
+        parts.push_back("@" + ExpandedName(n, name, true) + "=" + a.value());
+    }
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element) parts.push_back(Unordered(c));
+        else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+            const std::string text = c.value();
+            if (text.find_first_not_of(" \t\r\n") != std::string::npos) parts.push_back("'" + text + "'");
+        }
+    }
+    std::sort(parts.begin(), parts.end());
+    std::string out = ExpandedName(n, n.name(), false) + "(";
+    for (const std::string& p : parts) out += p + " ";
+    return out + ")";
+}
+
+std::string Unordered(const std::string& text)
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_buffer(text.data(), text.size()));
+    return Unordered(doc.document_element());
+}
+
+void LoadEveryFormat(TCorvane& feed, const std::string& text)
+{
+    feed.SetAcceptedFormats(afAll);
+    feed.SetKeepExtensions(true);
+    feed.LoadFromString(text);
+}
+
+TEST(Publish, AtomReadAndSavedAsAtomIsTheSameDocument)
+{
+    const std::string source = ReadFile(Fixture("formats/atom-roundtrip.xml"));
+    TCorvane feed;
+    LoadEveryFormat(feed, source);
+    const std::string saved = SaveAs(feed, ffAtom);
+    EXPECT_EQ(Joined(TAtomCheck().Faults(saved)), "") << saved;
+    EXPECT_EQ(Unordered(saved), Unordered(source)) << saved;
+    TCorvane again;
+    LoadEveryFormat(again, saved);
+    EXPECT_EQ(SaveAs(again, ffAtom), saved) << "settled after one round";
+}
+
+// What RSS 2.0 -> Atom -> model keeps: the channel's title, link and
+// description, every item's title, link, guid, date, enclosure and
+// categories, and every kept extension.
+void ExpectSameFeed(const TCorvane& read, const TCorvane& original, bool domains)
+{
+    EXPECT_EQ(read.Channel().Required().Title(), original.Channel().Required().Title());
+    EXPECT_EQ(read.Channel().Required().Link(), original.Channel().Required().Link());
+    EXPECT_EQ(read.Channel().Required().Desc(), original.Channel().Required().Desc());
+    ASSERT_EQ(read.Items().Count(), original.Items().Count());
+    for (int i = 0; i < original.Items().Count(); ++i) {
+        SCOPED_TRACE("item " + std::to_string(i + 1));
+        const TRSSItem& a = read.Items().Items(i);
+        const TRSSItem& b = original.Items().Items(i);
+        EXPECT_EQ(a.Title(), b.Title());
+        EXPECT_EQ(a.Link(), b.Link());
+        // An item without a guid comes back with its derived id as one.
+        if (b.GUID().Include()) EXPECT_EQ(a.GUID().GUID(), b.GUID().GUID());
+        else EXPECT_EQ(a.GUID().GUID().rfind("tag:", 0), 0u) << a.GUID().GUID();
+        EXPECT_EQ(a.PubDate().UTCTime(), b.PubDate().UTCTime());
+        EXPECT_EQ(a.Enclosure().Include(), b.Enclosure().Include());
+        EXPECT_EQ(a.Enclosure().URL(), b.Enclosure().URL());
+        EXPECT_EQ(a.Enclosure().Length(), b.Enclosure().Length());
+        EXPECT_EQ(a.Enclosure().EnclosureType(), b.Enclosure().EnclosureType());
+        ASSERT_EQ(a.Categories().Count(), b.Categories().Count());
+        for (int c = 0; c < a.Categories().Count(); ++c) {
+            EXPECT_EQ(a.Categories().Items(c).Title(), b.Categories().Items(c).Title());
+            if (domains) EXPECT_EQ(a.Categories().Items(c).Domain(), b.Categories().Items(c).Domain());
+        }
+    }
+}
+
+// The kept extensions of the channel and each item as one text, each
+// top element's infoset in order, but for those `skip` names.
+std::string ExtensionsOf(TCorvane& feed, const std::vector<std::string>& skip = {})
+{
+    TCorvane copy;
+    copy.SetKeepExtensions(true);
+    copy.LoadFromString(feed.SaveToString());
+    std::string all;
+    const auto add = [&all, &skip](const TExtensionElements& list) {
+        for (const TExtensionElement& e : list) {
+            const std::string name = "{" + std::string(e.NamespaceURI()) + "}" + std::string(e.LocalName());
+            if (std::find(skip.begin(), skip.end(), name + "=" + e.Text()) == skip.end()) all += name + "=" + e.Text() + ";";
+        }
+        all += "\n";
+    };
+    add(copy.Channel().Extensions());
+    for (const TRSSItem& item : copy.Items()) add(item.Extensions());
+    return all;
+}
+
+TEST(Publish, RSSSavedAsAtomReadsBack)
+{
+    TCorvane original;
+    Loaded(original, "formats/podcast.xml");
+    TCorvane read;
+    LoadEveryFormat(read, SaveAs(original, ffAtom));
+    ExpectSameFeed(read, original, true);
+    // The extensions come back from where Atom's own elements carried them
+    // (dc:creator as the author, content:encoded as the content): the same
+    // ones, with the same texts. Beside them come the feed's derived id,
+    // which the model has no place for, and the content of the item without
+    // a link, which its description had to be.
+    EXPECT_EQ(ExtensionsOf(read, {"{http://www.w3.org/2005/Atom}id=https://nightshift.example/feed.xml",
+                                  "{http://purl.org/rss/1.0/modules/content/}encoded=Where it began."}),
+              ExtensionsOf(original));
 }
 
 TEST(Publish, ConvertTo)

@@ -99,7 +99,7 @@ int Check(const TCheckOptions& options)
     bool loaded = false;
     try {
         loaded = LoadInput(feed, options.Input, options.Fetch);
-        if (loaded && options.Lenient) WarnFindings(options.Input, feed.Findings());
+        if (loaded && options.Lenient && !options.Quiet) WarnFindings(options.Input, feed.Findings());
     } catch (const Exception& e) {
         // The error as JSON where the summary would have been; standard error
         // still gets the usual lines.

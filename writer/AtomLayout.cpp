@@ -91,7 +91,12 @@ template <FeedEmitter Emitter> void Category(Emitter& out, std::string_view term
     out.Content(TElementContent::Empty);
 }
 
-template <FeedEmitter Emitter> void WriteFeedElements(Emitter& out, const TRSSChannel& channel, const TFeedDerivations& derived)
+// An entry has an author of its own: the feed needs one only when some
+// entry lacks it, or when the channel names one.
+bool HasAuthor(const TRSSItem& item) { return HasAtom(item.Extensions(), El::Author) || TFeedDerivations::ItemAuthor(item).Person; }
+
+template <FeedEmitter Emitter>
+void WriteFeedElements(Emitter& out, const TRSSChannel& channel, const TFeedDerivations& derived, bool everyEntryHasAuthor)
 {
     const TRSSChannelReq& req = channel.Required();
     const TRSSChannelOpt& opt = channel.Optional();
@@ -101,7 +106,7 @@ template <FeedEmitter Emitter> void WriteFeedElements(Emitter& out, const TRSSCh
     if (!req.IsLinkBlank()) Link(out, RelAlternate, req.RawLink());
     if (!HasAtom(ext, El::Id)) out.Element(El::Id, derived.FeedId());
     if (!HasAtom(ext, El::Updated)) out.Element(El::Updated, derived.Updated());
-    if (!HasAtom(ext, El::Author)) Person(out, derived.FeedAuthor());
+    if (!HasAtom(ext, El::Author) && (derived.FeedAuthorGiven() || !everyEntryHasAuthor)) Person(out, derived.FeedAuthor());
     for (const TRSSChannelCategory& category : opt.Categories())
         Category(out, category.Category(), category.DomainChanged(), category.Domain());
     if (opt.GeneratorChanged()) out.Element(El::Generator, opt.Generator());
@@ -131,10 +136,15 @@ void WriteEntry(Emitter& out, const TRSSItem& item, const std::string& id, const
         out.Attribute(At::Length, std::string_view(digits, static_cast<std::size_t>(end - digits)));
         out.Content(TElementContent::Empty);
     }
+    // The pubDate is the entry's updated; beside a kept updated (an entry
+    // read with both) it is its published.
     const bool dated = item.PubDate().Modified();
     const std::string date = dated ? RFC3339Text(item.PubDate()) : std::string();
-    if (dated && !HasAtom(ext, El::Published)) out.Element(El::Published, date);
-    if (!HasAtom(ext, El::Updated)) out.Element(El::Updated, dated ? std::string_view(date) : std::string_view(derived.Updated()));
+    if (HasAtom(ext, El::Updated)) {
+        if (dated && !HasAtom(ext, El::Published)) out.Element(El::Published, date);
+    } else {
+        out.Element(El::Updated, dated ? std::string_view(date) : std::string_view(derived.Updated()));
+    }
     const TFeedDerivations::TItemAuthor author = TFeedDerivations::ItemAuthor(item);
     if (author.Person && !HasAtom(ext, El::Author)) {
         Person(out, *author.Person);
@@ -172,7 +182,14 @@ template <FeedEmitter Emitter> void WriteAtom(Emitter& out, const TFeedView& fee
     out.Attribute("xmlns", Namespaces::Atom);
     DeclareNamespaces(out, prefixes);
     out.Content(TElementContent::Elements);
-    WriteFeedElements(out, feed.Channel, derived);
+    // A feed without entries gets its author all the same.
+    bool everyEntryHasAuthor = false;
+    for (const TRSSItem& item : feed.Items) {
+        if (!IsWritten(item)) continue;
+        everyEntryHasAuthor = HasAuthor(item);
+        if (!everyEntryHasAuthor) break;
+    }
+    WriteFeedElements(out, feed.Channel, derived, everyEntryHasAuthor);
     TExtensionLayout<Emitter> extensions(out, prefixes, {.UndeclareDefault = true});
     Elements consumed;
     if (derived.FeedAuthorElement() && !HasAtom(feed.Channel.Extensions(), El::Author)) consumed.push_back(derived.FeedAuthorElement());

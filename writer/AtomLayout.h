@@ -4,7 +4,9 @@
 //   subtitle         channel description, unless blank
 //   link             rel="alternate": channel link, unless blank
 //   id, updated      derived (FeedDerivations.h)
-//   author           derived: name, and email where the contact has one
+//   author           derived: name, and email where the contact has one;
+//                    where the channel names none, only when some entry
+//                    has no author of its own
 //   category         term: each channel category, scheme: its domain
 //   generator        generator
 //   logo             image URL, while the image is included
@@ -15,8 +17,8 @@
 //   title            title ("" when the item has none)
 //   link             rel="alternate": link; rel="enclosure": the enclosure
 //                    (href, type, length)
-//   published        pubDate
-//   updated          pubDate, else the feed's updated
+//   updated          pubDate, else the feed's updated (beside a kept
+//                    atom:updated the pubDate is the entry's published)
 //   author           author, else dc:creator
 //   category         as for the channel
 //   summary          type="html": description; where the item has neither a
