@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FindingCodes.h>
@@ -13,6 +15,7 @@
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
+#include <corvane/platform/PlatformConst.h>
 #include <corvane/reader/ReaderMessages.h>
 #include <corvane/platform/Published.h>
 #include <corvane/reader/AtomReader.h>
@@ -48,11 +51,24 @@ TFinding NotWellFormedFinding(const EDOMParseError& e)
     return {TFindingSeverity::Error, FindingCode::NotWellFormed, message.substr(0, message.find('\r')), {}, e.Line()};
 }
 
+// Runs a step of a load with the standard library's failures of memory and
+// size raised as the library's own.
+template <class Step> void WithinMemory(Step step)
+{
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
+    } catch (const std::length_error&) {
+        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
+    }
+}
+
 // Runs the parse of a load; its failure is the load's one finding.
 template <class Parse> void ParseRecording(TFindings& findings, Parse parse)
 {
     try {
-        parse();
+        WithinMemory(parse);
     } catch (const EDOMParseError& e) {
         findings.push_back(NotWellFormedFinding(e));
         throw;
@@ -237,8 +253,12 @@ void TCorvane::ReadIntoNewModel(TFeedFormat format, const std::function<void(con
         Lines_ = ReadMode_ == rmLenient ? std::make_unique<TSourceLines>() : nullptr;
         // The model is RSS 2.0 whatever it was read from.
         if (format != ffRSS) Version_ = Const::DefaultVersion;
-        read({*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}});
+        WithinMemory([&] { read({*Channel_, *Items_, Version_, {KeepExtensions_, ReadMode_, &Findings_, Lines_.get()}}); });
         if (format == ffRSS) SourceVersion_ = Version_;
+    } catch (const EOutOfMemory& e) {
+        // No fault of the feed that a lenient load could read past.
+        Findings_.push_back({TFindingSeverity::Error, FindingCode::LoadFailed, e.Message(), {}, 0});
+        throw;
     } catch (const EDOMParseError& e) {
         // Markup found not namespace-well-formed only as the tree is read
         // fails every mode, as a parse does.

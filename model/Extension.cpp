@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include <corvane/model/CorvaneConst.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
 #include <corvane/platform/PlatformConst.h>
@@ -43,7 +44,7 @@ void* TExtensionArenaResource::AllocateInNewBlock(std::size_t bytes, std::size_t
     const std::size_t size = own ? bytes + alignment : NextBlock_;
     Blocks_.reserve(Blocks_.size() + 1);
     char* block = static_cast<char*>(std::malloc(size));
-    if (!block) throw std::bad_alloc();
+    if (!block) throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
     Blocks_.push_back(block);
     char* at = block + PadFor(block, alignment);
     if (own) return at;
@@ -72,9 +73,11 @@ std::string_view TExtensionArenaResource::InternCopy(std::string_view uri)
     return made;
 }
 
+void ThrowListTooLong(std::size_t count) { throw EOutOfMemory(Format(Const::MsgExtensionListTooLong, count)); }
+
 void TArenaText::Copy(std::string_view text, TExtensionArenaResource& arena)
 {
-    if (text.size() > UINT32_MAX) throw std::length_error("extension text too long");
+    if (text.size() > UINT32_MAX) throw EOutOfMemory(Format(Const::MsgExtensionTextTooLong, text.size()));
     const auto size = static_cast<std::uint32_t>(text.size());
     if (size > Capacity) {
         // A text that grows gets room to grow again, as a string would.

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <stdexcept>
 #include <type_traits>
 #include <string>
 #include <string_view>
@@ -138,6 +137,9 @@ struct CORVANE_EXPORT TArenaText {
     void Copy(std::string_view text, TExtensionArenaResource& arena);
 };
 
+/// EOutOfMemory for a list longer than a TArenaArray holds.
+[[noreturn]] CORVANE_EXPORT void ThrowListTooLong(std::size_t count);
+
 /// An array of plain values in an arena; growing leaves the old room behind.
 template <class T> struct TArenaArray {
     T* Data = nullptr;          ///< the first value
@@ -166,7 +168,7 @@ template <class T> void TArenaArray<T>::Reserve(std::size_t count, TExtensionAre
 {
     static_assert(std::is_trivially_copyable_v<T>);
     if (count <= Capacity) return;
-    if (count > UINT32_MAX) throw std::length_error("extension list too long");
+    if (count > UINT32_MAX) ThrowListTooLong(count);
     T* grown = static_cast<T*>(arena.Allocate(sizeof(T) * count, alignof(T)));
     if (Size > 0) std::memcpy(static_cast<void*>(grown), Data, sizeof(T) * Size);
     Data = grown;

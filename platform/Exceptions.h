@@ -75,5 +75,10 @@ CORVANE_DECLARE_EXCEPTION(EXMLDocError, Exception);
 CORVANE_DECLARE_EXCEPTION(EDOMParseError, Exception);
 /// No DOM implementation is available: "No matching DOM Vendor: \"%s\"".
 CORVANE_DECLARE_EXCEPTION(EDOMException, Exception);
+/// Memory ran out during a load ("Out of memory"), or a kept extension text
+/// or list is longer than the model can hold (4 GiB, 2^32 - 1 entries): the
+/// load fails with this in place of the standard library's std::bad_alloc or
+/// std::length_error, in every read mode.
+CORVANE_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 
 } // namespace corvane

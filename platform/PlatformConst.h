@@ -10,6 +10,7 @@ namespace corvane::PlatformConst {
 inline constexpr const char* TimeAm = "AM";
 inline constexpr const char* TimePm = "PM";
 inline constexpr const char* MsgListIndex = "List index out of bounds (%d)";
+inline constexpr const char* MsgOutOfMemory = "Out of memory";
 inline constexpr const char* MsgVariantCast = "Could not convert variant of type (%s) into type (%s)";
 inline constexpr const char* VarTypeNull = "Null";
 inline constexpr const char* VarTypeString = "String";

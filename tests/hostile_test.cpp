@@ -3,6 +3,7 @@
 // a runaway allocation or a read of anything but the named file.
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,6 +175,58 @@ TEST(Hostile, EntitiesAreNeverExpanded)
     const std::string saved = ReadFile(dir.File("saved.xml"));
     EXPECT_EQ(saved.find("DOCTYPE"), std::string::npos);
     EXPECT_EQ(saved.find("injected"), std::string::npos);
+}
+
+// Memory that runs out, and the model's own size limits, fail a load with
+// the library's EOutOfMemory in every mode: a caller that catches
+// corvane::Exception is never ended by std::bad_alloc or std::length_error.
+TEST(Hostile, MemoryAndSizeLimitsRaiseTheLibrarysOwnException)
+{
+    // A kept text or list longer than the model holds fails before a byte of it is read.
+    TExtensionElements list;
+    TExtensionElement& element = list.Add("urn:a", "x");
+    static const char byte = 'x';
+    EXPECT_EQ(MessageOf<EOutOfMemory>([&] { element.SetText(std::string_view(&byte, std::size_t{5} << 30)); }),
+              "Extension text of 5368709120 bytes is longer than the 4 GiB a kept text may hold");
+    EXPECT_THROW(list.Reserve(std::size_t{1} << 33), EOutOfMemory);
+
+// AddressSanitizer and ThreadSanitizer reserve more address space than
+// any such limit leaves.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Under a limit of the address space, a million nested kept elements
+    // need more than there is, wherever the load runs out.
+    std::string text = "<rss version='2.0' xmlns:d='urn:deep'><channel><title>t</title><link>l</link><description>d</description>";
+    for (int i = 0; i < 1000000; ++i) text += "<d:e>";
+    for (int i = 0; i < 1000000; ++i) text += "</d:e>";
+    text += "</channel></rss>";
+    for (const TReadMode mode : {rmStrict, rmLenient}) {
+        const TChildResult child = RunInChild(
+            [&](std::string& out) {
+                long pages = 0;
+                if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+                    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+                    std::fclose(statm);
+                }
+                const rlimit limit{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + (48u << 20), RLIM_INFINITY};
+                if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+                TCorvane feed;
+                feed.SetKeepExtensions(true);
+                feed.SetReadMode(mode);
+                try {
+                    feed.LoadFromString(text);
+                    out = "loaded";
+                } catch (const Exception& e) {
+                    out = std::string(e.ClassName()) + ": " + e.Message() + " / " +
+                          (feed.Findings().empty() ? "" : feed.Findings().back().Code);
+                }
+                return 0;
+            },
+            30);
+        ASSERT_TRUE(child.Exited) << "signal " << child.Signal;
+        EXPECT_EQ(child.Code, 0) << child.Output;
+        EXPECT_EQ(child.Output, "EOutOfMemory: Out of memory / LoadFailed");
+    }
+#endif
 }
 
 TEST(Hostile, NothingOutsideTheFileIsReadOrFetched)

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,13 +44,32 @@ std::optional<TFindings> LintFindings(const TLintOptions& options)
         if (feed.Findings().empty()) throw;
         return feed.Findings();
     }
-    TFindings findings = feed.Findings();
-    for (TFinding& finding : feed.Validate(options.Profile)) {
-        const bool known = std::any_of(findings.begin(), findings.end(), [&](const TFinding& f) {
-            return f.Code == finding.Code && f.Path == finding.Path;
-        });
-        if (!known) findings.push_back(std::move(finding));
-    }
+    const TFindings& read = feed.Findings();
+    TFindings validated = feed.Validate(options.Profile);
+    // Looked up by code and path, so that a feed of many faults costs in
+    // proportion to them, not to their square; and only those of the few
+    // codes that the validation tells too are looked up at all.
+    std::vector<std::string_view> sharedCodes;
+    for (const TFinding& f : validated)
+        if (std::find(sharedCodes.begin(), sharedCodes.end(), f.Code) == sharedCodes.end()) sharedCodes.push_back(f.Code);
+    const auto shared = [&](const TFinding& f) {
+        return std::find(sharedCodes.begin(), sharedCodes.end(), f.Code) != sharedCodes.end();
+    };
+    using TKey = std::pair<std::string_view, std::string_view>;
+    struct THash {
+        std::size_t operator()(const TKey& k) const noexcept
+        {
+            return std::hash<std::string_view>()(k.first) * 31 + std::hash<std::string_view>()(k.second);
+        }
+    };
+    std::unordered_set<TKey, THash> known;
+    for (const TFinding& f : read)
+        if (shared(f)) known.emplace(f.Code, f.Path);
+    TFindings findings;
+    findings.reserve(read.size() + validated.size());
+    findings.insert(findings.end(), read.begin(), read.end());
+    for (TFinding& finding : validated)
+        if (known.empty() || !known.count({finding.Code, finding.Path})) findings.push_back(std::move(finding));
     SortByLine(findings);
     return findings;
 }

@@ -145,6 +145,8 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
     text.Data()[text.Size()] = '\0';
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result = document->load_buffer_inplace(text.Data(), text.Size() + 1, flags, pugi::encoding_utf8);
+    // Memory that ran out is no fault of the text: the caller tells it as such.
+    if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
     if (!result)
         ThrowParseFault(source, std::move(text), std::move(document), window,
                         TSourceFault{static_cast<std::size_t>(result.offset), result.description()});
