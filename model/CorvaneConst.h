@@ -117,9 +117,11 @@ inline constexpr const char* PathSeparator = " -> ";
 inline constexpr const char* MsgInvalidMonth = "'%s' is not a valid month name";
 ///@}
 
-// The limits of a kept extension (EOutOfMemory).
+/// The limits of a kept extension (EOutOfMemory).
+///@{
 inline constexpr const char* MsgExtensionTextTooLong = "Extension text of %zu bytes is longer than the 4 GiB a kept text may hold";
 inline constexpr const char* MsgExtensionListTooLong =
     "Extension list of %zu entries is longer than the 4294967295 a kept list may hold";
+///@}
 
 } // namespace corvane::Const
