@@ -109,7 +109,11 @@ xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& 
     if (format == ffRDF) throw EXMLDocError(Format(MsgCannotSaveFormat, std::string(RDFFormatName)));
     if (format == ffAtom) return [feed](xml::TMarkupWriter& out) { WriteAtomFeed(out, feed); };
     const bool autoCreate = options.Options().Contains(doNodeAutoCreate);
-    return [feed, autoCreate](xml::TMarkupWriter& out) { WriteFeed(out, feed, autoCreate); };
+    const bool lineFeed = options.FinalLineFeed() && !Indented(options);
+    return [feed, autoCreate, lineFeed](xml::TMarkupWriter& out) {
+        WriteFeed(out, feed, autoCreate);
+        if (lineFeed) out.LineFeed();
+    };
 }
 
 } // namespace
@@ -124,6 +128,7 @@ std::span<const TPublishedProperty> TXMLFileOptions::PublishedProperties() const
                     [](const TXMLFileOptions& o) { return o.ParseOptions().Mask(); },
                     [](TXMLFileOptions& o, std::uint32_t m) { o.SetParseOptions(TParseOptions::FromMask(m)); }),
         Publish::Boolean<&TXMLFileOptions::SkipSync, &TXMLFileOptions::SetSkipSync>("SkipSync", true),
+        Publish::Boolean<&TXMLFileOptions::FinalLineFeed, &TXMLFileOptions::SetFinalLineFeed>("FinalLineFeed", true),
     };
     return properties;
 }

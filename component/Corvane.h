@@ -67,6 +67,14 @@ public:
     bool SkipSync() const noexcept { return SkipSync_; }
     void SetSkipSync(bool skip) noexcept { SkipSync_ = skip; }
     ///@}
+    ///@{
+    /// Default false, which writes the document's last byte as the `>` of
+    /// `</rss>`. True: a save that is not indented ends with a line feed, as
+    /// text files do (an indented save always ends with one). Stored with a
+    /// form only while true.
+    bool FinalLineFeed() const noexcept { return FinalLineFeed_; }
+    void SetFinalLineFeed(bool on) noexcept { FinalLineFeed_ = on; }
+    ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
@@ -75,6 +83,7 @@ private:
     TXMLDocOptions Options_;
     TParseOptions ParseOptions_;
     bool SkipSync_ = false;
+    bool FinalLineFeed_ = false;
 };
 
 /// The feed component: one RSS 2.0 document (`<rss version>` with one `<channel>`

@@ -15,6 +15,7 @@ inline constexpr const char* NoConnection = "no connection within %s";
 inline constexpr const char* UnsendableHeader = "the %s to send holds a control character";
 inline constexpr const char* NotPositive = "the %s must be positive";
 inline constexpr const char* Negative = "the %s must not be negative";
+inline constexpr const char* NulInFileName = "the %s holds a NUL character";
 inline constexpr const char* NotModifiedUnasked =
     "the server answered 304 Not Modified to a request without validators";
 inline constexpr const char* AfterRedirect = "%s (after a redirect to %s)"; // reason, URL

@@ -33,6 +33,10 @@ struct CORVANE_FETCH_EXPORT TFetchOptions {
     /// Sent as User-Agent; like the validators, it may hold no control
     /// character.
     std::string UserAgent = "corvane/" CORVANE_VERSION_STRING;
+    /// A file of CA certificates (PEM) that TLS peers are verified against in
+    /// place of the system's, for a private or self-signed CA; empty: the
+    /// system's. Peers are verified either way.
+    std::string CAFile;
     /// Sent as Accept when not empty (TPoller names the feed media types).
     std::string Accept;
     /// The content codings offered (Accept-Encoding) and decoded; "" offers

@@ -161,8 +161,14 @@ std::string FailureReason(const TFetchOptions& options, const TTransfer& t, cons
                                !Scheme(head.Location).empty();
     const bool lastHopUnanswered = redirects > 0 && t.Headers.Count() <= static_cast<std::size_t>(redirects) &&
                                    code != CURLE_TOO_MANY_REDIRECTS && !toOtherScheme;
-    if (!lastHopUnanswered)
-        throw EFetchError(url, FailureReason(options, t, head, code, curlMessage), head.Status, code, head.RetryAfter);
+    if (!lastHopUnanswered) {
+        // The body of an error answer, or one past the cap, is refused by
+        // OnBody, which libcurl reports as its own write error: that is no
+        // cause of the failure.
+        const bool refusedBody = code == CURLE_WRITE_ERROR && (t.OverCap || (head.Status != 0 && !IsSuccess(head.Status)));
+        const int reported = !refusedBody ? code : t.OverCap ? CURLE_FILESIZE_EXCEEDED : CURLE_OK;
+        throw EFetchError(url, FailureReason(options, t, head, code, curlMessage), head.Status, reported, head.RetryAfter);
+    }
     const char* hop = nullptr;
     curl_easy_getinfo(t.Handle, CURLINFO_EFFECTIVE_URL, &hop);
     const std::string reason = FailureReason(options, t, {}, code, curlMessage);
@@ -182,6 +188,7 @@ void CheckOptions(const std::string& url, const TFetchOptions& options)
     CheckHeaderValue(url, "Accept-Encoding", options.AcceptEncoding);
     CheckHeaderValue(url, "If-None-Match", options.ETag);
     CheckHeaderValue(url, "If-Modified-Since", options.LastModified);
+    if (options.CAFile.find('\0') != std::string::npos) throw EFetchError(url, Format(FetchMsg::NulInFileName, "CAFile"));
 }
 
 THttpTransfer::THttpTransfer() = default;
@@ -216,6 +223,7 @@ void THttpTransfer::Prepare(CURL* h, const std::string& url, const TFetchOptions
     Set(CURLOPT_ACCEPT_ENCODING, Options_.AcceptEncoding.c_str());
     Set(CURLOPT_SSL_VERIFYPEER, 1L);
     Set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.CAFile.empty()) Set(CURLOPT_CAINFO, options.CAFile.c_str());
     // Timeouts by signal would break in threaded programs.
     Set(CURLOPT_NOSIGNAL, 1L);
     // A proxy's "200 Connection established" is no response of the server.

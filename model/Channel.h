@@ -64,7 +64,7 @@ private:
 
 /// Everything optional of the `<channel>`, owned by TRSSChannel. A flagged text
 /// or number is written only once its flag is up; Language and Docs are always
-/// written. The members are declared in the order in which the sub-objects are
+/// written, unless LanguageAbsent or DocsAbsent says the feed read had none. The members are declared in the order in which the sub-objects are
 /// created.
 class CORVANE_EXPORT TRSSChannelOpt : public TPersistent {
 public:
@@ -77,12 +77,28 @@ public:
     /// A load sets the value of a known code (exact, case-sensitive) with an
     /// empty XLang, else langX with the text in XLang.
     TLanguages Language() const noexcept { return Language_; }
-    void SetLanguage(TLanguages value) noexcept { Language_ = value; }
+    void SetLanguage(TLanguages value) noexcept
+    {
+        Language_ = value;
+        LanguageAbsent_ = false;
+    }
     ///@}
     ///@{
     /// The free code written under langX (even empty); default empty, no flag.
     const std::string& XLang() const noexcept { return XLang_; }
-    void SetXLang(std::string value) { XLang_ = std::move(value); }
+    void SetXLang(std::string value)
+    {
+        XLang_ = std::move(value);
+        LanguageAbsent_ = false;
+    }
+    ///@}
+    ///@{
+    /// True when the feed had no `<language>` and none is to be written.
+    /// Raised only by a load that keeps extensions (KeepExtensions), so that
+    /// a convert writes what the input held; false for a channel built in code
+    /// and after SetLanguage or SetXLang.
+    bool LanguageAbsent() const noexcept { return LanguageAbsent_; }
+    void SetLanguageAbsent(bool absent) noexcept { LanguageAbsent_ = absent; }
     ///@}
     ///@{
     /// `<copyright>`, `<managingEditor>`, `<webMaster>`; default empty, each written
@@ -116,7 +132,17 @@ public:
     /// `<docs>`: where the format is documented; default the RSS 2.0 document at
     /// rssboard.org, always written, no flag.
     const std::string& Docs() const noexcept { return Docs_; }
-    void SetDocs(std::string value) { Docs_ = std::move(value); }
+    void SetDocs(std::string value)
+    {
+        Docs_ = std::move(value);
+        DocsAbsent_ = false;
+    }
+    ///@}
+    ///@{
+    /// True when the feed had no `<docs>` and none is to be written; raised as
+    /// LanguageAbsent is, lowered by SetDocs.
+    bool DocsAbsent() const noexcept { return DocsAbsent_; }
+    void SetDocsAbsent(bool absent) noexcept { DocsAbsent_ = absent; }
     ///@}
     ///@{
     /// `<cloud>`, written when its Include is set.
@@ -181,6 +207,8 @@ private:
     bool TTLChanged_ = false;
     bool GeneratorChanged_ = false;
     bool RatingChanged_ = false;
+    bool LanguageAbsent_ = false;
+    bool DocsAbsent_ = false;
     TRSSChannelCategories Categories_;
     TRSSChannelSkipHours SkipHours_;
     TRSSChannelSkipDays SkipDays_;

@@ -200,6 +200,7 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
     TItemNodes itemNodes;
     TChannelChildTally tally;
     int itemPosition = 0; // the items read before are no longer in the tree to be counted
+    bool language = false, docs = false;
     for (IXMLNode child = channelNode.FirstChild(); child;) {
         const IXMLNode next = child.NextSibling();
         // Only elements count: a processing instruction carries its target as its name.
@@ -222,6 +223,8 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             context.LeaveItem();
             if (releaseItems && itemPosition > ItemsLeftInTree) children.Remove(child);
         } else {
+            language = language || name == Const::ElLanguage;
+            docs = docs || name == Const::ElDocs;
             Within(child, [&] {
                 if (name == Const::ElCategory) ReadChannelCategory(context, child, channel.Optional().Categories());
                 else if (name == Const::ElTitle) channel.Required().SetTitle(TextOf(context, child, name));
@@ -231,6 +234,12 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
             });
         }
         child = next;
+    }
+    // A load that keeps what RSS 2.0 does not have also keeps what the feed
+    // left out, so that a save writes what it held.
+    if (extensions) {
+        channel.Optional().SetLanguageAbsent(!language);
+        channel.Optional().SetDocsAbsent(!docs);
     }
 }
 

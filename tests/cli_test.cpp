@@ -55,7 +55,7 @@ TEST(Cli, ErrorsAndUsage)
                               "\": No such file or directory\n");
 
     // Wrong usage: one line naming the problem, status 2, nothing on standard output.
-    for (const char* usage : {"", "convert only-one", "frobnicate x", "check", "check a b", "check --bogus a",
+    for (const char* usage : {"", "convert a b c", "frobnicate x", "check", "lint", "check --bogus a",
                               "convert --json a b", "--frob"}) {
         Result wrong = RunTool(usage);
         EXPECT_EQ(wrong.code, 2) << usage;

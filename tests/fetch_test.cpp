@@ -154,6 +154,8 @@ struct TCase {
     const char* NewETag = "";
     std::optional<std::chrono::seconds> MaxAge = {};
     std::optional<std::chrono::seconds> RetryAfter = {};
+    // libcurl's code, where one is expected: none for an HTTP error status.
+    std::optional<int> CurlCode = {};
 };
 
 } // namespace
@@ -179,15 +181,16 @@ TEST(Fetch, EveryAnswerOfTheServer)
         {.Name = "304 to no validators", .Path = "/unmodified",
          .Error = "the server answered 304 Not Modified to a request without validators", .Status = 304},
         {.Name = "gzip", .Path = "/gzip", .Title = "Compressed"},
-        {.Name = "over the cap", .Path = "/large", .MaxBytes = 1024, .Error = "larger than 1 KiB"},
-        {.Name = "over the cap, chunked", .Path = "/large-chunked", .MaxBytes = 1024, .Error = "larger than 1 KiB"},
+        {.Name = "over the cap", .Path = "/large", .MaxBytes = 1024, .Error = "larger than 1 KiB", .CurlCode = 63},
+        {.Name = "over the cap, chunked", .Path = "/large-chunked", .MaxBytes = 1024, .Error = "larger than 1 KiB",
+         .CurlCode = 63},
         {.Name = "over the cap, decoded", .Path = "/large-gzip", .MaxBytes = 65536, .Error = "larger than 64 KiB"},
         {.Name = "stalled", .Path = "/stall", .Timeout = 1s, .Error = "timed out after 1 s", .Status = 0},
         {.Name = "closed mid-body", .Path = "/cut", .Error = "transfer closed with 3996 bytes remaining to read"},
         {.Name = "charset", .Path = "/latin1", .Title = "Caf\xC3\xA9"},
-        {.Name = "404", .Path = "/missing", .Error = "HTTP 404 Not Found", .Status = 404},
+        {.Name = "404", .Path = "/missing", .Error = "HTTP 404 Not Found", .Status = 404, .CurlCode = 0},
         {.Name = "500", .Path = "/error", .Error = "HTTP 500 Internal Server Error", .Status = 500,
-         .RetryAfter = 120s},
+         .RetryAfter = 120s, .CurlCode = 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -218,6 +221,9 @@ TEST(Fetch, EveryAnswerOfTheServer)
             EXPECT_EQ(e.Message(), "Cannot fetch " + url + ": " + c.Error);
             EXPECT_EQ(e.URL(), url);
             EXPECT_EQ(e.RetryAfter(), c.RetryAfter);
+            if (c.CurlCode) {
+                EXPECT_EQ(e.CurlCode(), *c.CurlCode); // 63: CURLE_FILESIZE_EXCEEDED
+            }
             if (c.Status != 200) {
                 EXPECT_EQ(e.Status(), c.Status);
             }
@@ -398,6 +404,40 @@ TEST(Fetch, UnverifiedPeersAreRefused)
         EXPECT_EQ(e.CurlCode(), 60) << e.what(); // CURLE_PEER_FAILED_VERIFICATION
         EXPECT_EQ(e.Status(), 0);
     }
+}
+
+// A private or self-signed CA is trusted only when named; the peer is still
+// verified against it.
+TEST(Fetch, ACAFileNamesWhomToTrust)
+{
+    TLocalHttpServer server(TLocalHttpServer::TScheme::Https);
+    server.Routes().Get("/feed", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(Feed("Trusted"), RssType);
+    });
+    server.Start();
+    test::TempDir dir;
+    const std::string ca = dir.File("ca.pem");
+    test::WriteFile(ca, server.CertificatePEM());
+    TFetchOptions options;
+    options.CAFile = ca;
+    TCorvane feed;
+    EXPECT_EQ(LoadFromURL(feed, server.URL("/feed"), options).Status, 200);
+    EXPECT_EQ(feed.Channel().Required().Title(), "Trusted");
+
+    TLocalHttpServer other(TLocalHttpServer::TScheme::Https);
+    other.Routes().Get("/feed", [](const httplib::Request&, httplib::Response& res) { res.set_content(Feed("Other"), RssType); });
+    other.Start();
+    try {
+        LoadFromURL(feed, other.URL("/feed"), options);
+        ADD_FAILURE() << "a server the CA file does not name was trusted";
+    } catch (const EFetchError& e) {
+        EXPECT_EQ(e.CurlCode(), 60) << e.what(); // CURLE_PEER_FAILED_VERIFICATION
+    }
+    options.CAFile = dir.File("missing.pem");
+    EXPECT_THROW(LoadFromURL(feed, server.URL("/feed"), options), EFetchError);
+    options.CAFile = std::string("ca\0.pem", 6);
+    EXPECT_THROW(LoadFromURL(feed, server.URL("/feed"), options), EFetchError);
+    EXPECT_EQ(feed.Channel().Required().Title(), "Trusted");
 }
 
 // Only http and https are spoken, whatever the URL asks for.

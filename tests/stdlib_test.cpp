@@ -111,7 +111,9 @@ TEST(StdLibrary, ZoneOffsets)
         SCOPED_TRACE(c.zone);
         const std::optional<minutes> offset = TimeZoneOffset(c.zone);
         ASSERT_EQ(offset.has_value(), c.minutes.has_value());
-        if (offset) EXPECT_EQ(offset->count(), *c.minutes);
+        if (offset) {
+            EXPECT_EQ(offset->count(), *c.minutes);
+        }
     }
 }
 

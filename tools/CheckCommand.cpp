@@ -1,5 +1,6 @@
-// corvane check INPUT: loads a feed and summarises it, as text or as JSON;
-// a URL whose server answers "not modified" prints that instead.
+// corvane check INPUT...: loads each feed and summarises it, as text or as
+// JSON (one document per line); a URL whose server answers "not modified"
+// prints that instead.
 #include <cstdio>
 #include <memory>
 #include <map>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/Commands.h"
+#include "tools/EachInput.h"
 #include "tools/FeedIO.h"
 #include "tools/FindingsOutput.h"
 #include "tools/Output.h"
@@ -20,7 +22,7 @@ namespace {
 constexpr int SummaryItemTitles = 5;
 
 struct TCheckOptions {
-    std::string Input;
+    std::vector<std::string> Inputs;
     bool Quiet = false;
     bool Json = false;
     bool Extensions = true;
@@ -91,29 +93,48 @@ nlohmann::ordered_json SummaryJson(const TCorvane& feed, bool extensions)
     return summary;
 }
 
-int Check(const TCheckOptions& options)
+// The JSON document of one input; of several, each names its input first.
+nlohmann::ordered_json Tagged(const TCheckOptions& options, const std::string& input, nlohmann::ordered_json document)
+{
+    if (options.Inputs.size() < 2) return document;
+    nlohmann::ordered_json tagged = {{"input", InputName(input)}};
+    tagged.update(document);
+    return tagged;
+}
+
+int CheckOne(const TCheckOptions& options, const std::string& input)
 {
     TCorvane feed;
     feed.SetKeepExtensions(options.Extensions);
     if (options.Lenient) feed.SetReadMode(rmLenient);
-    bool loaded = false;
-    try {
-        loaded = LoadInput(feed, options.Input, options.Fetch);
-        if (loaded && options.Lenient && !options.Quiet) WarnFindings(options.Input, feed.Findings());
-    } catch (const Exception& e) {
-        // The error as JSON where the summary would have been; standard error
-        // still gets the usual lines.
-        if (options.Json) std::printf("%s\n", JsonText(FailureJson(e)).c_str());
-        throw;
-    }
+    const bool loaded = LoadInput(feed, input, options.Fetch);
+    if (loaded && options.Lenient && !options.Quiet) WarnFindings(input, feed.Findings());
     if (!loaded) {
-        if (options.Json) std::printf("%s\n", JsonText({{"notModified", true}}).c_str());
+        if (options.Json) std::printf("%s\n", JsonText(Tagged(options, input, {{"notModified", true}})).c_str());
         else if (!options.Quiet) std::printf("not modified\n");
         return ExitSuccess;
     }
-    if (options.Json) std::printf("%s\n", JsonText(SummaryJson(feed, options.Extensions)).c_str());
+    if (options.Json) std::printf("%s\n", JsonText(Tagged(options, input, SummaryJson(feed, options.Extensions))).c_str());
     else if (!options.Quiet) PrintSummary(feed, options.Extensions);
     return ExitSuccess;
+}
+
+int Check(const TCheckOptions& options)
+{
+    const bool headings = options.Inputs.size() > 1 && !options.Json && !options.Quiet;
+    bool first = true;
+    return ForEachInput(
+        options.Inputs,
+        [&](const std::string& input) {
+            if (headings) PrintHeading(input, first);
+            first = false;
+            return CheckOne(options, input);
+        },
+        [&](const std::string& input, const Exception& e) {
+            // The error as JSON where the summary would have been; standard
+            // error still gets the usual lines.
+            if (options.Json) std::printf("%s\n", JsonText(Tagged(options, input, FailureJson(e))).c_str());
+        });
 }
 
 } // namespace
@@ -121,11 +142,13 @@ int Check(const TCheckOptions& options)
 void AddCheckCommand(CLI::App& app, TRun& run)
 {
     auto options = std::make_shared<TCheckOptions>();
-    CLI::App* check = app.add_subcommand("check", "Load a feed and summarise it");
-    check->add_option("INPUT", options->Input, "The feed to load: a file, - for standard input, or an http(s) URL")
+    CLI::App* check = app.add_subcommand("check", "Load feeds and summarise each");
+    check->add_option("INPUT", options->Inputs,
+                      "The feeds to load: files, - for standard input, or http(s) URLs; one report each")
         ->required();
     check->add_flag("-q,--quiet", options->Quiet, "Print nothing; the exit status tells whether the feed loaded");
-    check->add_flag("--json", options->Json, "Print the summary, or the failure, as one JSON document (before --quiet)");
+    check->add_flag("--json", options->Json,
+                    "Print each summary, or failure, as one JSON document on a line of its own (before --quiet)");
     check->add_flag_callback("--core-only", [options] { options->Extensions = false; },
                     "Read the feed's RSS 2.0 elements alone, skipping its extensions and their namespaces");
     check->add_flag("--lenient", options->Lenient,

@@ -21,6 +21,7 @@ using TRun = std::function<int()>;
 void AddCheckCommand(CLI::App& app, TRun& run);
 void AddConvertCommand(CLI::App& app, TRun& run);
 void AddLintCommand(CLI::App& app, TRun& run);
+void AddDumpCommand(CLI::App& app, TRun& run);
 void AddPollCommand(CLI::App& app, TRun& run); // with the fetch library only
 
 } // namespace corvane::tool

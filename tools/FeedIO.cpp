@@ -15,11 +15,6 @@
 
 namespace corvane::tool {
 
-namespace {
-
-constexpr double MaxTimeoutSeconds = 86400;
-constexpr const char* TimeoutRefused = "must be a positive number of seconds, at most %g";
-
 bool IsURL(const std::string& input)
 {
     for (std::string_view scheme : {"http://", "https://"})
@@ -28,12 +23,20 @@ bool IsURL(const std::string& input)
     return false;
 }
 
+namespace {
+
+constexpr double MaxTimeoutSeconds = 86400;
+constexpr const char* TimeoutRefused = "must be a positive number of seconds, at most %g";
+
 #ifdef CORVANE_TOOL_FETCH
 bool LoadURL(TCorvane& feed, const std::string& url, const TFetchFlags& flags)
 {
     TFetchOptions options;
     options.ETag = flags.ETag;
     options.LastModified = flags.LastModified;
+    // As curl(1) does: the variable names the bundle unless --cacert does.
+    const char* bundle = std::getenv("CURL_CA_BUNDLE");
+    options.CAFile = !flags.CAFile.empty() ? flags.CAFile : bundle != nullptr ? bundle : "";
     // Rounded up: a limit of less than a millisecond is still one.
     if (flags.TimeoutSeconds > 0)
         options.Timeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(flags.TimeoutSeconds * 1000)));
@@ -80,6 +83,9 @@ void AddFetchFlags(CLI::App& subcommand, TFetchFlags& flags)
                           "For a URL: the Last-Modified of the last fetch, sent as If-Modified-Since");
     subcommand.add_option("--timeout", flags.TimeoutSeconds, "For a URL: the time the whole fetch may take (default 30)")
         ->check(TimeoutSeconds());
+    subcommand.add_option("--cacert", flags.CAFile,
+                          "For an https URL: the CA certificates (PEM) to verify the server with, in place of the "
+                          "system's (default: $CURL_CA_BUNDLE when set)");
     subcommand.add_flag("--verbose", flags.Verbose,
                         "For a URL: print the final URL, the status and the new validators on standard error");
 }

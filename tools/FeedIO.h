@@ -18,11 +18,15 @@ struct TFetchFlags {
     std::string ETag;
     std::string LastModified;
     double TimeoutSeconds = 0; // 0: the library's default
+    std::string CAFile;        // "": CURL_CA_BUNDLE when set, else the system's
     bool Verbose = false;
 };
 
-// --etag, --last-modified, --timeout and --verbose on a subcommand.
+// --etag, --last-modified, --timeout, --cacert and --verbose on a subcommand.
 void AddFetchFlags(CLI::App& subcommand, TFetchFlags& flags);
+
+// True for an http:// or https:// INPUT, in any letter case.
+bool IsURL(const std::string& input);
 
 // False when INPUT is a URL whose server answered "not modified": the feed
 // was not touched.

@@ -1,5 +1,6 @@
-// corvane lint [--profile NAME] [--json] INPUT: loads a feed leniently,
-// keeping its extensions, validates it, and lists every finding by line.
+// corvane lint [--profile NAME] [--json] INPUT...: loads each feed
+// leniently, keeping its extensions, validates it, and lists every finding by
+// line.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/Commands.h"
+#include "tools/EachInput.h"
 #include "tools/FeedIO.h"
 #include "tools/FindingsOutput.h"
 #include "tools/Output.h"
@@ -22,7 +24,8 @@ namespace corvane::tool {
 namespace {
 
 struct TLintOptions {
-    std::string Input;
+    std::vector<std::string> Inputs;
+    bool Quiet = false;
     TValidationProfile Profile = vpCore;
     bool Json = false;
     TFetchFlags Fetch;
@@ -31,13 +34,13 @@ struct TLintOptions {
 // What the load read past and what the validation of its model found; a
 // fault both tell (a missing title) is listed once, as the load saw it.
 // Nothing when a URL was answered "not modified".
-std::optional<TFindings> LintFindings(const TLintOptions& options)
+std::optional<TFindings> LintFindings(const TLintOptions& options, const std::string& input)
 {
     TCorvane feed;
     feed.SetReadMode(rmLenient);
     feed.SetKeepExtensions(true);
     try {
-        if (!LoadInput(feed, options.Input, options.Fetch)) return std::nullopt;
+        if (!LoadInput(feed, input, options.Fetch)) return std::nullopt;
     } catch (const Exception&) {
         // Not well-formed, or not to be read at all: the failure is the one
         // finding. A fetch that failed left none, and is reported as a failure.
@@ -74,22 +77,27 @@ std::optional<TFindings> LintFindings(const TLintOptions& options)
     return findings;
 }
 
-int Lint(const TLintOptions& options)
+int LintOne(const TLintOptions& options, const std::string& input)
 {
-    const std::optional<TFindings> found = LintFindings(options);
+    const std::optional<TFindings> found = LintFindings(options, input);
     if (!found) {
-        std::printf("%s\n", options.Json ? JsonText({{"notModified", true}}).c_str() : "not modified");
+        if (!options.Quiet) std::printf("%s\n", options.Json ? JsonText({{"notModified", true}}).c_str() : "not modified");
         return ExitSuccess;
     }
     const TFindings& findings = *found;
-    const std::string file = InputName(options.Input);
-    if (options.Json) {
+    const std::string file = InputName(input);
+    if (options.Json && !options.Quiet) {
         std::printf("%s\n", JsonText(FindingsJson(file, findings)).c_str());
-    } else {
+    } else if (!options.Quiet) {
         for (const TFinding& finding : findings) std::printf("%s\n", FindingLine(file, finding).c_str());
     }
     const bool failed = std::any_of(findings.begin(), findings.end(), [](const TFinding& f) { return f.Severity == TFindingSeverity::Error; });
     return failed ? ExitFeedFailed : ExitSuccess;
+}
+
+int Lint(const TLintOptions& options)
+{
+    return ForEachInput(options.Inputs, [&](const std::string& input) { return LintOne(options, input); });
 }
 
 } // namespace
@@ -97,8 +105,9 @@ int Lint(const TLintOptions& options)
 void AddLintCommand(CLI::App& app, TRun& run)
 {
     auto options = std::make_shared<TLintOptions>();
-    CLI::App* lint = app.add_subcommand("lint", "Read a feed leniently and list what is wrong with it, by line");
-    lint->add_option("INPUT", options->Input, "The feed to check: a file, - for standard input, or an http(s) URL")
+    CLI::App* lint = app.add_subcommand("lint", "Read feeds leniently and list what is wrong with each, by line");
+    lint->add_option("INPUT", options->Inputs,
+                     "The feeds to check: files, - for standard input, or http(s) URLs; one report each")
         ->required();
     std::vector<std::string> names(ValidationProfileNames.begin(), ValidationProfileNames.end());
     lint->add_option_function<std::string>(
@@ -109,7 +118,8 @@ void AddLintCommand(CLI::App& app, TRun& run)
             },
             "What to hold the feed to: rss (RSS 2.0, the default), best-practice (the RSS Advisory Board's) or podcast")
         ->check(CLI::IsMember(names));
-    lint->add_flag("--json", options->Json, "Print the findings as one JSON array");
+    lint->add_flag("--json", options->Json, "Print the findings of each input as one JSON array on a line of its own");
+    lint->add_flag("-q,--quiet", options->Quiet, "Print nothing; only the exit status tells whether a feed has errors");
     AddFetchFlags(*lint, options->Fetch);
     lint->callback([&run, options] { run = [options] { return Lint(*options); }; });
 }

@@ -29,13 +29,14 @@ int ParseFailure(const CLI::App& app, const CLI::ParseError& e)
 
 int Run(int argc, char** argv)
 {
-    CLI::App app("Check, convert and lint RSS 2.0 feeds", "corvane");
-    app.set_version_flag("--version", std::string("corvane ") + CORVANE_VERSION_STRING, "Print the version and exit");
+    CLI::App app("Check, convert, lint and dump RSS 2.0 feeds", "corvane");
+    app.set_version_flag("-v,--version", std::string("corvane ") + CORVANE_VERSION_STRING, "Print the version and exit");
     app.require_subcommand(1);
     TRun run;
     AddCheckCommand(app, run);
     AddConvertCommand(app, run);
     AddLintCommand(app, run);
+    AddDumpCommand(app, run);
 #ifdef CORVANE_TOOL_FETCH
     AddPollCommand(app, run);
 #endif

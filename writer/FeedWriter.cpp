@@ -119,7 +119,7 @@ template <FeedEmitter Emitter> void WriteChannelElements(Emitter& out, const TRS
     out.Element(Const::ElDescription, req.Desc());
 
     const TRSSChannelOpt& opt = model.Optional();
-    out.Element(Const::ElLanguage, LanguageToCode(opt.Language(), opt.XLang()));
+    if (!opt.LanguageAbsent()) out.Element(Const::ElLanguage, LanguageToCode(opt.Language(), opt.XLang()));
     if (opt.CopyrightChanged()) out.Element(Const::ElCopyright, opt.Copyright());
     if (opt.ManagingEditorChanged()) out.Element(Const::ElManagingEditor, opt.ManagingEditor());
     if (opt.WebMasterChanged()) out.Element(Const::ElWebMaster, opt.WebMaster());
@@ -132,7 +132,7 @@ template <FeedEmitter Emitter> void WriteChannelElements(Emitter& out, const TRS
         WriteCategory(out, category.Category(), category);
     }
 
-    out.Element(Const::ElDocs, opt.Docs());
+    if (!opt.DocsAbsent()) out.Element(Const::ElDocs, opt.Docs());
     if (opt.Cloud().Include()) WriteCloud(out, opt.Cloud());
     if (opt.TTLChanged()) Number(out, Const::ElTtl, opt.TTL());
     if (opt.Image().Include()) WriteImage(out, opt.Image());

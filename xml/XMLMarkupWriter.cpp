@@ -206,6 +206,8 @@ void TMarkupWriter::CData(std::string_view owner, std::string_view text)
     }
 }
 
+void TMarkupWriter::LineFeed() { Out_.Put("\n"); }
+
 void TMarkupWriter::Comment(std::string_view text)
 {
     LeafStart();

@@ -94,6 +94,8 @@ public:
     void Close(std::string_view name);
     // Open, Content(Text), Text and Close: an element holding one text.
     void Element(std::string_view name, std::string_view text);
+    // A line feed after the document element, which ends the file as a text file ends.
+    void LineFeed();
     // All bytes to the sink.
     void Flush() { Out_.Flush(); }
 

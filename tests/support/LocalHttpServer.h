@@ -13,7 +13,9 @@
 #include <thread>
 
 #include <httplib.h>
+#include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 
 namespace corvane::test {
@@ -24,7 +26,7 @@ public:
 
     explicit TLocalHttpServer(TScheme scheme = TScheme::Http)
         : Scheme_(scheme == TScheme::Https ? "https" : "http"),
-          Server_(scheme == TScheme::Https ? SelfSignedServer() : std::make_unique<httplib::Server>())
+          Server_(scheme == TScheme::Https ? SelfSignedServer(CertificatePEM_) : std::make_unique<httplib::Server>())
     {
     }
     TLocalHttpServer(const TLocalHttpServer&) = delete;
@@ -65,13 +67,15 @@ public:
     }
 
     int Port() const noexcept { return Port_; }
+    // The TLS server's certificate (PEM), for a client that is to trust it.
+    const std::string& CertificatePEM() const noexcept { return CertificatePEM_; }
     std::string URL(const std::string& path) const
     {
         return Scheme_ + "://127.0.0.1:" + std::to_string(Port_) + path;
     }
 
 private:
-    static std::unique_ptr<httplib::Server> SelfSignedServer()
+    static std::unique_ptr<httplib::Server> SelfSignedServer(std::string& pem)
     {
         const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), &EVP_PKEY_free);
         const std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), &X509_free);
@@ -87,11 +91,17 @@ private:
         X509_set_issuer_name(cert.get(), name);
         if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0)
             throw std::runtime_error("the local HTTPS server's certificate cannot be signed");
+        const std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new(BIO_s_mem()), &BIO_free);
+        PEM_write_bio_X509(out.get(), cert.get());
+        char* bytes = nullptr;
+        const long length = BIO_get_mem_data(out.get(), &bytes);
+        pem.assign(bytes, static_cast<std::size_t>(length));
         // The server's context takes references of its own.
         return std::make_unique<httplib::SSLServer>(cert.get(), key.get());
     }
 
     std::string Scheme_;
+    std::string CertificatePEM_; // made with the server, so before it
     std::unique_ptr<httplib::Server> Server_;
     std::thread Thread_;
     int Port_ = 0;
