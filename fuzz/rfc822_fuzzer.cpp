@@ -2,7 +2,8 @@
 // EConvertError. A text that parses has a text form, and that form parses
 // back to the same form and zone. A text that starts as the usual layout does
 // ("Tue, 22 ") reads as the same text without its day word, which only the
-// general reading takes. Anything else aborts, so that libFuzzer keeps the
+// general reading takes. The form a lenient load reads a date in reads the
+// same when canonicalised again. Anything else aborts, so that libFuzzer keeps the
 // input.
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include <corvane/model/CorvaneTypes.h>
+#include <corvane/model/DateForms.h>
 
 namespace {
 
@@ -87,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string usual = ReadingOf(text), general = ReadingOf(text.substr(5));
         if (usual != general) Fail("the usual layout reads differently from the general reading", usual + "\n" + general);
     }
+    // A lenient load reads a date in the form RFC 822 reads it: that form is
+    // its own form.
+    if (const std::string canonical = corvane::CanonicalRFC822(text); !canonical.empty() && !corvane::CanonicalRFC822(canonical).empty())
+        Fail("the form RFC 822 reads changes when read again", canonical + "\n" + corvane::CanonicalRFC822(canonical));
     // The zone is a view into the object's own text when it is assigned back.
     Attempt("parse of its own zone", true, [&] { date.SetRFC822Text(date.TimeZone()); });
     return 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <corvane/platform/DateTime.h>
+#include <corvane/platform/Exceptions.h>
 #include <corvane/platform/TextConv.h>
 
 namespace corvane {
@@ -285,6 +286,15 @@ static bool IsUsualLayout(std::string_view t) noexcept
     return day && month && IsRFC822Zone(t.substr(26));
 }
 
+bool IsRFC822ZoneInAnyCase(std::string_view zone)
+{
+    if (IsRFC822Zone(zone)) return true;
+    std::string upper(zone);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return IsRFC822Zone(upper);
+}
+
 TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept
 {
     if (IsUsualLayout(text)) return TRFC822Conformance::Valid;
@@ -300,7 +310,7 @@ TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept
     if (!IsDigit(s.Peek())) {
         const std::string_view day = s.Word();
         bool known = false;
-        for (std::string_view d : DayWords) known = known || day == d;
+        for (std::string_view d : DayWords) known = known || EqualsIgnoringAsciiCase(day, d);
         if (!known || !s.Take(',') || !s.Take(' ')) return TRFC822Conformance::Invalid;
     }
     int day = 0, hour = 0, minute = 0, second = 0, year = 0;
@@ -320,6 +330,42 @@ TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept
     if (s.Take(':') && !s.Digits(2, second)) return TRFC822Conformance::Invalid;
     if (!s.Take(' ') || !IsRFC822Zone(s.Rest())) return TRFC822Conformance::Invalid;
     return problematical ? TRFC822Conformance::Problematical : TRFC822Conformance::Valid;
+}
+
+std::string CanonicalRFC822(std::string_view text)
+{
+    if (IsUsualLayout(text)) return {};
+    std::string out = IsPlainRFC822(text) ? std::string(text) : PlainRFC822(text);
+    // A day name first, a zone last: the words whose case RFC 822 ignores.
+    std::size_t dayEnd = 0;
+    while (dayEnd < out.size() && IsAsciiLetter(out[dayEnd])) ++dayEnd;
+    for (std::string_view d : DayWords)
+        if (dayEnd == 3 && EqualsIgnoringAsciiCase(std::string_view(out).substr(0, 3), d)) out.replace(0, 3, d);
+    const std::size_t zoneAt = out.rfind(' ') + 1;
+    const std::string_view zone = std::string_view(out).substr(zoneAt);
+    if (zoneAt > 0 && !IsRFC822Zone(zone) && IsRFC822ZoneInAnyCase(zone))
+        for (std::size_t i = zoneAt; i < out.size(); ++i)
+            if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    return out == text ? std::string() : out;
+}
+
+std::string_view IncorrectDayOfWeek(std::string_view text, const TRFC822DateTime& date)
+{
+    std::size_t end = 0;
+    while (end < text.size() && IsAsciiLetter(text[end])) ++end;
+    if (end != 3) return {};
+    // DayOfWeek counts from Sunday.
+    static constexpr std::array<std::string_view, 7> FromSunday = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const std::string_view named = text.substr(0, 3);
+    bool known = false;
+    for (std::string_view d : DayWords) known = known || EqualsIgnoringAsciiCase(named, d);
+    if (!known) return {};
+    try {
+        const std::string_view actual = FromSunday[static_cast<std::size_t>(DayOfWeek(date.DateTime()) - 1)];
+        return EqualsIgnoringAsciiCase(named, actual) ? std::string_view() : actual;
+    } catch (const Exception&) {
+        return {};
+    }
 }
 
 std::string_view ReadOtherDateForm(std::string_view text, TRFC822DateTime& date)

@@ -13,6 +13,8 @@ namespace corvane {
 // True for the zones RFC 822 allows: UT, GMT, the North American zones (EST
 // ... PDT), a single military letter other than J, and +hhmm or -hhmm.
 bool IsRFC822Zone(std::string_view zone) noexcept;
+// The same in any letter case ("pdt", "z"), which RFC 822 ignores.
+bool IsRFC822ZoneInAnyCase(std::string_view zone);
 
 enum class TRFC822Conformance {
     Valid,
@@ -38,6 +40,16 @@ std::string PlainRFC822(std::string_view text);
 // How far a text that SetRFC822Text accepted keeps to RFC 822 (with RFC 1123
 // four-digit years), in its plain form.
 TRFC822Conformance RFC822ConformanceOf(std::string_view text) noexcept;
+
+// The text as RFC 822 reads it, or "" when it is that already: its plain
+// form (PlainRFC822), with a day name and a named or military zone in any
+// letter case written as RFC 822 does ("tHu" as "Thu", "pDt" as "PDT", "z"
+// as "Z"). A month name keeps its case, which readers differ on.
+std::string CanonicalRFC822(std::string_view text);
+
+// The English name of the day of the week of `date` ("Mon"), when `text`
+// opens with a day name that is another day; "" otherwise.
+std::string_view IncorrectDayOfWeek(std::string_view text, const TRFC822DateTime& date);
 
 // Reads a date that is not RFC 822 into `date` (its date-time and a zone
 // that RFC 822 allows where the text names one it can map: "Z" becomes

@@ -55,6 +55,9 @@ inline constexpr const char* ItemMustContainTitleOrDescription = "ItemMustContai
 inline constexpr const char* MissingElement = "MissingElement";
 inline constexpr const char* MissingAttribute = "MissingAttribute";
 inline constexpr const char* InvalidInteger = "InvalidInteger";
+inline constexpr const char* InvalidIntegerAttribute = "InvalidIntegerAttribute";
+inline constexpr const char* InvalidBooleanAttribute = "InvalidBooleanAttribute";
+inline constexpr const char* IncorrectDOW = "IncorrectDOW";
 inline constexpr const char* InvalidNonNegativeInteger = "InvalidNonNegativeInteger";
 inline constexpr const char* InvalidWidth = "InvalidWidth";
 inline constexpr const char* InvalidHeight = "InvalidHeight";
@@ -75,6 +78,14 @@ inline constexpr const char* InvalidCloud = "InvalidCloud";
 inline constexpr const char* ContainsHTML = "ContainsHTML";
 inline constexpr const char* SecurityRisk = "SecurityRisk";
 inline constexpr const char* SecurityRiskAttr = "SecurityRiskAttr";
+inline constexpr const char* NotBlank = "NotBlank";
+inline constexpr const char* DuplicateSemantics = "DuplicateSemantics";
+inline constexpr const char* DuplicateItemSemantics = "DuplicateItemSemantics";
+inline constexpr const char* InvalidW3CDTFDate = "InvalidW3CDTFDate";
+inline constexpr const char* InvalidUpdatePeriod = "InvalidUpdatePeriod";
+inline constexpr const char* InvalidLatitude = "InvalidLatitude";
+inline constexpr const char* InvalidLongitude = "InvalidLongitude";
+inline constexpr const char* NamespaceVariant = "NamespaceVariant";
 ///@}
 /// The RSS Advisory Board's best practice.
 ///@{
@@ -88,6 +99,15 @@ inline constexpr const char* MissingAtomSelfLink = "MissingAtomSelfLink";
 ///@{
 inline constexpr const char* MissingPodcastElement = "MissingPodcastElement";
 inline constexpr const char* MissingEnclosure = "MissingEnclosure";
+inline constexpr const char* InvalidItunesCategory = "InvalidItunesCategory";
+inline constexpr const char* InvalidPodcastValue = "InvalidPodcastValue";
+inline constexpr const char* UnsupportedEnclosureType = "UnsupportedEnclosureType";
+inline constexpr const char* DuplicateEnclosureURL = "DuplicateEnclosureURL";
+inline constexpr const char* NonASCIIURL = "NonASCIIURL";
+inline constexpr const char* TooLong = "TooLong";
+inline constexpr const char* InsecureURL = "InsecureURL";
+inline constexpr const char* InvalidPodcastGuid = "InvalidPodcastGuid";
+inline constexpr const char* PodcastGuidNotFromURL = "PodcastGuidNotFromURL";
 ///@}
 
 } // namespace corvane::FindingCode

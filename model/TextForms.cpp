@@ -31,6 +31,8 @@ std::size_t AddressLength(std::string_view text) noexcept
 
 bool IsAbsoluteURL(std::string_view text) noexcept
 {
+    while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
     if (text.empty() || !IsLetter(text[0])) return false;
     std::size_t i = 1;
     while (i < text.size() && (IsLetter(text[i]) || IsDigitChar(text[i]) || text[i] == '+' || text[i] == '-' || text[i] == '.')) ++i;
@@ -40,8 +42,17 @@ bool IsAbsoluteURL(std::string_view text) noexcept
     return true;
 }
 
+// The contact without a mailto: before its address.
+std::string_view WithoutMailto(std::string_view text) noexcept
+{
+    constexpr std::string_view Mailto = "mailto:";
+    if (text.size() > Mailto.size() && EqualsIgnoringAsciiCase(text.substr(0, Mailto.size()), Mailto)) text.remove_prefix(Mailto.size());
+    return text;
+}
+
 bool IsEmailContact(std::string_view text) noexcept
 {
+    text = WithoutMailto(text);
     const std::size_t end = AddressLength(text);
     if (end == 0) return false;
     std::string_view rest = text.substr(end);
@@ -49,8 +60,16 @@ bool IsEmailContact(std::string_view text) noexcept
     return rest.size() >= 3 && rest.front() == ' ' && rest[1] == '(' && rest.back() == ')';
 }
 
+std::string_view ContactName(std::string_view text) noexcept
+{
+    const std::size_t open = text.find('(');
+    if (open == std::string_view::npos || text.back() != ')') return {};
+    return text.substr(open + 1, text.size() - open - 2);
+}
+
 bool HasRealName(std::string_view text) noexcept
 {
+    text = WithoutMailto(text);
     const std::size_t end = AddressLength(text);
     return end > 0 && end + 3 < text.size() && text.substr(end, 2) == " (" && text.back() == ')';
 }
@@ -78,8 +97,46 @@ bool IsLanguageTag(std::string_view text) noexcept
 
 bool ContainsMarkup(std::string_view text) noexcept
 {
-    for (std::size_t p = text.find('<'); p != std::string_view::npos && p + 1 < text.size(); p = text.find('<', p + 1))
-        if (IsLetter(text[p + 1]) || text[p + 1] == '/' || text[p + 1] == '!') return true;
+    static constexpr std::array<std::string_view, 63> Elements = {
+        "a",      "abbr",   "acronym", "address", "applet", "b",      "big",    "blockquote", "body",   "br",     "center",
+        "cite",   "code",   "dd",      "del",     "div",    "dl",     "dt",     "em",         "embed",  "font",   "form",
+        "h1",     "h2",     "h3",      "h4",      "h5",     "h6",     "head",   "hr",         "html",   "i",      "iframe",
+        "img",    "input",  "ins",     "kbd",     "li",     "object", "ol",     "p",          "pre",    "q",      "s",
+        "script", "small",  "span",    "strike",  "strong", "style",  "sub",    "sup",        "table",  "u",      "td",
+        "th",     "tr",     "tt",      "ul",      "link",   "meta",   "noscript", "frame"};
+    for (std::size_t p = text.find('<'); p != std::string_view::npos && p + 1 < text.size(); p = text.find('<', p + 1)) {
+        std::string_view rest = text.substr(p + 1);
+        if (rest.substr(0, 3) == "!--") return true;
+        if (rest.front() == '/') rest.remove_prefix(1);
+        std::size_t end = 0;
+        while (end < rest.size() && (IsLetter(rest[end]) || IsDigitChar(rest[end]))) ++end;
+        // A tag name ends the tag, or is followed by its attributes.
+        if (end == 0 || (end < rest.size() && rest[end] != '>' && rest[end] != '/' && !IsBlankOrControl(rest[end]))) continue;
+        if (end == rest.size()) continue;
+        const std::string_view name = rest.substr(0, end);
+        for (std::string_view element : Elements)
+            if (EqualsIgnoringAsciiCase(name, element)) return true;
+    }
+    return false;
+}
+
+bool ContainsReference(std::string_view text) noexcept
+{
+    for (std::size_t p = text.find('&'); p != std::string_view::npos; p = text.find('&', p + 1)) {
+        std::size_t i = p + 1;
+        if (i < text.size() && text[i] == '#') {
+            ++i;
+            const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+            if (hex) ++i;
+            const std::size_t from = i;
+            while (i < text.size() && (IsDigitChar(text[i]) || (hex && std::isxdigit(static_cast<unsigned char>(text[i]))))) ++i;
+            if (i > from && i < text.size() && text[i] == ';') return true;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < text.size() && (IsLetter(text[i]) || (i > from && IsDigitChar(text[i])))) ++i;
+        if (i > from && i - from <= 8 && i < text.size() && text[i] == ';') return true;
+    }
     return false;
 }
 

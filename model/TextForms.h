@@ -7,11 +7,15 @@
 namespace corvane {
 
 // An absolute URL: a scheme (a letter, then letters, digits, "+", "-", ".")
-// and ":", something after it, and no blank or control character.
+// and ":", something after it, and no blank or control character but the
+// white space around it, which readers strip.
 bool IsAbsoluteURL(std::string_view text) noexcept;
 
-// "local@domain" with an optional " (Real Name)" after it.
+// "local@domain" with an optional " (Real Name)" after it, the address
+// perhaps written as a mailto: URL.
 bool IsEmailContact(std::string_view text) noexcept;
+// The name in the parentheses of a contact; "" when it has none.
+std::string_view ContactName(std::string_view text) noexcept;
 // The contact names a person: "local@domain (Real Name)".
 bool HasRealName(std::string_view text) noexcept;
 
@@ -20,8 +24,13 @@ bool HasRealName(std::string_view text) noexcept;
 // digits, any number of times.
 bool IsLanguageTag(std::string_view text) noexcept;
 
-// Holds something a browser takes for a tag: "<" then a letter, "/" or "!".
+// Holds an HTML tag ("<b>", "</p>", "<br/>", "<a href=...>" of the elements
+// HTML has) or a comment: what a browser would render as markup. A "<"
+// before other text ("A<B", "x <y") is text.
 bool ContainsMarkup(std::string_view text) noexcept;
+// Holds an escaped reference ("&amp;", "&#239;", "&#x3C;") as text: markup
+// escaped once too often, which readers show as written.
+bool ContainsReference(std::string_view text) noexcept;
 
 // The first of script, iframe, object, embed, applet, form, meta or link
 // tags, in any letter case; empty when there is none.

@@ -57,7 +57,12 @@ void ReadCloud(const TReadContext& context, const IXMLNode& node, TRSSCloud& clo
     cloud.SetDomain(CloudText(context, node, attributes, Const::AtDomain));
     std::int32_t port = 0;
     if (const IXMLNode portNode = CloudAttribute(context, node, attributes, Const::AtPort))
-        if (ChildNumber(context, portNode, "cloud/@port", port)) cloud.SetPort(port);
+        if (ChildNumber(context, portNode, "cloud/@port", port)) {
+            // The model keeps a port below 1 as 1, so only the document shows it.
+            if (context.Lenient() && port < 1)
+                context.ReportError(FindingCode::InvalidIntegerAttribute, Format(ReaderMsg::PortNotPositive, port), portNode, "cloud/@port");
+            cloud.SetPort(port);
+        }
     cloud.SetPath(CloudText(context, node, attributes, Const::AtPath));
     cloud.SetRegisterProcedure(CloudText(context, node, attributes, Const::AtRegisterProcedure));
     cloud.SetProtocol(CloudText(context, node, attributes, Const::AtProtocol));
@@ -72,6 +77,7 @@ std::string RequiredText(const TReadContext& context, const IXMLNode& node, std:
 void ReadImage(const TReadContext& context, const IXMLNode& node, TRSSImage& image)
 {
     IXMLNodeList children = node.ChildNodes();
+    if (context.Lenient()) ReportRepeatedChildren(context, children, Const::ElImage);
     const char* missing = FindingCode::MissingElement;
     IXMLNode url = RequireChild(context, children, node, Const::ElImage, Const::ElUrl, missing);
     IXMLNode title = RequireChild(context, children, node, Const::ElImage, Const::ElTitle, missing);
@@ -88,12 +94,14 @@ void ReadImage(const TReadContext& context, const IXMLNode& node, TRSSImage& ima
         if (context.Lenient() && size > TRSSImageOpt::MaxWidth)
             context.ReportError(FindingCode::InvalidWidth, Format(ReaderMsg::InvalidWidth, size), width, "image/width");
         if (context.Lenient() && size < 0) ReportNegative(context, width, "image/width", size);
+        if (context.Lenient() && size == 0) ReportZero(context, width, "image/width", FindingCode::InvalidWidth);
         SetPresentNumber(opt, &TRSSImageOpt::Width, &TRSSImageOpt::SetWidth, size);
     }
     if (IXMLNode height = children.FindNode(Const::ElHeight); height && ChildNumber(context, height, "image/height", size)) {
         if (context.Lenient() && size > TRSSImageOpt::MaxHeight)
             context.ReportError(FindingCode::InvalidHeight, Format(ReaderMsg::InvalidHeight, size), height, "image/height");
         if (context.Lenient() && size < 0) ReportNegative(context, height, "image/height", size);
+        if (context.Lenient() && size == 0) ReportZero(context, height, "image/height", FindingCode::InvalidHeight);
         SetPresentNumber(opt, &TRSSImageOpt::Height, &TRSSImageOpt::SetHeight, size);
     }
 }
@@ -101,6 +109,7 @@ void ReadImage(const TReadContext& context, const IXMLNode& node, TRSSImage& ima
 void ReadTextInput(const TReadContext& context, const IXMLNode& node, TRSSTextInput& input)
 {
     IXMLNodeList children = node.ChildNodes();
+    if (context.Lenient()) ReportRepeatedChildren(context, children, Const::ElTextInput);
     const char* missing = FindingCode::MissingElement;
     IXMLNode title = RequireChild(context, children, node, Const::ElTextInput, Const::ElTitle, missing);
     IXMLNode description = RequireChild(context, children, node, Const::ElTextInput, Const::ElDescription, missing);
@@ -172,6 +181,7 @@ void ReadChannelElement(const TReadContext& context, const IXMLNode& child, std:
         std::int32_t ttl = 0;
         if (NumberOf(context, child, name, ttl)) {
             if (context.Lenient() && ttl < 0) ReportNegative(context, child, name, ttl);
+            if (context.Lenient() && ttl == 0) ReportZero(context, child, name, FindingCode::InvalidInteger);
             SetPresentNumber(opt, &TRSSChannelOpt::TTL, &TRSSChannelOpt::SetTTL, ttl);
         }
     }

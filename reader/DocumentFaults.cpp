@@ -1,5 +1,6 @@
 #include <corvane/reader/DocumentFaults.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -112,6 +113,29 @@ void TChannelChildTally::Note(const TReadContext& context, const IXMLNode& child
 {
     if (name == Const::ElItem) return; // the child most feeds are made of, which may repeat
     Tally(context, child, name, ChannelNames, ChannelRepeatable, Seen_, Const::ElChannel);
+}
+
+void ReportRepeatedChildren(const TReadContext& context, const IXMLNodeList& children, std::string_view parent, std::string_view only)
+{
+    std::vector<std::string_view> seen;
+    const int count = children.Count();
+    for (int i = 0; i < count; ++i) {
+        const IXMLNode child = children.Nodes(i);
+        if (child.NodeType() != ntElement) continue;
+        const std::string_view name = child.NodeName();
+        if (!InNoNamespace(child, name) || (!only.empty() && name != only)) continue;
+        if (std::find(seen.begin(), seen.end(), name) == seen.end()) {
+            seen.push_back(name);
+            continue;
+        }
+        const std::string relative = std::string(parent) + "/" + std::string(name);
+        context.ReportError(FindingCode::DuplicateElement, Format(ReaderMsg::DuplicateElement, context.PathOf(relative)), child, relative);
+    }
+}
+
+void ReportZero(const TReadContext& context, const IXMLNode& node, std::string_view relative, const char* code)
+{
+    context.ReportError(code, Format(ReaderMsg::NotPositive, context.PathOf(relative), 0), node, relative);
 }
 
 void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t value)

@@ -28,6 +28,16 @@ private:
     std::bitset<32> Seen_;
 };
 
+// DuplicateElement for each child in no namespace whose name an earlier
+// sibling has: the parts of an image or a text input, a second channel.
+// `parent` is the path of the children's parent, relative as PathOf takes it;
+// `only`, when given, is the one name looked at.
+void ReportRepeatedChildren(const TReadContext& context, const IXMLNodeList& children, std::string_view parent,
+                            std::string_view only = {});
+
+// `code` for a number of 0 where RSS 2.0 asks for more (ttl, image sizes).
+void ReportZero(const TReadContext& context, const IXMLNode& node, std::string_view relative, const char* code);
+
 // InvalidNonNegativeInteger for a number below 0.
 void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t value);
 

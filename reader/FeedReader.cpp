@@ -14,6 +14,8 @@
 #include <corvane/reader/DocumentFaults.h>
 #include <corvane/reader/ExtensionReader.h>
 #include <corvane/reader/MisplacedElements.h>
+#include <corvane/reader/ReaderMessages.h>
+#include <corvane/platform/Format.h>
 #include <corvane/reader/ReadValues.h>
 
 namespace corvane {
@@ -55,6 +57,10 @@ void ReadGuid(const TReadContext& context, const IXMLNode& node, TRSSItemGUID& g
     // Without the attribute a guid is a permanent link: RSS 2.0 makes true its default.
     const IXMLNode permaLink = node.AttributeNodes().FindNode(Const::AtIsPermaLink);
     guid.SetIsPermaLink(!permaLink || permaLink.Text() == Const::TextTrue); // an empty value (Null) equals no text
+    if (context.Lenient() && permaLink && permaLink.Text() != Const::TextTrue && permaLink.Text() != Const::TextFalse)
+        context.ReportError(FindingCode::InvalidBooleanAttribute,
+                            Format(ReaderMsg::NotBoolean, context.PathOf("guid/@isPermaLink"), std::string(permaLink.Text())), node,
+                            "guid/@isPermaLink");
 }
 
 void ReadSource(const TReadContext& context, const IXMLNode& node, TRSSItemSource& source)
@@ -301,6 +307,7 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
         const TRSSFrame frame = FindRSSFrame(context, root);
         if (frame.Rss) ReadVersion(context, root, feed.Version);
         if (context.Lenient()) ReportUserlandNamespace(context, frame);
+        if (context.Lenient() && frame.Rss) ReportRepeatedChildren(context, root.ChildNodes(), "/rss", Const::ElChannel);
         const IXMLNode& channelNode = frame.Channel;
         Within(channelNode, [&] {
             std::optional<TExtensionReader> extensions;

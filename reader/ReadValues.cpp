@@ -27,16 +27,17 @@ namespace {
 
 template <class TNumber> bool ReadNumber(const TReadContext& context, const IXMLNode& node, std::string_view relative, TNumber& number)
 {
+    const char* code = relative.find("/@") != std::string_view::npos ? FindingCode::InvalidIntegerAttribute : FindingCode::InvalidInteger;
     try {
         if constexpr (sizeof(TNumber) > 4) number = node.NodeValue().ToInt64();
         else number = node.NodeValue().ToInteger();
         return true;
     } catch (const Exception& e) {
         if (!context.Lenient()) {
-            context.ReportError(FindingCode::InvalidInteger, e.Message(), node, relative);
+            context.ReportError(code, e.Message(), node, relative);
             throw;
         }
-        context.ReportError(FindingCode::InvalidInteger,
+        context.ReportError(code,
                             Format(ReaderMsg::NotWholeNumber, context.PathOf(relative), TextOf(context, node, relative)), node,
                             relative);
         return false;
@@ -75,7 +76,14 @@ void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_vie
     }
     FlagAsPresent(date);
     if (!context.Lenient()) return;
-    switch (RFC822ConformanceOf(text)) {
+    // The date is kept as written; it is judged in the letter case RFC 822
+    // ignores in day names and zones.
+    const std::string canonical = CanonicalRFC822(text);
+    const std::string_view judged = canonical.empty() ? text : std::string_view(canonical);
+    if (const std::string_view actual = IncorrectDayOfWeek(judged, date); !actual.empty())
+        context.Report(TFindingSeverity::Warning, FindingCode::IncorrectDOW,
+                       Format(ReaderMsg::IncorrectDay, context.PathOf(relative), std::string(text), std::string(actual)), node, relative);
+    switch (RFC822ConformanceOf(judged)) {
     case TRFC822Conformance::Valid: break;
     case TRFC822Conformance::Problematical:
         context.Report(TFindingSeverity::Warning, FindingCode::ProblematicalRFC822Date,

@@ -93,7 +93,7 @@ TEST(Lenient, EachFaultGivesItsOneFinding)
          FindingCode::MissingAttribute, Error, "rss/channel/cloud/@port", 7},
         {"ttl word", Feed("\n<ttl>soon</ttl>\n"), FindingCode::InvalidInteger, Error, "rss/channel/ttl", 8},
         {"enclosure length word", Feed("<item><title>A</title><enclosure url=\"u\" length=\"big\" type=\"t\"/></item>\n"),
-         FindingCode::InvalidInteger, Error, "rss/channel/item[1]/enclosure/@length", 7},
+         FindingCode::InvalidIntegerAttribute, Error, "rss/channel/item[1]/enclosure/@length", 7},
         {"negative length", Feed("<item><title>A</title><enclosure url=\"u\" length=\"-5\" type=\"t\"/></item>\n"),
          FindingCode::InvalidNonNegativeInteger, Error, "rss/channel/item[1]/enclosure/@length", 7},
         {"image width", Feed("<image><url>http://e.com/i.png</url><title>T</title><link>http://e.com/</link>\n<width>200</width></image>\n"),
@@ -163,7 +163,7 @@ TEST(Lenient, ToleratedFaultsReadWhatCanBeRead)
     std::vector<std::string> codes;
     for (const TFinding& f : feed.Findings()) codes.push_back(f.Code + "@" + std::to_string(f.Line));
     EXPECT_EQ(codes, (std::vector<std::string>{"WPBlankLine@1", "EncodingMismatch@2", "MissingAttribute@3", "UnescapedMarkup@4",
-                                               "InvalidInteger@4", "UnescapedMarkup@4", "InvalidInteger@4", "InvalidRFC2822Date@4",
+                                               "InvalidInteger@4", "UnescapedMarkup@4", "InvalidIntegerAttribute@4", "InvalidRFC2822Date@4",
                                                "InvalidRFC2822Date@4", "InvalidRFC2822Date@4"}))
         << Describe(feed.Findings());
 

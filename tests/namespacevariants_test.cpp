@@ -45,7 +45,7 @@ TEST(NamespaceVariants, TypedViewsReadAndEditVariantSpellings)
 {
     TCorvane feed;
     feed.SetKeepExtensions(true);
-    const std::string text = test::ReadFile(test::Fixture("validator/namespace-variants.xml"));
+    const std::string text = test::ReadFile(test::Fixture("validator/findings/namespace-variants.xml"));
     feed.LoadFromString(text);
     TITunesChannel show(feed.Channel().Extensions());
     EXPECT_EQ(show.Author(), "Night Desk Radio");

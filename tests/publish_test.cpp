@@ -97,7 +97,7 @@ TEST(Publish, EveryOutputIsValidAtomAndJSONFeed)
          {"formats/podcast.xml", "writer/full.xml", "extensions/atom-self.xml", "extensions/blog.xml", "extensions/default-ns.xml",
           "extensions/media-group.xml", "extensions/podcast.xml", "extensions/prefix-clash.xml", "extensions/xhtml.xml",
           "extensions/xhtml-space.xml", "reader/extensions.xml", "reader/latin1.xml", "reader/utf16.xml", "validator/clean.xml",
-          "validator/namespace-variants.xml", "podcast/every-tag.xml"}) {
+          "validator/findings/namespace-variants.xml", "podcast/every-tag.xml"}) {
         TCorvane feed;
         ExpectValidOutputs(Loaded(feed, fixture), fixture);
         feed.XMLFileOptions().SetOptions(feed.XMLFileOptions().Options().Include(doNodeAutoIndent));

@@ -32,7 +32,10 @@ void BuildClean(TCorvane& feed)
     ext.Add(std::string(Namespaces::ITunes), "image", "itunes").SetAttribute("href", "https://example.com/a.png");
     ext.Add(std::string(Namespaces::ITunes), "category", "itunes").SetAttribute("text", "News");
     ext.Add(std::string(Namespaces::ITunes), "explicit", "itunes").SetText("false");
-    ext.Add(std::string(Namespaces::Podcast), "guid", "podcast").SetText("917393e3-1b1e-5cef-ace4-edaa54e1f810");
+    ext.Add(std::string(Namespaces::ITunes), "author", "itunes").SetText("Ed Itor");
+    // The guid the feed's own URL gives, and the lock PSP-1 recommends.
+    ext.Add(std::string(Namespaces::Podcast), "guid", "podcast").SetText("d84ced82-1926-54c0-88c2-bb01dd35d7e3");
+    ext.Add(std::string(Namespaces::Podcast), "locked", "podcast").SetText("yes");
     for (int i = 1; i <= 2; ++i) {
         TRSSItem& item = feed.Items().Add();
         item.SetTitle("Episode " + std::to_string(i));
@@ -45,6 +48,12 @@ void BuildClean(TCorvane& feed)
         item.Enclosure().SetURL("https://example.com/" + std::to_string(i) + ".mp3");
         item.Enclosure().SetLength(1000);
         item.Enclosure().SetEnclosureType("audio/mpeg");
+        item.PubDate().SetTimeZone("GMT");
+        item.PubDate().SetDateTime(37718.5 + i);
+        TExtensionElements& episode = item.Extensions();
+        episode.Add(std::string(Namespaces::ITunes), "duration", "itunes").SetText("12:00");
+        episode.Add(std::string(Namespaces::ITunes), "image", "itunes").SetAttribute("href", "https://example.com/a.png");
+        episode.Add(std::string(Namespaces::ITunes), "explicit", "itunes").SetText("false");
     }
 }
 
@@ -96,7 +105,7 @@ TEST(Validate, CleanFeedPassesEveryProfile)
 {
     TCorvane feed;
     BuildClean(feed);
-    for (const TValidationProfile profile : {vpCore, vpBestPractice, vpPodcast})
+    for (const TValidationProfile profile : {vpCore, vpBestPractice, vpPodcast, vpApple, vpPSP1, vpPodcasting2})
         EXPECT_EQ(Describe(feed.Validate(profile)), "") << ValidationProfileNames[profile];
 }
 
@@ -150,7 +159,7 @@ TEST(Validate, EachCheckGivesItsOneFinding)
         {FindingCode::ImageTitleDoesntMatch, vpBestPractice, Warning, "rss/channel/image/title",
          [](TCorvane& f) { IncludeImage(f, "https://example.com/a.png", "Logo", "https://example.com/"); }},
         {FindingCode::MissingAtomSelfLink, vpBestPractice, Info, "rss/channel",
-         [](TCorvane& f) { f.Channel().Extensions().Items(0).SetAttribute("rel", "alternate"); }},
+         [](TCorvane& f) { f.Channel().Extensions().Items(0).SetAttribute("rel", "related"); }},
         {FindingCode::MissingPodcastElement, vpPodcast, Error, "rss/channel/itunes:explicit",
          [](TCorvane& f) { f.Channel().Extensions().RemoveAll(Namespaces::ITunes, "explicit"); }},
         {FindingCode::MissingEnclosure, vpPodcast, Error, "rss/channel/item[2]", [](TCorvane& f) { Second(f).Enclosure().SetInclude(false); }},

@@ -13,13 +13,19 @@
 
 namespace corvane {
 
-/// What a validation holds a feed to. vpCore: RSS 2.0 itself; vpBestPractice:
-/// also the RSS Advisory Board's best practice profile; vpPodcast: RSS 2.0 and
-/// the tags podcast directories require.
-enum TValidationProfile : std::uint8_t { vpCore, vpBestPractice, vpPodcast };
+/// What a validation holds a feed to, besides RSS 2.0 and the modules it uses,
+/// which every profile checks. vpCore: nothing more; vpBestPractice: the RSS
+/// Advisory Board's best practice profile; vpApple: Apple Podcasts' published
+/// requirements (what Apple refuses an error, what it recommends a warning);
+/// vpPSP1: the Podcast Standards Project's PSP-1 (its required, recommended
+/// and situational tags as errors, warnings and infos); vpPodcasting2: the
+/// Podcasting 2.0 namespace's rules for its tags; vpPodcast: the last three
+/// at once, each fault once at the highest severity a source gives it.
+enum TValidationProfile : std::uint8_t { vpCore, vpBestPractice, vpPodcast, vpApple, vpPSP1, vpPodcasting2 };
 
-/// Their names, as the command takes them: "rss", "best-practice", "podcast".
-inline constexpr std::array<std::string_view, 3> ValidationProfileNames = {"rss", "best-practice", "podcast"};
+/// Their names, as the command takes them.
+inline constexpr std::array<std::string_view, 6> ValidationProfileNames = {"rss",   "best-practice", "podcast",
+                                                                           "apple", "psp1",          "podcasting2"};
 
 /// The findings about the channel and its items, channel first, then item by
 /// item. Paths count items from 1 ("rss/channel/item[3]/link"); lines are
