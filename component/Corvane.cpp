@@ -25,6 +25,7 @@
 #include <corvane/reader/FormatDetect.h>
 #include <corvane/reader/JSONFeedReader.h>
 #include <corvane/reader/RDFReader.h>
+#include <corvane/reader/SourcePaths.h>
 #include <corvane/writer/FeedWriter.h>
 #include <corvane/writer/JSONFeedWriter.h>
 
@@ -238,13 +239,14 @@ void TCorvane::RefuseDocument(const char* code, std::string message, int line)
 TFeedFormat TCorvane::DetectSourceFormat()
 {
     TDetectedFormat detected = DetectDocument(*Document_);
-    const int line = Document_->DocumentElement().Line();
     // A lenient load also reads RSS that has lost its shape: a channel as the root, names in another case.
     if (!detected.IsFeed && ReadMode_ == rmLenient && reader::IsRSSInOtherShape(Document_->DocumentElement()))
         detected = TDetectedFormat{true, ffRSS, {}, {}};
-    if (!detected.IsFeed) RefuseDocument(FindingCode::NotAFeed, detected.NotAFeed, line);
+    // The line is found by reading the text again: only for a refusal.
+    if (!detected.IsFeed) RefuseDocument(FindingCode::NotAFeed, detected.NotAFeed, Document_->DocumentElement().Line());
     if (detected.Format != ffRSS && AcceptedFormats_ == afRSS)
-        RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(detected.Format, detected.Version), line);
+        RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(detected.Format, detected.Version),
+                       Document_->DocumentElement().Line());
     SourceFormat_ = detected.Format;
     SourceVersion_ = detected.Version;
     return detected.Format;
@@ -320,6 +322,9 @@ TFindings TCorvane::Validate(TValidationProfile profile) const
     if (Lines_)
         for (TFinding& finding : findings)
             if (finding.Line == 0) finding.Line = LineOfPath(*Lines_, finding.Path);
+    // What the model was read from is what the findings speak of.
+    if (SourceFormat_ != ffRSS)
+        for (TFinding& finding : findings) finding.Path = SourcePathOf(SourceFormat_, finding.Path);
     return findings;
 }
 

@@ -199,7 +199,9 @@ public:
     /// and the profile, and returns what it found (ValidateFeed). After a
     /// lenient load each finding gets the line of the element it concerns, or
     /// of its item or channel child, in the document read; a model changed
-    /// since may point at lines of elements that were there.
+    /// since may point at lines of elements that were there. After a load of
+    /// another format than RSS the paths name the source's elements
+    /// ("feed/entry[3]/id" for the guid of the third item of an Atom feed).
     TFindings Validate(TValidationProfile profile = vpCore) const;
 
     /// Writes the feed as an RSS 2.0 file, built afresh from the model, which is

@@ -7,6 +7,7 @@ namespace corvane {
 
 void LoadFromHTTPBody(TCorvane& feed, std::string body, std::string_view contentType)
 {
+    // A JSON Feed is UTF-8 whatever the charset says: the load reads it so.
     feed.LoadFromString(body, http::XmlCharset(contentType));
 }
 

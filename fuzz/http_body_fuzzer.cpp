@@ -1,8 +1,8 @@
 // An HTTP answer without the network: the first line is its Content-Type, the
-// rest its body, loaded as LoadFromURL loads a fetched one. The charset reads
-// a body without a declaration as that charset declared would; the load may
-// fail, but only with one of the library's own exceptions; a feed that loaded
-// must save.
+// rest its body (a feed of any format), loaded as LoadFromURL loads a fetched
+// one. The charset reads a body without a declaration as that charset
+// declared would; the load may fail, but only with one of the library's own
+// exceptions; a feed that loaded must save.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +29,9 @@ void CheckCharset(std::string_view body, std::string_view contentType)
     const std::string charset = corvane::http::XmlCharset(contentType);
     // A 16- or 32-bit charset for 8-bit bytes is not taken; a declaration would be.
     if (charset.empty() || charset.find("16") != std::string::npos || charset.find("32") != std::string::npos) return;
+    // A JSON Feed has no declaration to compare with.
+    const std::size_t first = body.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && body[first] == '{') return;
     if (body.starts_with("<?xml") || body.starts_with("\xEF\xBB\xBF") || body.starts_with("\xFE\xFF") ||
         body.starts_with("\xFF\xFE") || (body.size() >= 2 && (body[0] == '\0' || body[1] == '\0')))
         return;
@@ -65,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckCharset(body, contentType);
 
     corvane::TCorvane feed;
+    feed.SetAcceptedFormats(corvane::afAll);
     try {
         corvane::LoadFromHTTPBody(feed, std::string(body), contentType);
     } catch (const corvane::Exception&) {

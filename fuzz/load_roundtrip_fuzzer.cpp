@@ -1,4 +1,5 @@
-// Arbitrary bytes as a feed document, all in memory. A load may fail, but only
+// Arbitrary bytes as a feed document of any format (RSS, RDF, Atom, JSON
+// Feed), all in memory. A load may fail, but only
 // with one of the library's own exceptions. A load that succeeds must survive
 // the round trip: save, load that save (from a stream, the other way in),
 // save again, and the two saves hold the same bytes; the same feed saved
@@ -61,12 +62,16 @@ std::string FirstDifference(const std::string& a, const std::string& b)
 std::string CheckLenientLoad(const std::uint8_t* data, std::size_t size, bool keepExtensions)
 {
     corvane::TCorvane feed;
+    feed.SetAcceptedFormats(corvane::afAll);
     feed.SetReadMode(corvane::rmLenient);
     feed.SetKeepExtensions(keepExtensions);
     try {
         feed.LoadFromBuffer(data, size);
     } catch (const corvane::EDOMParseError&) {
         if (feed.Findings().size() != 1 || feed.Findings()[0].Code != "NotWellFormed") Fail("a lenient load failed without its one finding");
+        return {};
+    } catch (const corvane::TCorvaneException& e) {
+        if (feed.Findings().size() != 1 || feed.Findings()[0].Code != "NotAFeed") Fail("a lenient load of a feed failed", e.Message());
         return {};
     } catch (const corvane::Exception& e) {
         Fail("a lenient load failed on XML that is well-formed", std::string(e.ClassName()) + ": " + e.Message());
@@ -110,6 +115,7 @@ void RoundTrip(const std::uint8_t* data, std::size_t size, bool keepExtensions)
     std::string indented;
     {
         corvane::TCorvane feed;
+        feed.SetAcceptedFormats(corvane::afAll);
         feed.SetKeepExtensions(keepExtensions);
         if (!Attempt("load", true, [&] { feed.LoadFromBuffer(data, size); })) return;
         Attempt("a feed that loaded cannot be saved", false, [&] { first = feed.SaveToString(); });

@@ -35,7 +35,11 @@ inline constexpr std::string_view Atom03 = "http://purl.org/atom/ns#";
 ///@}
 /// Ours: the members of a JSON Feed that RSS 2.0 has no home for, each kept as
 /// an element of its member's name holding the member's value as JSON text.
+/// A member whose name is no XML name ("2x", "a b", "é") is kept as an
+/// element JSONFeedMember whose attribute "name" holds the member's name.
 inline constexpr std::string_view JSONFeed = "urn:x-corvane:jsonfeed";
+/// The element of a kept member whose name is no XML name.
+inline constexpr std::string_view JSONFeedMember = "member";
 } // namespace Namespaces
 
 } // namespace corvane

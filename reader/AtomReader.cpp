@@ -33,6 +33,7 @@ struct TAtomRead {
     TExtensionReader* Extensions; // null unless extensions are kept
     TExtensionArena Arena;        // where the placed extensions (dc:creator, content:encoded) live
     TSourceLines* Lines;          // null unless lenient
+    bool ReleaseEntries;          // an entry's nodes are freed once it is read
 };
 
 enum class TTextKind { Text, HTML, XHTML };
@@ -132,26 +133,27 @@ std::string URLText(const TAtomRead& read, const IXMLNode& node, std::string_vie
     return read.Walk.Names().Resolve(node, text);
 }
 
+// Views of the texts in the tree, or of the texts held when the mode read them.
 struct TPerson {
-    std::string Name, Email;
+    std::string_view Name, Email;
+    std::string NameHeld, EmailHeld;
     bool More = false; // a uri or another child that has no place
 };
 
-TPerson ReadPerson(const TAtomRead& read, const IXMLNode& node, std::string_view relative)
+// Into `person`, whose views may point into its own held texts.
+void ReadPerson(const TAtomRead& read, const IXMLNode& node, std::string_view relative, TPerson& person)
 {
-    TPerson person;
     TNamespacedWalk& names = read.Walk.Names();
     names.Enter(node);
     names.ForEachChild(node, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view) {
-        const bool atom = uri == read.Walk.Namespace();
+        const bool atom = read.Walk.IsAtom(uri);
         if (atom && local == AtomName && person.Name.empty())
-            person.Name = ChildText(read.Context, child, std::string(relative) + "/" + std::string(AtomName));
+            person.Name = TextView(read.Context, child, relative == AtomAuthor ? "author/name" : "contributor/name", person.NameHeld);
         else if (atom && local == AtomEmail && person.Email.empty())
-            person.Email = ChildText(read.Context, child, std::string(relative) + "/" + std::string(AtomEmail));
+            person.Email = TextView(read.Context, child, relative == AtomAuthor ? "author/email" : "contributor/email", person.EmailHeld);
         else person.More = true;
     });
     names.Leave();
-    return person;
 }
 
 // Authors, then contributors: the first with an e-mail is the contact,
@@ -164,14 +166,17 @@ void PlacePeople(const TAtomRead& read, TAtomChildren& children, TExtensionEleme
         const std::string_view name = list == alAuthor ? AtomAuthor : AtomContributor;
         for (std::size_t index : children.Lists[list]) {
             const IXMLNode& node = children.Node(index);
-            const TPerson person = Within(node, [&] { return ReadPerson(read, node, name); });
+            TPerson person;
+            Within(node, [&] { ReadPerson(read, node, name, person); });
             if (person.More) children.Decline(index);
             if (!contact && !person.Email.empty()) {
                 setContact(PersonText(person.Email, person.Name));
                 contact = true;
             } else if (!person.Name.empty()) {
-                extensions.ShareArena(read.Arena);
-                AddCreator(extensions, person.Name);
+                if (read.Extensions) {
+                    extensions.ShareArena(read.Arena);
+                    AddCreator(extensions, person.Name);
+                }
             } else if (!person.More) {
                 children.Decline(index);
             }
@@ -184,29 +189,23 @@ template <class AddCategory> void PlaceCategories(TAtomChildren& children, AddCa
 {
     for (std::size_t index : children.Lists[alCategory]) {
         const IXMLNode& node = children.Node(index);
-        const IXMLNode term = node.AttributeNodes().FindNode(AtomTerm);
-        if (!term || term.RawValue().empty()) {
+        std::string_view term;
+        std::optional<std::string> scheme;
+        bool more = false;
+        node.ForEachAttribute([&](std::string_view name, std::string_view value) {
+            if (name == AtomTerm) term = value;
+            else if (name == AtomScheme) scheme = std::string(value);
+            else more = more || !name.starts_with("xmlns");
+            return true;
+        });
+        if (term.empty()) {
             children.Decline(index);
             continue;
         }
-        if (node.AttributeNodes().FindNode("label")) children.Decline(index);
-        const IXMLNode scheme = node.AttributeNodes().FindNode(AtomScheme);
-        add(std::string(term.RawValue()), scheme ? std::optional<std::string>(std::string(scheme.RawValue())) : std::nullopt);
+        // A label, or another attribute, has no home: kept with the element.
+        if (more) children.Decline(index);
+        add(std::string(term), std::move(scheme));
     }
-}
-
-// Keeps, in document order, every child that was not placed.
-void KeepUnplaced(const TAtomRead& read, const IXMLNode& element, std::string_view name, const TAtomChildren& children,
-                  TExtensionElements& into, bool entered)
-{
-    if (!read.Extensions) return;
-    std::vector<TExtensionReader::TChild> kept;
-    for (const TAtomChildren::TChild& child : children.All)
-        if (!child.Placed) kept.push_back(child.Node);
-    if (kept.empty()) return;
-    if (entered) read.Extensions->Enter(element, name);
-    read.Extensions->Keep(kept, into);
-    if (entered) read.Extensions->Leave();
 }
 
 void NoteChannelLine(const TAtomRead& read, const IXMLNode& node, std::string_view rssName)
@@ -276,8 +275,10 @@ void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view nam
         if (content.AttributeNodes().FindNode(AtomSrc)) {
             children.Decline(children.Part[apContent]);
         } else if (kind != TTextKind::Text) {
-            item.Extensions().ShareArena(read.Arena);
-            SetEncoded(item.Extensions(), AtomText(read, content, AtomContent));
+            if (read.Extensions) {
+                item.Extensions().ShareArena(read.Arena);
+                SetEncoded(item.Extensions(), AtomText(read, content, AtomContent));
+            }
         } else if (!summary) {
             SetPresentText(item, &TRSSItem::SetDescription, AtomText(read, content, AtomContent));
         } else {
@@ -295,7 +296,7 @@ void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view nam
         if (!Within(source, [&] { return ReadSource(read, source, item.Source()); })) children.Decline(children.Part[apSource]);
     // Atom's other one-of elements have no home in an item.
     for (TAtomPart part : {apSubtitle, apRights, apGenerator, apLogo, apIcon}) children.DeclinePart(part);
-    KeepUnplaced(read, node, name, children, item.Extensions(), true);
+    KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
     names.Leave();
 }
 
@@ -355,6 +356,7 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
 
     TAtomChildren entryChildren;
     const std::vector<std::size_t>& entries = children.Lists[alEntry];
+    IXMLNodeList feedChildren = feed.ChildNodes();
     int position = 0;
     for (std::size_t index : entries) {
         const IXMLNode& entry = children.Node(index);
@@ -362,8 +364,9 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         read.Context.EnterItem(++position);
         Within(entry, [&] { ReadEntry(read, entry, children.All[index].Node.Name, items, entryChildren); }, position);
         read.Context.LeaveItem();
+        if (read.ReleaseEntries && position > ItemsLeftInTree) feedChildren.Remove(entry);
     }
-    KeepUnplaced(read, feed, AtomFeed, children, channel.Extensions(), false);
+    KeepUnplacedChildren(read.Extensions, feed, AtomFeed, children, channel.Extensions(), false, false);
 }
 
 } // namespace
@@ -373,7 +376,7 @@ void ImportAtom(TXMLDocument& document, const TFeedParts& feed, std::string_view
     const std::string feedPath(AtomFeed);
     ImportFormat(document, feed, feedPath, feedPath + "/" + std::string(AtomEntry), [&](const TFormatRead& format, const IXMLNode& root) {
         TAtomWalk walk(document, root, base, version == "0.3");
-        ReadFeed({format.Context, walk, format.Extensions, format.Arena, format.Lines}, root, feed.Channel, feed.Items);
+        ReadFeed({format.Context, walk, format.Extensions, format.Arena, format.Lines, format.ReleaseItems}, root, feed.Channel, feed.Items);
     });
 }
 

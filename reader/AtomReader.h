@@ -24,6 +24,8 @@
 // | entry/link rel="enclosure"                    | enclosure (href, length, type), the first            |
 // | entry/source                                  | source: its title, its self (else alternate) link    |
 //
+// dc:creator and content:encoded are extension elements: as an RSS 2.0
+// load keeps them, they are made only with KeepExtensions.
 // A text construct of type="html" is its text, of type="xhtml" the markup
 // inside its div (Atom 0.3: mode="xml", or an XHTML or HTML media type).
 // Link, logo, icon and enclosure URLs are resolved against xml:base and the

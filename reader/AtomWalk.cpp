@@ -26,6 +26,11 @@ constexpr std::array<TPartName, AtomPartCount> Atom03Parts = {{
     {AtomContent, apContent}, {AtomSource, apSource},
 }};
 
+bool SameName(std::string_view known, std::string_view local) noexcept
+{
+    return known.size() == local.size() && known[0] == local[0] && known == local;
+}
+
 constexpr std::array<std::string_view, AtomListCount> ListNames = {AtomLink, AtomAuthor, AtomContributor, AtomCategory, AtomEntry};
 
 } // namespace
@@ -46,12 +51,15 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
     children.Clear();
     const std::array<TPartName, AtomPartCount>& parts = Atom03_ ? Atom03Parts : Atom10Parts;
     Names_.ForEachChild(element, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view name) {
-        if (uri != Namespace_) {
+        if (!IsAtom(uri)) {
             children.Add(child, name);
             return;
         }
+        // Most children are of the lists or parts: their names differ in
+        // their first letter and length mostly, which rules out the others
+        // without a comparison of the whole name.
         for (std::size_t list = 0; list < AtomListCount; ++list)
-            if (ListNames[list] == local) {
+            if (SameName(ListNames[list], local)) {
                 const std::size_t index = children.Add(child, name);
                 children.Lists[list].push_back(index);
                 children.All[index].Placed = true;
@@ -59,7 +67,7 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
             }
         // A repeat of a part is kept.
         for (const TPartName& part : parts)
-            if (part.Name == local) {
+            if (SameName(part.Name, local)) {
                 children.Add(child, name, part.Part);
                 return;
             }
@@ -69,8 +77,14 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
 
 std::string_view TAtomWalk::Attribute(const IXMLNode& element, std::string_view name)
 {
-    const IXMLNode attribute = element.AttributeNodes().FindNode(name);
-    return attribute ? attribute.RawValue() : std::string_view();
+    // Atom's attributes have no prefix.
+    std::string_view found;
+    element.ForEachAttribute([&](std::string_view attribute, std::string_view value) {
+        if (attribute != name) return true;
+        found = value;
+        return false;
+    });
+    return found;
 }
 
 IXMLNode TAtomWalk::Child(const IXMLNode& element, std::string_view name)
@@ -78,7 +92,7 @@ IXMLNode TAtomWalk::Child(const IXMLNode& element, std::string_view name)
     IXMLNode found;
     Names_.Enter(element);
     Names_.ForEachChild(element, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view) {
-        if (!found && uri == Namespace_ && local == name) found = child;
+        if (!found && IsAtom(uri) && local == name) found = child;
     });
     Names_.Leave();
     return found;

@@ -47,11 +47,21 @@ public:
     static std::string_view Attribute(const IXMLNode& element, std::string_view name);
     // The first Atom child of `element` named `name`, or none.
     IXMLNode Child(const IXMLNode& element, std::string_view name);
+    // Whether `uri` (as a walk resolved it) is the Atom namespace: the text
+    // of the declaration found last is known by its address.
+    bool IsAtom(std::string_view uri) noexcept
+    {
+        if (uri.data() == Known_.data() && uri.size() == Known_.size()) return true;
+        if (uri != Namespace_) return false;
+        Known_ = uri;
+        return true;
+    }
 
 private:
     TNamespacedWalk Names_;
     bool Atom03_;
     std::string_view Namespace_;
+    std::string_view Known_;
 };
 
 } // namespace corvane::reader

@@ -1,6 +1,9 @@
 #include <corvane/reader/FormatMapping.h>
 
+#include <array>
+
 #include <corvane/model/DateForms.h>
+#include <corvane/reader/ChannelElements.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/platform/Format.h>
 #include <corvane/reader/ReaderMessages.h>
@@ -10,6 +13,16 @@
 #include <corvane/reader/ReadValues.h>
 
 namespace corvane::reader {
+
+bool KeepableInNoNamespace(std::string_view name, bool item) noexcept
+{
+    static constexpr std::array<std::string_view, 10> ItemNames = {"title", "link", "description", "author", "comments",
+                                                                   "enclosure", "guid", "pubDate", "source", "category"};
+    if (!item) return !IsChannelElementName(name);
+    for (std::string_view known : ItemNames)
+        if (known == name) return false;
+    return true;
+}
 
 void AddCreator(TExtensionElements& extensions, std::string_view name)
 {
@@ -37,21 +50,34 @@ std::string PersonText(std::string_view email, std::string_view name)
     return text;
 }
 
+std::string_view TextView(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::string& held)
+{
+    return Within(node, [&]() -> std::string_view {
+        try {
+            return node.Text();
+        } catch (const EXMLDocError&) {
+            held = TextOf(context, node, relative);
+            return held;
+        }
+    });
+}
+
 void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
 {
     Within(node, [&] {
-        const std::string text = TextOf(context, node, relative);
+        std::string held;
+        const std::string_view text = TextView(context, node, relative, held);
         const std::string_view form = ReadOtherDateForm(text, date);
         if (!form.empty()) FlagAsPresent(date);
         if (form == "W3C-DTF") return;
         const std::string path = context.PathOf(relative);
         if (!context.Lenient()) {
-            std::string message = Format(ReaderMsg::NotRFC3339, path, text);
+            std::string message = Format(ReaderMsg::NotRFC3339, path, std::string(text));
             context.Fault(FindingCode::InvalidRFC3339Date, message, node, relative, [&] { throw EConvertError(message); });
         }
         context.ReportError(FindingCode::InvalidRFC3339Date,
-                            form.empty() ? Format(ReaderMsg::NotRFC3339Unset, path, text)
-                                         : Format(ReaderMsg::NotRFC3339ReadAs, path, text, std::string(form)),
+                            form.empty() ? Format(ReaderMsg::NotRFC3339Unset, path, std::string(text))
+                                         : Format(ReaderMsg::NotRFC3339ReadAs, path, std::string(text), std::string(form)),
                             node, relative);
     });
 }

@@ -29,6 +29,10 @@ void SetIdentifierGuid(TRSSItem& item, std::string identifier, std::string_view 
 // "name <e-mail>" as RSS 2.0 writes a person: "e-mail (name)".
 std::string PersonText(std::string_view email, std::string_view name);
 
+// The text of an element as it stands in the tree, without a copy; where
+// it holds markup, the text the mode reads, kept in `held`.
+std::string_view TextView(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::string& held);
+
 // Reads an element's RFC 3339 (W3C-DTF) date into `date`, flagged as read.
 // A text of another form fails a strict read (EConvertError, after the
 // finding InvalidRFC3339Date); a lenient one reads the other forms dates
@@ -38,13 +42,43 @@ void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::str
 // The language of a channel from its code; one the list lacks is kept as its text.
 void SetLanguageCode(TRSSChannelOpt& optional, std::string code);
 
+// Whether a child of the channel (an item: `item`) in no namespace could be
+// kept: one named as an RSS 2.0 element of its parent would be read back as
+// that element, and is not kept.
+bool KeepableInNoNamespace(std::string_view name, bool item) noexcept;
+
+// The children of `element` (named `name`, entered into the reader when
+// `entered`) that were not placed, kept in `into` in document order.
+template <class Gathered>
+void KeepUnplacedChildren(TExtensionReader* extensions, const IXMLNode& element, std::string_view name, const Gathered& children,
+                          TExtensionElements& into, bool entered, bool item)
+{
+    if (!extensions) return;
+    std::vector<TExtensionReader::TChild> kept;
+    for (const auto& child : children.All)
+        if (!child.Placed && (child.Node.Name.find(':') != std::string_view::npos || !child.Node.Node.NamespaceView().empty() ||
+                              KeepableInNoNamespace(child.Node.Name, item)))
+            kept.push_back(child.Node);
+    if (kept.empty()) return;
+    if (entered) extensions->Enter(element, name);
+    extensions->Keep(kept, into);
+    if (entered) extensions->Leave();
+}
+
 // What the read of a document of another format has besides its walk.
 struct TFormatRead {
     TReadContext& Context;
     TExtensionReader* Extensions; // null unless extensions are kept
     TExtensionArena Arena;        // where the placed extensions (dc:creator, content:encoded) live
     TSourceLines* Lines;          // null unless lenient
+    // Whether the tree is freed after the read: an item's nodes may go as
+    // soon as it is read, so that the model grows into their memory.
+    bool ReleaseItems;
 };
+
+// Items whose nodes stay in the tree to the end: a small tree goes in one
+// piece, which costs less than freeing its nodes one at a time.
+inline constexpr int ItemsLeftInTree = 256;
 
 // The frame of such a read: the context with the places of the channel and
 // the items, the document's repairs, the extension reader and the arena;
@@ -63,7 +97,8 @@ void ImportFormat(TXMLDocument& document, const TFeedParts& feed, std::string ch
         if (feed.Settings.KeepExtensions) extensions.emplace(document, root, !keepTree);
         constexpr std::size_t ArenaBlock = 16 * 1024;
         TExtensionArena arena = extensions ? extensions->Arena() : std::make_shared<TExtensionArenaResource>(ArenaBlock);
-        const TFormatRead format{context, extensions ? &*extensions : nullptr, arena, context.Lenient() ? feed.Settings.Lines : nullptr};
+        const TFormatRead format{context, extensions ? &*extensions : nullptr, arena, context.Lenient() ? feed.Settings.Lines : nullptr,
+                                 !keepTree};
         read(format, root);
     });
     if (!keepTree) document.Clear();

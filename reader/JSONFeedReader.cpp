@@ -117,12 +117,33 @@ const json* Member(const json& object, std::string_view name)
     return found == object.end() ? nullptr : &*found;
 }
 
+// A JSON string as a text XML can carry: each control character but tab,
+// line feed and carriage return, and U+FFFE and U+FFFF, become U+FFFD.
+std::string XMLText(std::string text)
+{
+    static constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            text.replace(i, 1, Replacement);
+            i += Replacement.size() - 1;
+        } else if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                   (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+            text.replace(i, 3, Replacement);
+            i += Replacement.size() - 1;
+        }
+    }
+    return text;
+}
+
+std::string StringOf(const json& value) { return XMLText(value.get<std::string>()); }
+
 // A member's string; one of another type is a fault, and no value.
 std::optional<std::string> StringMember(const TJSONRead& read, const json& object, std::string_view name)
 {
     const json* value = Member(object, name);
     if (!value || value->is_null()) return std::nullopt;
-    if (value->is_string()) return value->get<std::string>();
+    if (value->is_string()) return StringOf(*value);
     read.Context.Fault<EConvertError>(FindingCode::InvalidJSONType,
                                       Format(ReaderMsg::WrongJSONType, read.Context.PathOf(name), std::string("a string")), name);
     return std::nullopt;
@@ -145,6 +166,18 @@ void Require(const TJSONRead& read, const json& object, std::string_view parent,
     read.Context.Fault<TCorvaneException>(code, message, parent.empty() ? name : std::string_view());
 }
 
+// Whether a member's name can be an element's local name as it is: ASCII
+// letters, digits, '_', '-' and '.', not starting with a digit, '-' or '.'.
+bool IsPlainName(std::string_view name) noexcept
+{
+    if (name.empty()) return false;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    if (!letter(name[0])) return false;
+    for (char c : name)
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+    return true;
+}
+
 // The members not `placed`, kept as elements of our namespace.
 void KeepMembers(const TJSONRead& read, const json& object, const std::vector<std::string_view>& placed, TExtensionElements& into)
 {
@@ -153,7 +186,11 @@ void KeepMembers(const TJSONRead& read, const json& object, const std::vector<st
         const std::string& name = member.key();
         if (std::find(placed.begin(), placed.end(), name) != placed.end()) continue;
         into.ShareArena(read.Arena);
-        into.Add(Namespaces::JSONFeed, name, KeptPrefix).SetText(member.value().dump(-1, ' ', false, json::error_handler_t::replace));
+        const bool plain = IsPlainName(name);
+        TExtensionElement& kept = into.Add(Namespaces::JSONFeed, plain ? std::string_view(name) : Namespaces::JSONFeedMember, KeptPrefix);
+        if (!plain) kept.SetAttribute("name", XMLText(name));
+        // Escaped to ASCII: a string may hold characters that XML cannot carry.
+        kept.SetText(member.value().dump(-1, ' ', true, json::error_handler_t::replace));
     }
 }
 
@@ -172,9 +209,9 @@ bool PlaceAuthors(const TJSONRead& read, const json& object, TExtensionElements&
             continue;
         }
         const json* name = Member(*person, JSONName);
-        if (name && name->is_string()) {
+        if (name && name->is_string() && read.Keep) {
             extensions.ShareArena(read.Arena);
-            AddCreator(extensions, name->get<std::string>());
+            AddCreator(extensions, StringOf(*name));
         }
         more = more || person->size() > (name ? 1u : 0u);
     }
@@ -227,7 +264,7 @@ void ReadItem(const TJSONRead& read, const json& object, TRSSItems& items)
     if (std::optional<std::string> title = StringMember(read, object, JSONTitle)) SetPresentText(item, &TRSSItem::SetTitle, std::move(*title));
     if (std::optional<std::string> url = StringMember(read, object, JSONUrl)) SetPresentText(item, &TRSSItem::SetLink, ResolvedURL(read, *url));
     if (const json* id = Member(object, JSONId)) {
-        if (id->is_string()) SetIdentifierGuid(item, id->get<std::string>(), item.Link());
+        if (id->is_string()) SetIdentifierGuid(item, StringOf(*id), item.Link());
         else if (id->is_number()) SetIdentifierGuid(item, id->dump(), item.Link());
         else read.Context.Fault<EConvertError>(FindingCode::InvalidJSONType,
                                                Format(ReaderMsg::WrongJSONType, read.Context.PathOf(JSONId), std::string("a string")), JSONId);
@@ -241,8 +278,10 @@ void ReadItem(const TJSONRead& read, const json& object, TRSSItems& items)
     std::optional<std::string> summary = StringMember(read, object, JSONSummary);
     bool summaryPlaced = false, textPlaced = true;
     if (html && text) {
-        item.Extensions().ShareArena(read.Arena);
-        SetEncoded(item.Extensions(), *html);
+        if (read.Keep) {
+            item.Extensions().ShareArena(read.Arena);
+            SetEncoded(item.Extensions(), *html);
+        }
         summaryPlaced = summary.has_value();
         textPlaced = !summaryPlaced;
         SetPresentText(item, &TRSSItem::SetDescription, summaryPlaced ? std::move(*summary) : *text);
@@ -252,7 +291,7 @@ void ReadItem(const TJSONRead& read, const json& object, TRSSItems& items)
     if (std::optional<std::string> date = StringMember(read, object, JSONDatePublished)) ReadDate(read, *date, JSONDatePublished, item.PubDate());
     if (const json* tags = Member(object, JSONTags); tags && tags->is_array())
         for (const json& tag : *tags)
-            if (tag.is_string()) item.Categories().Add().SetTitle(tag.get<std::string>());
+            if (tag.is_string()) item.Categories().Add().SetTitle(StringOf(tag));
     bool attachmentsKept = false;
     if (const json* attachments = Member(object, JSONAttachments)) attachmentsKept = PlaceAttachment(read, *attachments, item.Enclosure());
     const bool authorsKept = PlaceAuthors(read, object, item.Extensions());
@@ -332,7 +371,7 @@ TJSONFeedSource::TJSONFeedSource(std::string_view bytes) : Parsed_(std::make_uni
     if (!document.is_object()) return;
     if (const json* version = Member(document, JSONVersion); version && version->is_string()) {
         const std::string text = version->get<std::string>();
-        if (text.starts_with(JSONVersionPrefix)) Version_ = text.substr(JSONVersionPrefix.size());
+        if (text.starts_with(JSONVersionPrefix)) Version_ = XMLText(text.substr(JSONVersionPrefix.size()));
     }
 }
 

@@ -22,6 +22,8 @@
 // | item attachments[0]: url, size_in_bytes, mime_type | enclosure: url, length, type              |
 // | item authors (1.0: author): each name         | dc:creator                                      |
 //
+// dc:creator and content:encoded are extension elements: as an RSS 2.0
+// load keeps them, they are made only with KeepExtensions.
 // URLs are resolved against the document's base URL by RFC 3986. Every
 // other member (feed_url, next_url, hubs, expired, date_modified, image,
 // a summary or a content_text with no place, the authors when they carry

@@ -22,26 +22,42 @@ TNamespacedWalk::TNamespacedWalk(TXMLDocument& document, const IXMLNode& root, s
     : Namespaces_(document.HasNamespaces()), DeepestDeclaration_(document.DeepestDeclaration())
 {
     if (Namespaces_) Scope_.EnterWithAncestors(root);
-    Bases_.push_back(BaseWithin(root, std::string(base)));
+    Depth_ = 1; // a walk begins at the document's root
+    Bases_.push_back({BaseWithin(root, std::string(base))});
 }
 
 void TNamespacedWalk::Enter(const IXMLNode& element)
 {
-    if (Namespaces_) Scope_.Enter(element);
-    Bases_.push_back(BaseWithin(element, Bases_.back()));
+    ++Depth_;
+    // Most elements declare nothing and set no base: told in one look at
+    // the attributes, without a lookup of either.
+    bool declares = false, based = false;
+    for (IXMLNode a = element.FirstAttribute(); a; a = a.NextSibling()) {
+        const std::string_view name = a.RawName();
+        declares = declares || name.starts_with("xmlns");
+        based = based || name == FormatName::XmlBase;
+    }
+    const bool declared = Namespaces_ && declares && Depth_ <= DeepestDeclaration_;
+    if (declared) Scope_.Enter(element);
+    if (based) Bases_.push_back({BaseWithin(element, Bases_.back().Base)});
+    Entered_.push_back({declared, based});
 }
 
 void TNamespacedWalk::Leave()
 {
-    if (Namespaces_) Scope_.Leave();
-    Bases_.pop_back();
+    if (Entered_.empty()) return;
+    const TEntered entered = Entered_.back();
+    Entered_.pop_back();
+    --Depth_;
+    if (entered.Declared) Scope_.Leave();
+    if (entered.Based) Bases_.pop_back();
 }
 
 std::string_view TNamespacedWalk::NamespaceOf(const IXMLNode& child, std::string_view name)
 {
     if (!Namespaces_) return {};
     // No element deeper than the deepest declaration declares anything.
-    if (static_cast<long long>(Scope_.Depth()) < DeepestDeclaration_ && TXMLNamespaceScope::Declares(child)) {
+    if (Depth_ < DeepestDeclaration_ && TXMLNamespaceScope::Declares(child)) {
         Scope_.Enter(child);
         const std::string_view uri = Scope_.ElementNamespace(name);
         Scope_.Leave();
@@ -50,7 +66,7 @@ std::string_view TNamespacedWalk::NamespaceOf(const IXMLNode& child, std::string
     return Scope_.ElementNamespace(name);
 }
 
-std::string TNamespacedWalk::BaseOf(const IXMLNode& element) const { return BaseWithin(element, Bases_.back()); }
+std::string TNamespacedWalk::BaseOf(const IXMLNode& element) const { return BaseWithin(element, Bases_.back().Base); }
 
 std::string TNamespacedWalk::Resolve(const IXMLNode& element, std::string_view reference) const
 {

@@ -15,7 +15,7 @@ namespace corvane::reader {
 
 class TNamespacedWalk {
 public:
-    // Starts at `root` with its declarations and those of its ancestors;
+    // Starts at the document's root with its declarations;
     // `base` is the URL the document was fetched from, or empty.
     TNamespacedWalk(TXMLDocument& document, const IXMLNode& root, std::string_view base);
 
@@ -37,17 +37,28 @@ public:
 
     // The base URL in scope at the element entered last, and at its child
     // `element`, which may carry an xml:base of its own; empty for none.
-    const std::string& Base() const noexcept { return Bases_.back(); }
+    const std::string& Base() const noexcept { return Bases_.back().Base; }
     std::string BaseOf(const IXMLNode& element) const;
     // `reference` made absolute against the base at `element`; as it is
     // when there is no base or it does not resolve.
     std::string Resolve(const IXMLNode& element, std::string_view reference) const;
 
 private:
+    // What an element entered brought: declarations taken into the scope,
+    // a base of its own (the bases stack only grows with xml:base).
+    struct TEntered {
+        bool Declared;
+        bool Based;
+    };
+    struct TBase {
+        std::string Base;
+    };
     TXMLNamespaceScope Scope_;
     bool Namespaces_;
     long long DeepestDeclaration_;
-    std::vector<std::string> Bases_;
+    long long Depth_ = 0; // of the element entered last, 1: the root
+    std::vector<TEntered> Entered_;
+    std::vector<TBase> Bases_;
 };
 
 } // namespace corvane::reader

@@ -28,6 +28,7 @@ struct TRDFRead {
     TExtensionReader* Extensions; // null unless extensions are kept
     TExtensionArena Arena;
     TSourceLines* Lines;          // null unless lenient
+    bool ReleaseItems;            // an item's nodes are freed once it is read
 };
 
 std::string PartText(const TRDFRead& read, const TRDFChildren& children, TRDFPart part, std::string_view relative)
@@ -38,24 +39,12 @@ std::string PartText(const TRDFRead& read, const TRDFChildren& children, TRDFPar
 
 void PlaceCreators(const TRDFRead& read, const TRDFChildren& children, TExtensionElements& extensions)
 {
+    if (!read.Extensions) return;
     for (std::size_t index : children.Creators) {
         const std::string name = ChildText(read.Context, children.Node(index), "dc:creator");
         extensions.ShareArena(read.Arena);
         AddCreator(extensions, name);
     }
-}
-
-void KeepUnplaced(const TRDFRead& read, const IXMLNode& element, std::string_view name, const TRDFChildren& children,
-                  TExtensionElements& into)
-{
-    if (!read.Extensions) return;
-    std::vector<TExtensionReader::TChild> kept;
-    for (const TRDFChildren::TChild& child : children.All)
-        if (!child.Placed) kept.push_back(child.Node);
-    if (kept.empty()) return;
-    read.Extensions->Enter(element, name);
-    read.Extensions->Keep(kept, into);
-    read.Extensions->Leave();
 }
 
 void ReadChannel(const TRDFRead& read, const IXMLNode& node, std::string_view name, TRSSChannel& channel, TRDFChildren& children)
@@ -88,7 +77,7 @@ void ReadChannel(const TRDFRead& read, const IXMLNode& node, std::string_view na
             if (const IXMLNode found = children.PartNode(part))
                 read.Lines->ChannelChildren.emplace_back(std::string(found.NodeName()), read.Context.LineOf(found));
     }
-    KeepUnplaced(read, node, name, children, channel.Extensions());
+    KeepUnplacedChildren(read.Extensions, node, name, children, channel.Extensions(), true, false);
 }
 
 void ReadImage(const TRDFRead& read, const IXMLNode& node, TRSSImage& image, TRDFChildren& children)
@@ -132,40 +121,53 @@ void ReadItem(const TRDFRead& read, const IXMLNode& node, std::string_view name,
             break;
         }
     for (TRDFPart part : {rpUrl, rpName, rpLanguage, rpRights}) children.DeclinePart(part);
-    KeepUnplaced(read, node, name, children, item.Extensions());
+    KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
 }
 
 void ReadDocument(const TRDFRead& read, const IXMLNode& root, TRSSChannel& channel, TRSSItems& items)
 {
     TRDFChildren children;
     bool channelRead = false, imageRead = false, inputRead = false;
-    int position = 0;
+    // Gathered first: an item's nodes may be freed as soon as it is read.
+    struct TTop {
+        IXMLNode Node;
+        TRDFElement Kind;
+        std::string_view Name;
+    };
+    std::vector<TTop> tops;
     read.Walk.ForEachTopElement(root, [&](const IXMLNode& node, TRDFElement kind, std::string_view name) {
-        switch (kind) {
+        if (kind != TRDFElement::Other) tops.push_back({node, kind, name});
+    });
+    IXMLNodeList rootChildren = root.ChildNodes();
+    int position = 0;
+    for (const TTop& top : tops) {
+        const IXMLNode& node = top.Node;
+        switch (top.Kind) {
         case TRDFElement::Channel:
-            if (channelRead) return;
+            if (channelRead) break;
             channelRead = true;
-            Within(node, [&] { ReadChannel(read, node, name, channel, children); });
-            return;
+            Within(node, [&] { ReadChannel(read, node, top.Name, channel, children); });
+            break;
         case TRDFElement::Image:
-            if (imageRead) return;
+            if (imageRead) break;
             imageRead = true;
             Within(node, [&] { ReadImage(read, node, channel.Optional().Image(), children); });
-            return;
+            break;
         case TRDFElement::TextInput:
-            if (inputRead) return;
+            if (inputRead) break;
             inputRead = true;
             Within(node, [&] { ReadTextInput(read, node, channel.Optional().TextInput(), children); });
-            return;
+            break;
         case TRDFElement::Item:
             if (read.Lines) read.Lines->Items.push_back(read.Context.LineOf(node));
             read.Context.EnterItem(++position);
-            Within(node, [&] { ReadItem(read, node, name, items, children); }, position);
+            Within(node, [&] { ReadItem(read, node, top.Name, items, children); }, position);
             read.Context.LeaveItem();
-            return;
-        case TRDFElement::Other: return;
+            if (read.ReleaseItems && position > ItemsLeftInTree) rootChildren.Remove(node);
+            break;
+        case TRDFElement::Other: break;
         }
-    });
+    }
     if (!channelRead) {
         std::string message(Const::MsgRequiredField);
         message += Const::ElChannel;
@@ -182,7 +184,8 @@ void ImportRDF(TXMLDocument& document, const TFeedParts& feed, std::string_view 
     const std::string rootName(document.DocumentElement().NodeName());
     ImportFormat(document, feed, rootName + "/channel", rootName + "/item", [&](const TFormatRead& format, const IXMLNode& root) {
         TRDFWalk walk(document, root, version == "0.90" ? Namespaces::RSS090 : Namespaces::RSS10);
-        ReadDocument({format.Context, walk, format.Extensions, format.Arena, format.Lines}, root, feed.Channel, feed.Items);
+        ReadDocument({format.Context, walk, format.Extensions, format.Arena, format.Lines, format.ReleaseItems}, root, feed.Channel,
+                     feed.Items);
     });
 }
 

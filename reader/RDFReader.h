@@ -15,6 +15,8 @@
 // | item/dc:date                                  | pubDate                                    |
 // | item/@rdf:about                               | guid, not a permanent link                 |
 //
+// dc:creator and content:encoded are extension elements: as an RSS 2.0
+// load keeps them, they are made only with KeepExtensions.
 // Dates are W3C-DTF (RFC 3339), read with their zone. Everything else of
 // the channel and of each item (the channel's items list and its image and
 // textinput references, elements of other namespaces) is kept, with

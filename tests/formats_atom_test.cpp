@@ -93,7 +93,7 @@ TEST(FormatDetection, TheDefaultNamesAnotherFormatAndHowToAcceptIt)
 
 TEST(AtomReader, EveryLineOfTheMappingPlacesItsValue)
 {
-    TAllFormats all;
+    TAllFormats all(true);
     all.Feed.LoadFromString(FormatFixture("atom10-blog.xml"));
     const TRSSChannel& channel = all.Feed.Channel();
     EXPECT_EQ(all.Feed.Version(), "2.0");
@@ -255,6 +255,30 @@ TEST(AtomReader, RelativeURLsResolveAgainstTheBaseURLOfTheFetch)
     all.Feed.LoadFromString(atom);
     EXPECT_EQ(all.Feed.Channel().Required().Link(), "https://host.example/feeds/home");
     EXPECT_EQ(all.Feed.Items().Items(0).Link(), "https://host.example/feeds/main/posts/one?a=b#c");
+}
+
+} // namespace
+} // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(AtomReader, ValidationSpeaksOfTheAtomElementsAndTheirLines)
+{
+    const std::string atom = "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n<id>i</id><title>t</title>\n"
+                             "<updated>2026-01-01T00:00:00Z</updated><link href=\"http://x.example/\"/>\n"
+                             "<entry><id>e</id><title>e</title><updated>2026-01-01T00:00:00Z</updated>\n"
+                             "<link href=\"no-base\"/></entry>\n</feed>";
+    test::TAllFormats all(false, rmLenient);
+    all.Feed.LoadFromString(atom);
+    bool found = false;
+    for (const TFinding& f : all.Feed.Validate())
+        if (f.Code == "InvalidLink" && f.Path.starts_with("feed/entry[1]")) {
+            found = true;
+            EXPECT_EQ(f.Path, "feed/entry[1]/link");
+            EXPECT_EQ(f.Line, 4);
+        }
+    EXPECT_TRUE(found);
 }
 
 } // namespace

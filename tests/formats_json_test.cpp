@@ -20,7 +20,7 @@ std::string Kept(const TExtensionElements& list, std::string_view name)
 
 TEST(JSONFeedReader, Version11WithAttachmentsAndAuthorsMapsFieldByField)
 {
-    TAllFormats all;
+    TAllFormats all(true);
     all.Feed.SetBaseURL("https://radio.example.com/feed.json");
     all.Feed.LoadFromString(FormatFixture("jsonfeed11-podcast.json"));
     EXPECT_EQ(all.Feed.SourceFormat(), ffJSONFeed);
@@ -34,7 +34,6 @@ TEST(JSONFeedReader, Version11WithAttachmentsAndAuthorsMapsFieldByField)
     EXPECT_EQ(channel.Optional().Image().Required().Link(), "https://radio.example.com/");
     ASSERT_NE(channel.Extensions().Find(Namespaces::DublinCore, "creator"), nullptr);
     EXPECT_EQ(channel.Extensions().Find(Namespaces::DublinCore, "creator")->Text(), "Mia Stove");
-    EXPECT_EQ(Kept(channel.Extensions(), "feed_url"), "(none)"); // kept only with KeepExtensions
 
     ASSERT_EQ(all.Feed.Items().Count(), 2);
     const TRSSItem& bread = all.Feed.Items().Items(0);
@@ -94,7 +93,7 @@ TEST(JSONFeedReader, Version10AuthorAndAMissingItemId)
         EXPECT_EQ(e.Message(), "Required Field Missing. Field: item -> id");
         EXPECT_EQ(e.Path(), "items[2]");
     }
-    TAllFormats lenient(false, rmLenient);
+    TAllFormats lenient(true, rmLenient);
     lenient.Feed.LoadFromString(FormatFixture("jsonfeed10-blog.json"));
     EXPECT_EQ(lenient.Feed.SourceVersion(), "1");
     EXPECT_EQ(lenient.Feed.Channel().Extensions().Find(Namespaces::DublinCore, "creator")->Text(), "Ola");

@@ -13,7 +13,7 @@ using test::TAllFormats;
 
 TEST(RDFReader, TheChannelImageTextInputAndItemsBesideItAreRead)
 {
-    TAllFormats all;
+    TAllFormats all(true);
     TCorvane& feed = all.Feed;
     feed.LoadFromString(FormatFixture("rss10-news.xml"));
     EXPECT_EQ(feed.SourceFormat(), ffRDF);
@@ -47,7 +47,12 @@ TEST(RDFReader, TheChannelImageTextInputAndItemsBesideItAreRead)
     EXPECT_EQ(one.GUID().GUID(), "http://news.example.net/one");
     EXPECT_FALSE(one.GUID().IsPermaLink());
     ASSERT_NE(one.Extensions().Find(Namespaces::DublinCore, "creator"), nullptr);
-    EXPECT_EQ(one.Extensions().Find(Namespaces::Content, "encoded"), nullptr); // an extension: kept only when asked
+
+    // Without KeepExtensions the Dublin Core creator is no more kept than in RSS 2.0.
+    TAllFormats core;
+    core.Feed.LoadFromString(FormatFixture("rss10-news.xml"));
+    EXPECT_EQ(core.Feed.Items().Items(1).Extensions().Count(), 0);
+    EXPECT_EQ(core.Feed.Items().Items(1).Title(), "One");
 }
 
 TEST(RDFReader, WhatHasNoPlaceIsKeptWithExtensions)

@@ -92,6 +92,8 @@ void AddFetchFlags(CLI::App& subcommand, TFetchFlags& flags)
 
 bool LoadInput(TCorvane& feed, const std::string& input, const TFetchFlags& flags)
 {
+    // Atom, RSS 1.0 and JSON Feed become the same model; RSS reads as it always did.
+    feed.SetAcceptedFormats(afAll);
     if (IsURL(input)) return LoadURL(feed, input, flags);
     if (input == StandardStream) feed.LoadFromStream(std::cin);
     else feed.LoadFromFile(input);

@@ -28,7 +28,7 @@ void AddFetchFlags(CLI::App& subcommand, TFetchFlags& flags);
 // True for an http:// or https:// INPUT, in any letter case.
 bool IsURL(const std::string& input);
 
-// False when INPUT is a URL whose server answered "not modified": the feed
+// Reads every feed format. False when INPUT is a URL whose server answered "not modified": the feed
 // was not touched.
 bool LoadInput(TCorvane& feed, const std::string& input, const TFetchFlags& flags);
 // A file is replaced only once it is written whole; standard output is
