@@ -389,7 +389,7 @@ private:
         Active_.pop_back();
     }
 
-    [[noreturn]] void Fail(const std::string& reason) const { ThrowParseError(reason, LineAt(Doc_, RefAt_), LineExcerpt(Doc_, RefAt_)); }
+    [[noreturn]] void Fail(const std::string& reason) const { ThrowParseError(reason, LineAt(Doc_, RefAt_), LineExcerpt(Doc_, RefAt_), ColumnAt(Doc_, RefAt_)); }
 
     // The DOCTYPE, copied as it is, with the general entities it declares
     // noted; its extent is found as the source check finds it.
