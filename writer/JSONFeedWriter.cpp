@@ -33,7 +33,7 @@ void WriteAuthors(TJSONText& out, const TPerson& person)
     out.EndArray();
 }
 
-void WriteItem(TJSONText& out, const TRSSItem& item, const std::string& id)
+void WriteItem(TJSONText& out, const TRSSItem& item, std::string_view id, TJSONExtensionMembers& members, Keys& taken)
 {
     Elements consumed;
     out.BeginObject();
@@ -77,8 +77,8 @@ void WriteItem(TJSONText& out, const TRSSItem& item, const std::string& id)
         out.EndArray();
     }
     if (item.Extensions().Count() > 0) {
-        Keys taken = ItemKeys;
-        WriteExtensionMembers(out, item.Extensions(), consumed, taken);
+        taken.assign(ItemKeys.begin(), ItemKeys.end());
+        members.Write(out, item.Extensions(), consumed, taken);
     }
     out.EndObject();
 }
@@ -87,7 +87,7 @@ void WriteItem(TJSONText& out, const TRSSItem& item, const std::string& id)
 
 std::string WriteJSONFeed(const TFeedView& feed, bool indent)
 {
-    const TFeedDerivations derived(feed, false);
+    TFeedDerivations derived(feed, false);
     const TRSSChannel& channel = feed.Channel;
     const TRSSChannelReq& req = channel.Required();
     const TRSSChannelOpt& opt = channel.Optional();
@@ -105,13 +105,14 @@ std::string WriteJSONFeed(const TFeedView& feed, bool indent)
     Keys taken = FeedKeys;
     Elements consumed;
     if (derived.FeedAuthorElement()) consumed.push_back(derived.FeedAuthorElement());
-    WriteExtensionMembers(out, channel.Extensions(), consumed, taken);
+    TJSONExtensionMembers members;
+    members.Write(out, channel.Extensions(), consumed, taken);
 
     out.Key("items");
     out.BeginArray();
     const TRSSItems& items = feed.Items;
     for (int i = 0; i < items.Count(); ++i)
-        if (const TRSSItem& item = items.Items(i); IsWritten(item)) WriteItem(out, item, derived.EntryId(i));
+        if (const TRSSItem& item = items.Items(i); IsWritten(item)) WriteItem(out, item, derived.EntryId(i, item), members, taken);
     out.EndArray();
     out.EndObject();
     return text;
