@@ -87,7 +87,8 @@ enum TPollOutcome {
 /// One feed's result, handed to the callback of RunDue. Everything it points
 /// to lives until the callback returns.
 struct CORVANE_FETCH_EXPORT TPollResult {
-    TPollOutcome Outcome = poFailed; ///< what the poll came to
+    /// What came of the poll.
+    TPollOutcome Outcome = poFailed;
     /// The feed's state after this poll, as it is stored once the callback
     /// returns.
     const TFeedState* State = nullptr;
