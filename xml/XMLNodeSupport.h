@@ -2,7 +2,6 @@
 // parts, the checks of what is written, and freeing deep subtrees.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
