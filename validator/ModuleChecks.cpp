@@ -204,8 +204,12 @@ void TChecker::Add(TFindingSeverity severity, const char* code, std::string mess
     {
         const auto [at, added] = Told_.emplace(path + '\n' + code, Findings_.size());
         if (!added) {
+            // The stricter source's words go with its severity.
             TFinding& told = Findings_[at->second];
-            if (severity < told.Severity) told.Severity = severity;
+            if (severity < told.Severity) {
+                told.Severity = severity;
+                told.Message = std::move(message);
+            }
             return;
         }
     }
