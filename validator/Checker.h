@@ -56,7 +56,7 @@ private:
     TValidationProfile Profile_;
     TFindings& Findings_;
     std::set<std::string, std::less<>> Variants_;
-    std::unordered_map<std::string, std::size_t> Told_; // path and code -> the finding
+    std::unordered_map<std::string, std::size_t> Told_; // path and code -> the finding, under the podcast profiles
     std::unordered_map<std::string, std::string> Values_; // kind and value -> the path that gave it first
 };
 
