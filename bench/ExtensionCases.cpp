@@ -43,15 +43,6 @@ double SavedShare(const std::string& bytes)
     return all > 0 ? 1 - core / all : 0;
 }
 
-bool Measured(const TCaseResult& c) { return c.Ran && c.Error.empty() && c.Timing.MedianSeconds > 0; }
-
-void Verdict(const std::string& what, double value, double ceiling, int& misses)
-{
-    const bool pass = value <= ceiling;
-    std::printf("  %-70s %6.2fx <= %.2fx  %s\n", what.c_str(), value, ceiling, pass ? "PASS" : "MISS");
-    if (!pass) ++misses;
-}
-
 } // namespace
 
 TExtensionResult MeasureExtensionLoads(std::size_t n, const std::string& path, int reps)
@@ -81,12 +72,12 @@ void PrintExtensionTable(const TExtensionResult& r)
     std::printf("  %-34s %11s %9s %9s\n", "case", "us", "vs off", "ns/item");
     for (const auto& [name, c] : {std::pair<const char*, const TCaseResult*>{"LoadFromString, extensions skipped", &r.Off},
                                   {"LoadFromString, KeepExtensions", &r.On}}) {
-        if (!Measured(*c)) {
+        if (!IsMeasured(*c)) {
             std::printf("  %-34s %s\n", name, c->Error.empty() ? "not measured" : c->Error.c_str());
             continue;
         }
         std::printf("  %-34s %11.1f %8.2fx %9.1f\n", name, c->Timing.MedianSeconds * 1e6,
-                    Measured(r.Off) ? c->Timing.MedianSeconds / r.Off.Timing.MedianSeconds : 0.0,
+                    IsMeasured(r.Off) ? c->Timing.MedianSeconds / r.Off.Timing.MedianSeconds : 0.0,
                     c->Timing.MedianSeconds * 1e9 / static_cast<double>(r.N));
     }
 }
@@ -98,17 +89,17 @@ int PrintExtensionTargets(const std::vector<TExtensionResult>& results)
     const TExtensionResult* largest = nullptr;
     for (const TExtensionResult& r : results) {
         const std::string what = "LoadFromString KeepExtensions / extensions skipped, N = " + std::to_string(r.N);
-        if (Measured(r.On) && Measured(r.Off)) Verdict(what, r.On.Timing.MedianSeconds / r.Off.Timing.MedianSeconds, KeepExtensionsRatioTarget, misses);
+        if (IsMeasured(r.On) && IsMeasured(r.Off)) PrintVerdict(what, r.On.Timing.MedianSeconds / r.Off.Timing.MedianSeconds, KeepExtensionsRatioTarget, misses);
         else {
             std::printf("  %-70s %17s  MISS\n", what.c_str(), "not measured");
             ++misses;
         }
-        if (r.N < LinearityFromItems || !Measured(r.On)) continue;
+        if (r.N < LinearityFromItems || !IsMeasured(r.On)) continue;
         if (!smallest || r.N < smallest->N) smallest = &r;
         if (!largest || r.N > largest->N) largest = &r;
     }
     if (smallest && largest && smallest != largest)
-        Verdict("KeepExtensions load ns/item, N = " + std::to_string(largest->N) + " / N = " + std::to_string(smallest->N),
+        PrintVerdict("KeepExtensions load ns/item, N = " + std::to_string(largest->N) + " / N = " + std::to_string(smallest->N),
                 (largest->On.Timing.MedianSeconds / largest->N) / (smallest->On.Timing.MedianSeconds / smallest->N),
                 LinearityTarget, misses);
     return misses;

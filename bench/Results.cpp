@@ -179,4 +179,11 @@ int PrintTargets(const std::vector<TFeedResult>& feeds, const std::vector<TThrea
     return v.Misses();
 }
 
+void PrintVerdict(const std::string& what, double value, double ceiling, int& misses)
+{
+    const bool pass = value <= ceiling;
+    std::printf("  %-70s %6.2fx <= %.2fx  %s\n", what.c_str(), value, ceiling, pass ? "PASS" : "MISS");
+    if (!pass) ++misses;
+}
+
 } // namespace corvane::bench

@@ -70,4 +70,9 @@ void PrintThreadTable(const std::vector<TThreadResult>& threads, std::size_t ite
 // PASS/MISS per target; returns the number of misses.
 int PrintTargets(const std::vector<TFeedResult>& feeds, const std::vector<TThreadResult>& threads);
 
+// A case that ran and has a time.
+inline bool IsMeasured(const TCaseResult& c) { return c.Ran && c.Error.empty() && c.Timing.MedianSeconds > 0; }
+// One target's line, "PASS" or "MISS"; a miss counts in `misses`.
+void PrintVerdict(const std::string& what, double value, double ceiling, int& misses);
+
 } // namespace corvane::bench

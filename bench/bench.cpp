@@ -3,11 +3,14 @@
 // source check's share of a load; and the peak memory of loads and converts.
 //
 //   corvane_bench [--reps R] [--out DIR] [--threads N] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]
+//                 [formats:N=FEED ...]
 //       times every case on each feed and prints the tables with PASS/MISS
 //       per target; exits 1 when a target is missed, 2 on bad arguments.
 //       small: marks a feed of the other shape (gen_feed.py --small); ext: a
 //       feed that is half extensions (gen_feed.py --extensions), whose loads
-//       are timed with KeepExtensions on and off, and nothing else. The
+//       are timed with KeepExtensions on and off, and nothing else;
+//       formats: a feed whose saves as RSS 2.0, Atom and JSON Feed are
+//       timed against each other, and nothing else. The
 //       throughput rows load the feed of --threads N items (default: 100).
 //   corvane_bench --peak CASE FEED [OUT]
 //       one load (or convert to OUT) in this fresh process, then its peak
@@ -29,6 +32,7 @@
 
 #include "CorvaneCases.h"
 #include "ExtensionCases.h"
+#include "FormatSaveCases.h"
 #include "PeakMemory.h"
 #include "PugiFloor.h"
 #include "Rotation.h"
@@ -49,6 +53,7 @@ constexpr const char* PeakConvertFloor = "convert-floor";
 constexpr const char* PeakConvertCorvane = "convert-corvane";
 constexpr const char* SmallPrefix = "small:";
 constexpr const char* ExtensionsPrefix = "ext:";
+constexpr const char* FormatsPrefix = "formats:";
 // Items per timed run of the batched loads, and of the batched saves and
 // converts (which take longer per item and sync): one feed at least.
 constexpr std::size_t BatchedItems = 20000;
@@ -66,6 +71,7 @@ struct TOptions {
     std::size_t ThreadFeedItems = DefaultThreadFeedItems;
     std::vector<TFeedArg> Feeds;
     std::vector<TFeedArg> ExtensionFeeds;
+    std::vector<TFeedArg> FormatFeeds;
 };
 
 int Usage()
@@ -313,6 +319,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options)
             TFeedArg feed;
             const bool extensions = arg.rfind(ExtensionsPrefix, 0) == 0;
             if (extensions) arg.erase(0, std::string(ExtensionsPrefix).size());
+            const bool formats = arg.rfind(FormatsPrefix, 0) == 0;
+            if (formats) arg.erase(0, std::string(FormatsPrefix).size());
             if (arg.rfind(SmallPrefix, 0) == 0) {
                 feed.Small = true;
                 arg.erase(0, std::string(SmallPrefix).size());
@@ -322,10 +330,10 @@ bool ParseOptions(int argc, char** argv, TOptions& options)
             feed.N = std::strtoull(arg.substr(0, eq).c_str(), nullptr, 10);
             if (feed.N == 0) return false;
             feed.Path = arg.substr(eq + 1);
-            (extensions ? options.ExtensionFeeds : options.Feeds).push_back(feed);
+            (formats ? options.FormatFeeds : extensions ? options.ExtensionFeeds : options.Feeds).push_back(feed);
         }
     }
-    return !options.Feeds.empty() || !options.ExtensionFeeds.empty();
+    return !options.Feeds.empty() || !options.ExtensionFeeds.empty() || !options.FormatFeeds.empty();
 }
 
 } // namespace
@@ -368,8 +376,14 @@ int Main(int argc, char** argv)
         PrintExtensionTable(extensions.back());
         std::fflush(stdout);
     }
+    std::vector<TFormatSaveResult> formats;
+    for (const TFeedArg& f : options.FormatFeeds) {
+        formats.push_back(MeasureFormatSaves(f.N, f.Path, options.Repetitions));
+        PrintFormatSaveTable(formats.back());
+        std::fflush(stdout);
+    }
     std::printf("\nMachine: %ld cores online\n", sysconf(_SC_NPROCESSORS_ONLN));
-    const int misses = PrintTargets(feeds, threads) + PrintExtensionTargets(extensions);
+    const int misses = PrintTargets(feeds, threads) + PrintExtensionTargets(extensions) + PrintFormatSaveTargets(formats);
     std::printf("%s\n", misses ? "Some targets were missed." : "All targets met.");
     return misses ? 1 : 0;
 }

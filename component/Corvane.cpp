@@ -49,7 +49,7 @@ TPublishedProperty SetProperty(std::string_view name, std::span<const std::strin
 TFinding NotWellFormedFinding(const EDOMParseError& e)
 {
     const std::string& message = e.Message();
-    return {TFindingSeverity::Error, FindingCode::NotWellFormed, message.substr(0, message.find('\r')), {}, e.Line()};
+    return {TFindingSeverity::Error, FindingCode::NotWellFormed, message.substr(0, message.find('\r')), {}, e.Line(), e.Column()};
 }
 
 // Runs a step of a load with the standard library's failures of memory and

@@ -13,10 +13,8 @@ int main(int argc, char** argv)
         corvane::TCorvane feed;
         feed.LoadFromFile(argv[1]);
         std::printf("%s\n", feed.Channel().Required().Title().c_str());
-        for (int i = 0; i < feed.Items().Count(); ++i) {
-            const corvane::TRSSItem& item = feed.Items().Items(i);
+        for (const corvane::TRSSItem& item : feed.Items())
             std::printf("- %s <%s>\n", item.Title().c_str(), item.Link().c_str());
-        }
     } catch (const corvane::Exception& e) {
         std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.what());
         return 1;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include <corvane/model/Category.h>
@@ -240,6 +241,15 @@ public:
     TExtensionElements& Extensions() noexcept { return Extensions_; }
     const TExtensionElements& Extensions() const noexcept { return Extensions_; }
     ///@}
+    ///@{
+    /// The data of the document's `<?xml-stylesheet ...?>` instructions
+    /// (`type="text/xsl" href="/feed.xsl"`), in order, written after the XML
+    /// declaration; a load fills it only when it keeps extensions. A text
+    /// holding "?>" or a character XML 1.0 cannot carry fails the save with
+    /// EXMLDocError.
+    std::vector<std::string>& StyleSheets() noexcept { return StyleSheets_; }
+    const std::vector<std::string>& StyleSheets() const noexcept { return StyleSheets_; }
+    ///@}
 
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
@@ -247,6 +257,7 @@ private:
     TRSSChannelOpt Optional_;
     TRSSChannelReq Required_;
     TExtensionElements Extensions_;
+    std::vector<std::string> StyleSheets_;
 };
 
 } // namespace corvane

@@ -37,6 +37,9 @@ struct TFinding {
     /// The line of the element in the document read; 0 when unknown (a model
     /// built in code, a document that could not be read).
     int Line = 0;
+    /// The 1-based column on that line, in characters, where the reader knows
+    /// it (the place a document stops being well-formed); 0 otherwise.
+    int Column = 0;
 
     /// Every member equal.
     bool operator==(const TFinding&) const = default;

@@ -35,11 +35,18 @@ public:
     void SetPath(std::string path) { Path_ = std::move(path); }
     void SetLine(int line) noexcept { Line_ = line; }
     ///@}
+    ///@{
+    /// The 1-based column on that line, in characters, where the parser
+    /// stopped (a document that is not well-formed); 0 when unknown.
+    int Column() const noexcept { return Column_; }
+    void SetColumn(int column) noexcept { Column_ = column; }
+    ///@}
 
 private:
     std::string Message_;
     std::string Path_;
     int Line_ = 0;
+    int Column_ = 0;
 };
 
 // Declares an exception class that takes its base's constructors and reports

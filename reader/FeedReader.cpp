@@ -290,6 +290,21 @@ void ReadVersion(const TReadContext& context, const IXMLNode& root, std::string&
     version.clear();
 }
 
+
+
+// The `<?xml-stylesheet?>` instructions before the root element, which a
+// load that keeps what the feed holds keeps too.
+void ReadStyleSheets(TXMLDocument& doc, std::vector<std::string>& styleSheets)
+{
+    const IXMLNodeList nodes = doc.ChildNodes();
+    for (int i = 0; i < nodes.Count(); ++i) {
+        const IXMLNode node = nodes.Nodes(i);
+        if (node.NodeType() == ntElement) return;
+        if (node.NodeType() == ntProcessingInstr && node.NodeName() == Const::StyleSheetTarget)
+            styleSheets.push_back(std::string(node.Text()));
+    }
+}
+
 } // namespace
 
 void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
@@ -299,6 +314,7 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
     TReadContext context(doc, feed.Settings.Mode, feed.Settings.Findings);
     if (context.Lenient()) ReportSourceRepairs(context, doc);
 
+    if (feed.Settings.KeepExtensions) ReadStyleSheets(doc, channel.StyleSheets());
     IXMLNode root = doc.DocumentElement();
     // Nothing reads the loaded tree after the import, but for the write-back
     // of a changed document under doAutoSave.

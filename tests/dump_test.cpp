@@ -73,7 +73,7 @@ TEST(Dump, EveryFieldOfFixturesOfEveryShape)
         // are empty, never "Title Required"; absent
         // optional values are null.
         {"blank.xml",
-         {{"/encoding", "UTF-8"}, {"/channel/title", ""}, {"/channel/link", ""}, {"/channel/description", ""},
+         {{"/styleSheets", json::array()}, {"/encoding", "UTF-8"}, {"/channel/title", ""}, {"/channel/link", ""}, {"/channel/description", ""},
           {"/channel/image/url", ""}, {"/channel/image/title", ""}, {"/channel/image/width", nullptr},
           {"/channel/language", nullptr}, {"/channel/docs", nullptr}, {"/channel/copyright", nullptr},
           {"/channel/pubDate", nullptr}, {"/channel/cloud", nullptr}, {"/channel/ttl", nullptr},
@@ -88,7 +88,8 @@ TEST(Dump, EveryFieldOfFixturesOfEveryShape)
           {"/findings/2/path", "rss/channel/item[1]/pubDate"}}},
         // Extensions with their namespaces, attributes, CDATA and children.
         {"podcast.xml",
-         {{"/namespaces/0", {{"uri", "http://www.w3.org/2005/Atom"}, {"prefix", "atom"}}},
+         {{"/styleSheets", {"type=\"text/xsl\" href=\"/feed.xsl\""}},
+          {"/namespaces/0", {{"uri", "http://www.w3.org/2005/Atom"}, {"prefix", "atom"}}},
           {"/namespaces/1", {{"uri", Namespaces::ITunes}, {"prefix", "itunes"}}},
           {"/channel/pubDate/utc", "2026-12-18T11:00:00Z"}, {"/channel/extensions/0/name", "link"},
           {"/channel/extensions/0/line", 13}, {"/channel/extensions/0/attributes/1", {{"namespace", ""}, {"prefix", ""}, {"name", "rel"}, {"value", "self"}}},

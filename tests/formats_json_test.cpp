@@ -130,7 +130,7 @@ TEST(JSONFeedReader, JSONThatIsNoFeedOrNotJSONFailsInEveryMode)
                 all.Feed.LoadFromString(c.Document);
                 ADD_FAILURE() << "loaded";
             } catch (const Exception& e) {
-                EXPECT_EQ(std::string(e.ClassName()), c.Class);
+                EXPECT_EQ(std::string_view(e.ClassName()), c.Class);
                 EXPECT_EQ(e.Message().rfind(c.Start, 0), 0u) << e.Message();
             }
         }

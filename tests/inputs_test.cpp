@@ -71,6 +71,8 @@ TEST(Inputs, ConvertWritesWhatTheInputHeldEndingInALineFeed)
     EXPECT_EQ(toStdout.out.back(), '\n');
     EXPECT_EQ(toStdout.out.find("<language>"), std::string::npos) << toStdout.out;
     EXPECT_EQ(toStdout.out.find("<docs>"), std::string::npos) << toStdout.out;
+    EXPECT_EQ(toStdout.out.find("<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"/rss.xsl\"?><rss "), 0u)
+        << toStdout.out;
     ASSERT_EQ(RunTool("convert " + in + " " + out).code, 0);
     EXPECT_EQ(ReadFile(out), toStdout.out);
     EXPECT_TRUE(RunTool("convert --indent " + in).out.ends_with(">\n"));
@@ -88,6 +90,7 @@ TEST(Inputs, ConvertWritesWhatTheInputHeldEndingInALineFeed)
     EXPECT_NE(core.find("<language>en</language>"), std::string::npos) << core;
     EXPECT_NE(core.find("<docs>https://www.rssboard.org/rss-specification</docs>"), std::string::npos) << core;
     EXPECT_EQ(core.back(), '\n');
+    EXPECT_EQ(core.find("xml-stylesheet"), std::string::npos) << core;
 }
 
 TEST(Inputs, ShortVersionFlag)

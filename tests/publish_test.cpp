@@ -494,6 +494,16 @@ TEST(Publish, RSSSavedAsAtomReadsBack)
               ExtensionsOf(original));
 }
 
+TEST(Publish, JSONFeedReadAndSavedAsJSONFeedIsTheSameDocument)
+{
+    const std::string source = ReadFile(Fixture("formats/jsonfeed-roundtrip.json"));
+    TCorvane feed;
+    LoadEveryFormat(feed, source);
+    const json saved = json::parse(SaveAs(feed, ffJSONFeed));
+    EXPECT_EQ(Joined(JSONFeedSchema().Faults(saved)), "");
+    EXPECT_EQ(saved, json::parse(source)) << saved.dump(2);
+}
+
 TEST(Publish, ConvertTo)
 {
     TempDir dir;

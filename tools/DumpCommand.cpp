@@ -77,6 +77,7 @@ int Dump(const TDumpOptions& options)
 {
     TCorvane feed;
     feed.SetKeepExtensions(true);
+    feed.SetAcceptedFormats(afAll);
     if (options.Lenient) feed.SetReadMode(rmLenient);
     TDumpSource source{InputName(options.Input), {}};
     // Files and standard input are read here, to tell their encoding; the

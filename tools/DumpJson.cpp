@@ -167,6 +167,18 @@ Json ItemJson(const TRSSItem& item)
     };
 }
 
+// The names `convert --to` gives the formats.
+const char* FormatName(TFeedFormat format) noexcept
+{
+    switch (format) {
+    case ffRDF: return "rdf";
+    case ffAtom: return "atom";
+    case ffJSONFeed: return "json";
+    case ffRSS: break;
+    }
+    return "rss";
+}
+
 } // namespace
 
 std::string RFC3339UTC(std::chrono::sys_time<std::chrono::milliseconds> instant)
@@ -195,10 +207,11 @@ nlohmann::ordered_json DumpJson(const TCorvane& feed, const TDumpSource& source)
     for (const TRSSItem& item : feed.Items()) items.push_back(ItemJson(item));
     return {
         {"input", source.Input},
-        {"format", "rss"},
-        {"version", feed.Version()},
+        {"format", FormatName(feed.SourceFormat())},
+        {"version", feed.SourceVersion()},
         {"encoding", source.Encoding.empty() ? Json() : Json(source.Encoding)},
         {"namespaces", std::move(namespaces)},
+        {"styleSheets", feed.Channel().StyleSheets()},
         {"channel", ChannelJson(feed.Channel())},
         {"itemCount", feed.Items().Count()},
         {"items", std::move(items)},

@@ -13,6 +13,7 @@ std::string FindingLine(const std::string& file, const TFinding& finding, const 
 {
     std::string line = Escaped(file);
     if (finding.Line > 0) line += ":" + std::to_string(finding.Line);
+    if (finding.Line > 0 && finding.Column > 0) line += ":" + std::to_string(finding.Column);
     line += ": ";
     line += severity ? std::string(severity) : std::string(SeverityName(finding.Severity));
     line += ": " + Escaped(finding.Message) + " [" + finding.Code + "]";
@@ -30,6 +31,7 @@ nlohmann::ordered_json FindingsJson(const std::string& file, const TFindings& fi
     for (const TFinding& f : findings) {
         list.push_back({{"file", file},
                         {"line", f.Line > 0 ? nlohmann::ordered_json(f.Line) : nlohmann::ordered_json()},
+                        {"column", f.Column > 0 ? nlohmann::ordered_json(f.Column) : nlohmann::ordered_json()},
                         {"severity", std::string(SeverityName(f.Severity))},
                         {"code", f.Code},
                         {"message", f.Message},

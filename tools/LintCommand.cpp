@@ -91,6 +91,11 @@ int LintOne(const TLintOptions& options, const std::string& input)
     } else if (!options.Quiet) {
         for (const TFinding& finding : findings) std::printf("%s\n", FindingLine(file, finding).c_str());
     }
+    // Silence on standard output means nothing was found, and the verdict
+    // says so where a person reads it.
+    if (findings.empty() && !options.Quiet)
+        std::fprintf(stderr, "%s: valid RSS 2.0 (profile %s)\n", Escaped(file).c_str(),
+                     std::string(ValidationProfileNames[options.Profile]).c_str());
     const bool failed = std::any_of(findings.begin(), findings.end(), [](const TFinding& f) { return f.Severity == TFindingSeverity::Error; });
     return failed ? ExitFeedFailed : ExitSuccess;
 }
@@ -116,10 +121,13 @@ void AddLintCommand(CLI::App& app, TRun& run)
                 const auto at = std::find(ValidationProfileNames.begin(), ValidationProfileNames.end(), name);
                 options->Profile = static_cast<TValidationProfile>(at - ValidationProfileNames.begin());
             },
-            "What to hold the feed to: rss (RSS 2.0, the default), best-practice (the RSS Advisory Board's) or podcast")
+            "What to hold the feed to: rss (RSS 2.0 and its modules, the default), best-practice (the RSS Advisory Board's), "
+            "apple (Apple Podcasts' requirements), psp1 (the Podcast Standards Project's PSP-1), podcasting2 (the "
+            "Podcasting 2.0 namespace's rules) or podcast (the last three)")
         ->check(CLI::IsMember(names));
     lint->add_flag("--json", options->Json, "Print the findings of each input as one JSON array on a line of its own");
-    lint->add_flag("-q,--quiet", options->Quiet, "Print nothing; only the exit status tells whether a feed has errors");
+    lint->add_flag("-q,--quiet", options->Quiet,
+                   "Print nothing, not even the verdict on a feed without findings; only the exit status tells whether a feed has errors");
     AddFetchFlags(*lint, options->Fetch);
     lint->callback([&run, options] { run = [options] { return Lint(*options); }; });
 }

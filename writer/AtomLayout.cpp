@@ -1,5 +1,6 @@
 #include <corvane/writer/AtomLayout.h>
 
+#include <array>
 #include <charconv>
 #include <vector>
 
@@ -55,6 +56,30 @@ bool HasAtom(const TExtensionElements& extensions, const char* local)
 {
     return extensions.Find(Namespaces::Atom, local) != nullptr;
 }
+
+// The Atom elements among kept extensions that stand for one the layout
+// would write, found in one pass over the list.
+class TKeptAtom {
+public:
+    explicit TKeptAtom(const TExtensionElements& extensions)
+    {
+        for (const TExtensionElement& e : extensions) {
+            if (e.NamespaceURI() != Namespaces::Atom) continue;
+            for (std::size_t i = 0; i < Names.size(); ++i)
+                if (e.LocalName() == Names[i]) Found_ |= 1u << i;
+        }
+    }
+    bool Has(const char* local) const noexcept
+    {
+        for (std::size_t i = 0; i < Names.size(); ++i)
+            if (std::string_view(local) == Names[i]) return (Found_ >> i) & 1u;
+        return false;
+    }
+
+private:
+    static constexpr std::array<std::string_view, 6> Names = {"id", "updated", "published", "author", "content", "link"};
+    unsigned Found_ = 0;
+};
 
 template <FeedEmitter Emitter> void Link(Emitter& out, const char* rel, std::string_view href)
 {
@@ -115,14 +140,15 @@ void WriteFeedElements(Emitter& out, const TRSSChannel& channel, const TFeedDeri
 }
 
 template <FeedEmitter Emitter>
-void WriteEntry(Emitter& out, const TRSSItem& item, const std::string& id, const TFeedDerivations& derived,
+void WriteEntry(Emitter& out, const TRSSItem& item, std::string_view id, const TFeedDerivations& derived,
                 TExtensionLayout<Emitter>& extensions)
 {
     const TExtensionElements& ext = item.Extensions();
+    const TKeptAtom kept(ext);
     Elements consumed;
     out.Open(El::Entry);
     out.Content(TElementContent::Elements);
-    if (!HasAtom(ext, El::Id)) out.Element(El::Id, id);
+    if (!kept.Has(El::Id)) out.Element(El::Id, id);
     out.Element(El::Title, item.TitleChanged() ? std::string_view(item.Title()) : std::string_view());
     const bool hasLink = item.LinkChanged() && !IsBlankText(item.Link());
     if (hasLink) Link(out, RelAlternate, item.Link());
@@ -140,13 +166,13 @@ void WriteEntry(Emitter& out, const TRSSItem& item, const std::string& id, const
     // read with both) it is its published.
     const bool dated = item.PubDate().Modified();
     const std::string date = dated ? RFC3339Text(item.PubDate()) : std::string();
-    if (HasAtom(ext, El::Updated)) {
-        if (dated && !HasAtom(ext, El::Published)) out.Element(El::Published, date);
+    if (kept.Has(El::Updated)) {
+        if (dated && !kept.Has(El::Published)) out.Element(El::Published, date);
     } else {
         out.Element(El::Updated, dated ? std::string_view(date) : std::string_view(derived.Updated()));
     }
     const TFeedDerivations::TItemAuthor author = TFeedDerivations::ItemAuthor(item);
-    if (author.Person && !HasAtom(ext, El::Author)) {
+    if (author.Person && !kept.Has(El::Author)) {
         Person(out, *author.Person);
         if (author.Element) consumed.push_back(author.Element);
     }
@@ -160,7 +186,7 @@ void WriteEntry(Emitter& out, const TRSSItem& item, const std::string& id, const
         Html(out, El::Content, encoded->Text());
     }
     // An entry without content must have an alternate link.
-    if (!hasLink && !encoded && !item.DescriptionChanged() && !HasAtom(ext, El::Content) && !HasAtom(ext, El::Link))
+    if (!hasLink && !encoded && !item.DescriptionChanged() && !kept.Has(El::Content) && !kept.Has(El::Link))
         out.Element(El::Content, {});
     if (const TRSSItemSource& source = item.Source(); source.Include()) {
         out.Open(El::Source);
@@ -175,7 +201,7 @@ void WriteEntry(Emitter& out, const TRSSItem& item, const std::string& id, const
 
 template <FeedEmitter Emitter> void WriteAtom(Emitter& out, const TFeedView& feed)
 {
-    const TFeedDerivations derived(feed, true);
+    TFeedDerivations derived(feed, true);
     const TExtensionPrefixes prefixes(feed);
     out.Declaration();
     out.Open(El::Feed);
@@ -184,10 +210,12 @@ template <FeedEmitter Emitter> void WriteAtom(Emitter& out, const TFeedView& fee
     out.Content(TElementContent::Elements);
     // A feed without entries gets its author all the same.
     bool everyEntryHasAuthor = false;
-    for (const TRSSItem& item : feed.Items) {
-        if (!IsWritten(item)) continue;
-        everyEntryHasAuthor = HasAuthor(item);
-        if (!everyEntryHasAuthor) break;
+    if (!derived.FeedAuthorGiven()) {
+        for (const TRSSItem& item : feed.Items) {
+            if (!IsWritten(item)) continue;
+            everyEntryHasAuthor = HasAuthor(item);
+            if (!everyEntryHasAuthor) break;
+        }
     }
     WriteFeedElements(out, feed.Channel, derived, everyEntryHasAuthor);
     TExtensionLayout<Emitter> extensions(out, prefixes, {.UndeclareDefault = true});
@@ -197,7 +225,7 @@ template <FeedEmitter Emitter> void WriteAtom(Emitter& out, const TFeedView& fee
 
     const TRSSItems& items = feed.Items;
     for (int i = 0; i < items.Count(); ++i)
-        if (const TRSSItem& item = items.Items(i); IsWritten(item)) WriteEntry(out, item, derived.EntryId(i), derived, extensions);
+        if (const TRSSItem& item = items.Items(i); IsWritten(item)) WriteEntry(out, item, derived.EntryId(i, item), derived, extensions);
     out.Close(El::Feed);
 }
 

@@ -28,6 +28,12 @@ void TDocumentEmitter::Text(std::string_view, std::string_view text) { Open_.bac
 
 void TDocumentEmitter::CData(std::string_view, std::string_view text) { Open_.back().AppendText(text, true); }
 
+void TDocumentEmitter::Instruction(std::string_view target, std::string_view data)
+{
+    xml::TMarkupWriter::CheckInstruction(target, data);
+    Doc_.ChildNodes().Add(Doc_.CreateNode(target, ntProcessingInstr, data));
+}
+
 void TDocumentEmitter::Comment(std::string_view text) { Open_.back().ChildNodes().Add(Doc_.CreateNode(text, ntComment)); }
 
 void TDocumentEmitter::Close(std::string_view)

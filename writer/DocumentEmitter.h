@@ -31,6 +31,7 @@ public:
     void Text(std::string_view text) { Open_.back().AppendText(text); }
     void CData(std::string_view owner, std::string_view text);
     void Comment(std::string_view text);
+    void Instruction(std::string_view target, std::string_view data);
     void Close(std::string_view name);
     void Element(std::string_view name, std::string_view text);
 

@@ -1,7 +1,7 @@
 #include <corvane/writer/FeedDerivations.h>
 
 #include <cstdint>
-#include <unordered_set>
+#include <functional>
 
 #include <corvane/writer/RFC3339Date.h>
 #include <corvane/model/CorvaneConst.h>
@@ -86,8 +86,13 @@ bool IsAbsoluteIRI(std::string_view text) noexcept
     if (!alpha(text[0])) return false;
     for (char c : text.substr(1, colon - 1))
         if (!alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
-    for (unsigned char c : text.substr(colon + 1))
-        if (c <= ' ' || c == 0x7F || std::string_view("<>\"{}|\\^`").find(static_cast<char>(c)) != std::string_view::npos) return false;
+    for (unsigned char c : text.substr(colon + 1)) {
+        switch (c) {
+        case '<': case '>': case '"': case '{': case '}': case '|': case '\\': case '^': case '`': case 0x7F: return false;
+        default:
+            if (c <= ' ') return false;
+        }
+    }
     return true;
 }
 
@@ -135,7 +140,7 @@ TFeedDerivations::TItemAuthor TFeedDerivations::ItemAuthor(const TRSSItem& item)
     return {};
 }
 
-TFeedDerivations::TFeedDerivations(const TFeedView& feed, bool iriIds)
+TFeedDerivations::TFeedDerivations(const TFeedView& feed, bool iriIds) : IriIds_(iriIds)
 {
     const auto usable = [iriIds](std::string_view id) { return iriIds ? IsAbsoluteIRI(id) : !Trimmed(id).empty(); };
     const TRSSChannel& channel = feed.Channel;
@@ -174,20 +179,45 @@ TFeedDerivations::TFeedDerivations(const TFeedView& feed, bool iriIds)
         FeedAuthor_ = {channel.Required().Title(), {}};
     }
 
-    const std::string tagStart = "tag:" + HostOf(hasLink ? link : std::string()) + std::string(TagDate) + "item-";
-    EntryIds_.resize(static_cast<std::size_t>(feed.Items.Count()));
-    std::unordered_set<std::string_view> taken;
-    taken.reserve(EntryIds_.size());
-    for (int i = 0; i < feed.Items.Count(); ++i) {
-        const TRSSItem& item = feed.Items.Items(i);
-        if (!IsWritten(item)) continue;
-        std::string& id = EntryIds_[static_cast<std::size_t>(i)];
-        const TRSSItemGUID& guid = item.GUID();
-        if (guid.Include() && usable(guid.GUID()) && !taken.count(guid.GUID())) id = guid.GUID();
-        else if (item.LinkChanged() && usable(item.Link()) && !taken.count(item.Link())) id = item.Link();
-        else id = tagStart + std::to_string(i + 1) + "-" + Hex(Fnv1a(item.Title()));
-        taken.insert(id);
+    TagStart_ = "tag:" + HostOf(hasLink ? link : std::string()) + std::string(TagDate) + "item-";
+    Taken_.Reserve(static_cast<std::size_t>(feed.Items.Count()));
+}
+
+void TFeedDerivations::TTaken::Reserve(std::size_t count)
+{
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (size <= Slots_.size()) return;
+    std::vector<std::string_view> old(size);
+    old.swap(Slots_);
+    Used_ = 0;
+    for (std::string_view id : old)
+        if (id.data()) Insert(id);
+}
+
+bool TFeedDerivations::TTaken::Insert(std::string_view id)
+{
+    if (2 * (Used_ + 1) > Slots_.size()) Reserve(Used_ + 1);
+    const std::size_t mask = Slots_.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>()(id) & mask;; at = (at + 1) & mask) {
+        if (!Slots_[at].data()) {
+            Slots_[at] = id;
+            ++Used_;
+            return true;
+        }
+        if (Slots_[at] == id) return false;
     }
+}
+
+std::string_view TFeedDerivations::EntryId(int itemIndex, const TRSSItem& item)
+{
+    const auto usable = [this](std::string_view id) { return IriIds_ ? IsAbsoluteIRI(id) : !Trimmed(id).empty(); };
+    const TRSSItemGUID& guid = item.GUID();
+    if (guid.Include() && usable(guid.GUID()) && Taken_.Insert(guid.GUID())) return guid.GUID();
+    if (item.LinkChanged() && usable(item.Link()) && Taken_.Insert(item.Link())) return item.Link();
+    Made_.push_back(TagStart_ + std::to_string(itemIndex + 1) + "-" + Hex(Fnv1a(item.Title())));
+    Taken_.Insert(Made_.back());
+    return Made_.back();
 }
 
 } // namespace corvane

@@ -12,6 +12,7 @@
 //     channel title; entry author: the item's author, else its dc:creator.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +38,10 @@ public:
     const std::string& FeedId() const noexcept { return FeedId_; }
     // RFC 3339.
     const std::string& Updated() const noexcept { return Updated_; }
-    // The item's id: every item written gets one, unique in the feed.
-    const std::string& EntryId(int itemIndex) const { return EntryIds_[static_cast<std::size_t>(itemIndex)]; }
+    // The id of the item at that index: called for each item written, in
+    // order (an id is unique among those handed out before it). The view
+    // lives as long as the item and this object.
+    std::string_view EntryId(int itemIndex, const TRSSItem& item);
     const TPerson& FeedAuthor() const noexcept { return FeedAuthor_; }
     // Where the author comes from: managingEditor, or dc:creator (whose
     // element a format that writes the author no longer needs), or neither.
@@ -61,7 +64,20 @@ public:
 private:
     std::string FeedId_;
     std::string Updated_;
-    std::vector<std::string> EntryIds_;
+    bool IriIds_;
+    std::string TagStart_;
+    // The ids handed out: an open-addressing set of views, which a save of
+    // many items fills without a node for each.
+    class TTaken {
+    public:
+        void Reserve(std::size_t count);
+        bool Insert(std::string_view id); // false when it is there already
+    private:
+        std::vector<std::string_view> Slots_; // a null data() is a free slot
+        std::size_t Used_ = 0;
+    };
+    TTaken Taken_;
+    std::deque<std::string> Made_; // the tag: URIs, which stay where they are
     TPerson FeedAuthor_;
     const TExtensionElement* FeedAuthorElement_ = nullptr;
     bool FeedAuthorGiven_ = false;

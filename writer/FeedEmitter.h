@@ -32,6 +32,8 @@
 //                               has checked already (CheckText);
 //   CData(owner, text)          the same as CDATA sections;
 //   Comment(text)               a fixed, known good comment;
+//   Instruction(target, data)   a processing instruction before the root
+//                               element, its data checked;
 //   Close(name)                 the end tag of the element opened last;
 //   Element(name, text)         Open, Content(Text), Text and Close.
 // A fault raises EXMLDocError with the message the document's setters give.
@@ -60,6 +62,7 @@ concept FeedEmitter = requires(E& out, std::string_view s, TElementContent conte
     out.Text(s);
     out.CData(s, s);
     out.Comment(s);
+    out.Instruction(s, s);
     out.Close(s);
     out.Element(s, s);
 };

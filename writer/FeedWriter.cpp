@@ -179,6 +179,7 @@ template <FeedEmitter Emitter> void WriteItem(Emitter& out, const TRSSItem& item
 template <FeedEmitter Emitter> void WriteRSS(Emitter& out, const TFeedView& feed, bool autoCreate)
 {
     out.Declaration();
+    for (const std::string& data : feed.Channel.StyleSheets()) out.Instruction(Const::StyleSheetTarget, data);
     out.Open(Const::ElRss);
     out.Attribute(Const::AtVersion, feed.Version);
     const TExtensionPrefixes prefixes(feed);

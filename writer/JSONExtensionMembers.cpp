@@ -34,11 +34,11 @@ bool Contains(const std::vector<std::string_view>& keys, std::string_view key)
 bool FitsModule(const TExtensionElement& element, std::string_view uri, int depth)
 {
     if (depth > MostModuleDepth || element.NamespaceURI() != uri) return false;
-    std::vector<std::string_view> names;
     for (int i = 0; i < element.AttributeCount(); ++i) {
         const TExtensionAttribute a = element.Attributes(i);
-        if (!a.NamespaceURI.empty() || Contains(names, a.LocalName)) return false;
-        names.push_back(a.LocalName);
+        if (!a.NamespaceURI.empty()) return false;
+        for (int j = 0; j < i; ++j)
+            if (element.Attributes(j).LocalName == a.LocalName) return false;
     }
     const TExtensionElements& children = element.Children();
     if (children.Count() == 0) return true;
@@ -52,12 +52,21 @@ bool FitsModule(const TExtensionElement& element, std::string_view uri, int dept
 // The elements grouped by local name, in the order each name first comes.
 std::vector<Elements> ByLocalName(const Elements& elements)
 {
+    // A few names are found by looking; many (a hostile element of a
+    // million children) by a map.
+    constexpr std::size_t LookedThrough = 16;
     std::vector<Elements> groups;
     std::unordered_map<std::string_view, std::size_t> index;
     for (const TExtensionElement* e : elements) {
-        const auto [at, added] = index.emplace(e->LocalName(), groups.size());
-        if (added) groups.emplace_back();
-        groups[at->second].push_back(e);
+        std::size_t at = groups.size();
+        if (elements.size() <= LookedThrough) {
+            for (std::size_t g = 0; g < groups.size(); ++g)
+                if (groups[g].front()->LocalName() == e->LocalName()) at = g;
+        } else {
+            at = index.emplace(e->LocalName(), groups.size()).first->second;
+        }
+        if (at == groups.size()) groups.emplace_back();
+        groups[at].push_back(e);
     }
     return groups;
 }
@@ -106,36 +115,35 @@ void WriteModuleValue(TJSONText& out, const TExtensionElement& element)
     out.EndObject();
 }
 
-class TStringSink final : public xml::TByteSink {
-public:
-    explicit TStringSink(std::string& out) : Out_(out) {}
-    void Write(const char* data, std::size_t size) override { Out_.append(data, size); }
+} // namespace
 
-private:
-    std::string& Out_;
-};
+TJSONExtensionMembers::TJSONExtensionMembers() : Sink_(Xml_), XmlOut_(Sink_, false) {}
 
-std::string XmlTextOf(const Elements& elements)
+TJSONExtensionMembers::~TJSONExtensionMembers() = default;
+
+std::string_view TJSONExtensionMembers::XmlTextOf(const Elements& elements)
 {
-    std::string text;
-    TStringSink sink(text);
-    xml::TMarkupWriter out(sink, false);
+    Xml_.clear();
     for (const TExtensionElement* e : elements) {
         // Each element stands alone: it declares the namespaces it uses.
         const TExtensionPrefixes prefixes(std::span(&e, 1));
-        TExtensionLayout<xml::TMarkupWriter>(out, prefixes, {.DeclareOnTop = true}).WriteTree(*e);
+        TExtensionLayout<xml::TMarkupWriter>(XmlOut_, prefixes, {.DeclareOnTop = true}).WriteTree(*e);
     }
-    out.Flush();
-    return text;
+    XmlOut_.Flush();
+    return Xml_;
 }
 
-} // namespace
-
-void WriteExtensionMembers(TJSONText& out, const TExtensionElements& extensions, const Elements& skip,
-                           std::vector<std::string_view>& taken)
+void TJSONExtensionMembers::Write(TJSONText& out, const TExtensionElements& extensions, const Elements& skip,
+                                  std::vector<std::string_view>& taken)
 {
-    Elements itunes, podcast, members;
-    std::vector<bool> asXml(static_cast<std::size_t>(extensions.Count()));
+    Elements& itunes = ITunes_;
+    Elements& podcast = Podcast_;
+    Elements& members = Members_;
+    itunes.clear();
+    podcast.clear();
+    members.clear();
+    std::vector<bool>& asXml = AsXml_;
+    asXml.assign(static_cast<std::size_t>(extensions.Count()), false);
     for (int i = 0; i < extensions.Count(); ++i) {
         const TExtensionElement& e = extensions.Items(i);
         if (std::find(skip.begin(), skip.end(), &e) != skip.end()) continue;
@@ -175,7 +183,8 @@ void WriteExtensionMembers(TJSONText& out, const TExtensionElements& extensions,
         WriteModuleMembers(out, podcast);
         out.EndObject();
     }
-    Elements xml;
+    Elements& xml = XmlElements_;
+    xml.clear();
     for (int i = 0; i < extensions.Count(); ++i)
         if (asXml[static_cast<std::size_t>(i)]) xml.push_back(&extensions.Items(i));
     if (!xml.empty()) {

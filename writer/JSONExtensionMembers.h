@@ -16,9 +16,11 @@
 //     namespaces it uses.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include <corvane/xml/XMLMarkupWriter.h>
 #include <corvane/writer/JSONText.h>
 #include <corvane/model/Extension.h>
 
@@ -34,10 +36,37 @@ inline constexpr std::string_view AttributePrefix = "@";
 inline constexpr std::string_view Text = "#text";
 } // namespace JSONFeedKeys
 
-// Writes the members into the open object of `out`, leaving out the
-// elements in `skip` (those the object's own members carry already) and
-// never a key in `taken` (the members written already), which it extends.
-void WriteExtensionMembers(TJSONText& out, const TExtensionElements& extensions,
-                           const std::vector<const TExtensionElement*>& skip, std::vector<std::string_view>& taken);
+// One for a save: what it keeps (the writer of the XML texts and its room)
+// serves every object of the feed.
+class TJSONExtensionMembers {
+public:
+    TJSONExtensionMembers();
+    ~TJSONExtensionMembers();
+
+    // Writes the members into the open object of `out`, leaving out the
+    // elements in `skip` (those the object's own members carry already) and
+    // never a key in `taken` (the members written already), which it extends.
+    void Write(TJSONText& out, const TExtensionElements& extensions, const std::vector<const TExtensionElement*>& skip,
+               std::vector<std::string_view>& taken);
+
+private:
+    using Elements = std::vector<const TExtensionElement*>;
+    class TStringSink final : public xml::TByteSink {
+    public:
+        explicit TStringSink(std::string& out) : Out_(out) {}
+        void Write(const char* data, std::size_t size) override { Out_.append(data, size); }
+
+    private:
+        std::string& Out_;
+    };
+
+    std::string_view XmlTextOf(const Elements& elements);
+
+    std::string Xml_;
+    TStringSink Sink_;
+    xml::TMarkupWriter XmlOut_;
+    Elements ITunes_, Podcast_, Members_, XmlElements_;
+    std::vector<bool> AsXml_;
+};
 
 } // namespace corvane

@@ -7,6 +7,7 @@
 #include <corvane/writer/JSONText.h>
 #include <corvane/writer/RFC3339Date.h>
 #include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/model/FeedFormat.h>
 
 namespace corvane {
 
@@ -21,10 +22,28 @@ const Keys ItemKeys = {"id",           "url",           "external_url", "title",
                        "date_published", "authors", "tags",         "attachments"};
 
 constexpr std::string_view MailTo = "mailto:";
+constexpr std::string_view AuthorsKey = "authors";
+constexpr std::string_view AttachmentsKey = "attachments";
+
+// A member that a JSON Feed was read with and that the model holds only part
+// of (authors with a url or an avatar, several attachments) is kept whole:
+// it is written back in place of the one the model would give.
+bool KeptMember(const TExtensionElements& extensions, std::string_view key)
+{
+    return extensions.Count() > 0 && extensions.Find(Namespaces::JSONFeed, key) != nullptr;
+}
+
+// The keys of ours, but those that a kept member takes.
+void TakeKeys(Keys& taken, const Keys& ours, bool keptAuthors, bool keptAttachments)
+{
+    taken.clear();
+    for (std::string_view key : ours)
+        if (!(keptAuthors && key == AuthorsKey) && !(keptAttachments && key == AttachmentsKey)) taken.push_back(key);
+}
 
 void WriteAuthors(TJSONText& out, const TPerson& person)
 {
-    out.Key("authors");
+    out.Key(AuthorsKey);
     out.BeginArray();
     out.BeginObject();
     out.Member("name", person.Name);
@@ -33,7 +52,7 @@ void WriteAuthors(TJSONText& out, const TPerson& person)
     out.EndArray();
 }
 
-void WriteItem(TJSONText& out, const TRSSItem& item, const std::string& id)
+void WriteItem(TJSONText& out, const TRSSItem& item, std::string_view id, TJSONExtensionMembers& members, Keys& taken)
 {
     Elements consumed;
     out.BeginObject();
@@ -55,8 +74,12 @@ void WriteItem(TJSONText& out, const TRSSItem& item, const std::string& id)
     }
     if (item.PubDate().Modified()) out.Member("date_published", RFC3339Text(item.PubDate()));
 
+    const TExtensionElements& ext = item.Extensions();
+    const bool keptAuthors = KeptMember(ext, AuthorsKey);
+    const bool keptAttachments = KeptMember(ext, AttachmentsKey);
+    // The dc:creator that stands for the authors goes with them either way.
     const TFeedDerivations::TItemAuthor author = TFeedDerivations::ItemAuthor(item);
-    if (author.Person) WriteAuthors(out, *author.Person);
+    if (author.Person && !keptAuthors) WriteAuthors(out, *author.Person);
     if (author.Element) consumed.push_back(author.Element);
 
     if (const TRSSItemCategories& categories = item.Categories(); categories.Count() > 0) {
@@ -65,8 +88,8 @@ void WriteItem(TJSONText& out, const TRSSItem& item, const std::string& id)
         for (const TRSSItemCategory& category : categories) out.String("tags", category.Title());
         out.EndArray();
     }
-    if (const TRSSItemEnclosure& enclosure = item.Enclosure(); enclosure.Include()) {
-        out.Key("attachments");
+    if (const TRSSItemEnclosure& enclosure = item.Enclosure(); enclosure.Include() && !keptAttachments) {
+        out.Key(AttachmentsKey);
         out.BeginArray();
         out.BeginObject();
         out.Member("url", enclosure.URL());
@@ -76,9 +99,9 @@ void WriteItem(TJSONText& out, const TRSSItem& item, const std::string& id)
         out.EndObject();
         out.EndArray();
     }
-    if (item.Extensions().Count() > 0) {
-        Keys taken = ItemKeys;
-        WriteExtensionMembers(out, item.Extensions(), consumed, taken);
+    if (ext.Count() > 0) {
+        TakeKeys(taken, ItemKeys, keptAuthors, keptAttachments);
+        members.Write(out, ext, consumed, taken);
     }
     out.EndObject();
 }
@@ -87,7 +110,7 @@ void WriteItem(TJSONText& out, const TRSSItem& item, const std::string& id)
 
 std::string WriteJSONFeed(const TFeedView& feed, bool indent)
 {
-    const TFeedDerivations derived(feed, false);
+    TFeedDerivations derived(feed, false);
     const TRSSChannel& channel = feed.Channel;
     const TRSSChannelReq& req = channel.Required();
     const TRSSChannelOpt& opt = channel.Optional();
@@ -101,17 +124,20 @@ std::string WriteJSONFeed(const TFeedView& feed, bool indent)
     if (!req.IsDescBlank()) out.Member("description", req.RawDesc());
     if (opt.Image().Include() && !opt.Image().Required().IsURLBlank()) out.Member("icon", opt.Image().Required().RawURL());
     out.Member("language", LanguageToCode(opt.Language(), opt.XLang()));
-    if (derived.FeedAuthorGiven()) WriteAuthors(out, derived.FeedAuthor());
-    Keys taken = FeedKeys;
+    const bool keptAuthors = KeptMember(channel.Extensions(), AuthorsKey);
+    if (derived.FeedAuthorGiven() && !keptAuthors) WriteAuthors(out, derived.FeedAuthor());
+    Keys taken;
+    TakeKeys(taken, FeedKeys, keptAuthors, false);
     Elements consumed;
     if (derived.FeedAuthorElement()) consumed.push_back(derived.FeedAuthorElement());
-    WriteExtensionMembers(out, channel.Extensions(), consumed, taken);
+    TJSONExtensionMembers members;
+    members.Write(out, channel.Extensions(), consumed, taken);
 
     out.Key("items");
     out.BeginArray();
     const TRSSItems& items = feed.Items;
     for (int i = 0; i < items.Count(); ++i)
-        if (const TRSSItem& item = items.Items(i); IsWritten(item)) WriteItem(out, item, derived.EntryId(i));
+        if (const TRSSItem& item = items.Items(i); IsWritten(item)) WriteItem(out, item, derived.EntryId(i, item), members, taken);
     out.EndArray();
     out.EndObject();
     return text;

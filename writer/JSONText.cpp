@@ -2,6 +2,11 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <corvane/xml/XMLMarkupWriter.h>
 
@@ -19,6 +24,18 @@ constexpr std::array<bool, 256> MakeEscaped()
 }
 constexpr std::array<bool, 256> Escaped = MakeEscaped();
 
+// Whether any of the eight bytes of `word` is one that must be escaped
+// (below 0x20, '"' or '\\'): most of a text is none, and goes eight bytes
+// at a time.
+inline bool AnyEscaped(std::uint64_t word) noexcept
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    const auto zeroByte = [](std::uint64_t w) { return (w - Ones) & ~w & Highs; };
+    const std::uint64_t below20 = (word - Ones * 0x20) & ~word & Highs;
+    return (below20 | zeroByte(word ^ (Ones * '"')) | zeroByte(word ^ (Ones * '\\'))) != 0;
+}
+
 } // namespace
 
 void TJSONText::NewLine()
@@ -35,8 +52,9 @@ void TJSONText::BeforeValue()
         return;
     }
     if (First_.empty()) return;
-    if (!First_.back()) Out_ += ',';
-    First_.back() = false;
+    char& first = First_.back();
+    if (!first) Out_ += ',';
+    first = false;
     NewLine();
 }
 
@@ -60,7 +78,7 @@ void TJSONText::Key(std::string_view key)
 {
     BeforeValue();
     Out_ += '"';
-    PutEscaped(key);
+    Out_ += key;
     Out_ += Indent_ ? "\": " : "\":";
     AfterKey_ = true;
 }
@@ -92,6 +110,29 @@ void TJSONText::PutEscaped(std::string_view text)
     static constexpr char Hex[] = "0123456789abcdef";
     std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+#if defined(__SSE2__)
+        while (i + 16 <= text.size()) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            // Below 0x20, as signed bytes: 0x00 .. 0x1F lie below 0x20 and
+            // 0x80 .. 0xFF (UTF-8) below zero, which the second test leaves out.
+            const __m128i control = _mm_andnot_si128(_mm_cmplt_epi8(bytes, _mm_setzero_si128()),
+                                                     _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+            const int hits = _mm_movemask_epi8(_mm_or_si128(control, special));
+            if (hits) {
+                i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+                break;
+            }
+            i += 16;
+        }
+#endif
+        while (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (AnyEscaped(word)) break;
+            i += 8;
+        }
+        if (i >= text.size()) break;
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (!Escaped[c]) continue;
         Out_.append(text.data() + from, i - from);

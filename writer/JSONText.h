@@ -21,7 +21,9 @@ public:
     void EndObject() { End('}'); }
     void BeginArray() { Begin('['); }
     void EndArray() { End(']'); }
-    // The key of the next member of the open object.
+    // The key of the next member of the open object: one of the format's own,
+    // or an XML name (of an extension element or attribute), which holds
+    // nothing that JSON would escape.
     void Key(std::string_view key);
     // A string, checked; a fault raises EXMLDocError naming `owner`.
     void String(std::string_view owner, std::string_view text);
@@ -46,7 +48,7 @@ private:
     std::string& Out_;
     bool Indent_;
     bool AfterKey_ = false;
-    std::vector<bool> First_; // per open object or array: nothing in it yet
+    std::vector<char> First_; // per open object or array: nothing in it yet
 };
 
 } // namespace corvane

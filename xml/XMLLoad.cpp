@@ -85,7 +85,7 @@ private:
 {
     tree.reset();
     if (window && window->Holds(fault.Offset))
-        ThrowParseError(fault.Reason, window->LineOf(fault.Offset), window->ExcerptOf(fault.Offset));
+        ThrowParseError(fault.Reason, window->LineOf(fault.Offset), window->ExcerptOf(fault.Offset), window->ColumnOf(fault.Offset));
     const int roughLine = LineAt(parsed.View(), fault.Offset);
     const std::string roughExcerpt = LineExcerpt(parsed.View(), fault.Offset);
     parsed = TTextBuffer();

@@ -6,6 +6,9 @@
 #include <emmintrin.h>
 #endif
 
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLNodeSupport.h>
 
 namespace corvane::xml {
@@ -204,6 +207,27 @@ void TMarkupWriter::CData(std::string_view owner, std::string_view text)
         if (end == std::string_view::npos) break;
         text.remove_prefix(cut);
     }
+}
+
+void TMarkupWriter::CheckInstruction(std::string_view target, std::string_view data)
+{
+    CheckText(target, data);
+    if (const std::size_t end = data.find("?>"); end != std::string_view::npos)
+        throw EXMLDocError(Format(XmlMsg::MsgInvalidXmlText, std::string(target), std::string(XmlMsg::EndInProcessingInstr),
+                                  static_cast<int>(end)));
+}
+
+void TMarkupWriter::Instruction(std::string_view target, std::string_view data)
+{
+    CheckInstruction(target, data);
+    Out_.Put("<?");
+    Out_.Put(target);
+    if (!data.empty()) {
+        Out_.Put(" ");
+        Out_.Put(data);
+    }
+    Out_.Put("?>");
+    if (Indent_) Out_.Put("\n");
 }
 
 void TMarkupWriter::LineFeed() { Out_.Put("\n"); }

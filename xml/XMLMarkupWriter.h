@@ -91,6 +91,8 @@ public:
     void CData(std::string_view owner, std::string_view text);
     // Written as given: the caller's comments are fixed, known good texts.
     void Comment(std::string_view text);
+    // <?target data?> before the root element, after CheckInstruction.
+    void Instruction(std::string_view target, std::string_view data);
     void Close(std::string_view name);
     // Open, Content(Text), Text and Close: an element holding one text.
     void Element(std::string_view name, std::string_view text);
@@ -102,6 +104,8 @@ public:
     // The checks alone, for a producer that must fail before it writes.
     static void CheckText(std::string_view owner, std::string_view text);
     static void CheckName(std::string_view name);
+    // EXMLDocError for data that holds "?>" or a character XML 1.0 cannot carry.
+    static void CheckInstruction(std::string_view target, std::string_view data);
 
 private:
     bool Flat() const noexcept { return !Indent_ || (InlineAt_ >= 0 && Depth_ > InlineAt_); }

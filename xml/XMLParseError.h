@@ -18,6 +18,9 @@ struct TSourceFault {
 // and "\n" each end a line, as XML 1.0 reads them.
 int LineAt(std::string_view text, std::size_t offset);
 
+// The 1-based column of the byte at `offset` on its line, in characters.
+int ColumnAt(std::string_view text, std::size_t offset);
+
 // The first 40 characters of the line holding the byte at `offset`; bytes
 // that are no XML character (the likely cause of the failure) show as U+FFFD
 // so that the message itself stays valid text.
@@ -32,17 +35,19 @@ public:
     bool Holds(std::size_t offset) const noexcept { return offset >= At_ && offset - At_ <= After_.size(); }
     // Only for an offset that Holds.
     int LineOf(std::size_t offset) const;
+    int ColumnOf(std::size_t offset) const;
     std::string ExcerptOf(std::size_t offset) const;
 
 private:
     static constexpr std::size_t Reach = 64 * 1024;
     std::size_t At_;
     int Line_;            // of the byte at At_
+    int Column_;          // of the byte at At_
     std::string Excerpt_; // of that line
     std::string After_;   // the bytes from At_ on
 };
 
-[[noreturn]] void ThrowParseError(const std::string& reason, int line, std::string_view excerpt);
+[[noreturn]] void ThrowParseError(const std::string& reason, int line, std::string_view excerpt, int column = 0);
 [[noreturn]] void ThrowParseError(std::string_view text, const TSourceFault& fault);
 
 } // namespace corvane::xml
