@@ -86,6 +86,7 @@ enum TPollOutcome {
 /// One feed's result, handed to the callback of RunDue. Everything it points
 /// to lives until the callback returns.
 struct TPollResult {
+    /// What came of the poll.
     TPollOutcome Outcome = poFailed;
     /// The feed's state after this poll, as it is stored once the callback
     /// returns.
