@@ -29,9 +29,10 @@ namespace corvane {
 /// stays as it was; a body that arrived is then loaded with the component's
 /// own guarantees: one that does not parse leaves the model as it was, a later
 /// failure of the load leaves the new, partly filled model. Safe to call from
-/// several threads at once for separate components. Each thread keeps one
-/// libcurl handle from fetch to fetch (freed when the thread ends), with
-/// libcurl's caches of resolved names and TLS sessions; every fetch opens and
+/// several threads at once for separate components. With libcurl 8.3.0 or
+/// later each thread keeps one libcurl handle from fetch to fetch (freed when
+/// the thread ends), with libcurl's caches of resolved names and TLS sessions;
+/// with an older one each fetch takes a new handle. Every fetch opens and
 /// closes a connection of its own.
 TFetchResult LoadFromURL(TCorvane& feed, const std::string& url, const TFetchOptions& options = {});
 

@@ -141,7 +141,9 @@ std::string FailureReason(const TFetchOptions& options, const TTransfer& t, cons
     if (code == CURLE_OPERATION_TIMEDOUT) {
         curl_off_t connected = 0;
         curl_easy_getinfo(t.Handle, CURLINFO_CONNECT_TIME_T, &connected);
-        if (connected == 0) return Format(FetchMsg::NoConnection, Seconds(options.ConnectTimeout));
+        // Whichever limit is the nearer one ran out.
+        if (connected == 0 && options.ConnectTimeout < options.Timeout)
+            return Format(FetchMsg::NoConnection, Seconds(options.ConnectTimeout));
         return Format(FetchMsg::TimedOut, Seconds(options.Timeout));
     }
     return *curlMessage != '\0' ? curlMessage : curl_easy_strerror(code);

@@ -3,15 +3,15 @@
 #include <string>
 #include <unordered_set>
 
+// Compiled in here alone: no library to link, none to depend on.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace corvane::poll {
 
 std::uint64_t Hash64(std::string_view bytes) noexcept
 {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
+    const std::uint64_t hash = XXH3_64bits(bytes.data(), bytes.size());
     // 0 stands for "none" in the stored state.
     return hash == 0 ? 1 : hash;
 }

@@ -11,8 +11,9 @@
 
 namespace corvane::poll {
 
-// 64-bit FNV-1a: stable from build to build and machine to machine, as
-// stored hashes must be (std::hash is neither).
+// XXH3, 64 bits: the same from build to build and machine to machine, as
+// stored hashes must be (std::hash is neither), at a small part of the cost
+// of the load it spares.
 std::uint64_t Hash64(std::string_view bytes) noexcept;
 
 std::uint64_t ItemKey(const TRSSItem& item);

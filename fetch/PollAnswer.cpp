@@ -29,32 +29,25 @@ void Failed(const TAnswerRules& rules, TJudged& j, const std::string& errorClass
     s.NextPoll = rules.Now + DelayAfterFailure(rules.Options.Schedule, s.Failures, retryAfter, rules.Random());
 }
 
-void Succeeded(const TAnswerRules& rules, TJudged& j, http::THttpResponse& response)
+void Succeeded(const TAnswerRules& rules, TJudged& j, const http::THttpResponse& response, TBodyLoad* load)
 {
     TFeedState& s = j.State;
     const TFetchResult& r = response.Result;
     bool newItems = false;
-    if (!r.NotModified) {
-        const std::uint64_t hash = Hash64(response.Body);
-        if (hash != s.BodyHash) {
-            auto feed = std::make_unique<TCorvane>();
-            feed->SetReadMode(rules.Options.ReadMode);
-            feed->SetAcceptedFormats(rules.Options.AcceptedFormats);
-            feed->SetKeepExtensions(rules.Options.KeepExtensions);
-            try {
-                LoadFromHTTPBody(*feed, std::move(response.Body), r.ContentType);
-            } catch (const Exception& e) {
-                Failed(rules, j, e.ClassName(), e.Message(), r.Status, std::nullopt);
-                return;
-            }
-            const TRSSChannelOpt& channel = feed->Channel().Optional();
-            s.TTL = channel.TTLChanged() ? seconds(std::int64_t{channel.TTL()} * 60) : seconds(0);
-            j.Result.NewItems = MarkNewItems(feed->Items(), s.SeenItems);
-            newItems = !j.Result.NewItems.empty();
-            s.BodyHash = hash;
-            j.Feed = std::move(feed);
-            j.Result.Feed = j.Feed.get();
+    // Updated by a load, as they were otherwise.
+    if (load != nullptr) s.SeenItems = std::move(load->SeenItems);
+    if (load != nullptr && !load->Unchanged) {
+        if (!load->Feed) {
+            Failed(rules, j, load->ErrorClass, load->Error, r.Status, std::nullopt);
+            return;
         }
+        const TRSSChannelOpt& channel = load->Feed->Channel().Optional();
+        s.TTL = channel.TTLChanged() ? seconds(std::int64_t{channel.TTL()} * 60) : seconds(0);
+        s.BodyHash = load->Hash;
+        j.Result.NewItems = std::move(load->NewItems);
+        newItems = !j.Result.NewItems.empty();
+        j.Feed = std::move(load->Feed);
+        j.Result.Feed = j.Feed.get();
     }
     j.Result.Outcome = j.Feed ? poLoaded : poNotModified;
     // A 304 may send new validators; a 200 replaces them, absent ones too.
@@ -73,7 +66,41 @@ void Succeeded(const TAnswerRules& rules, TJudged& j, http::THttpResponse& respo
 
 } // namespace
 
-void JudgeAnswer(const TAnswerRules& rules, TJudged& j, http::THttpResponse* response,
+void TBodyLoad::Run()
+{
+    Hash = Hash64(Body);
+    Unchanged = Hash == LastHash;
+    if (Unchanged) return;
+    auto feed = std::make_unique<TCorvane>();
+    feed->SetReadMode(ReadMode);
+    feed->SetAcceptedFormats(AcceptedFormats);
+    feed->SetKeepExtensions(KeepExtensions);
+    try {
+        LoadFromHTTPBody(*feed, std::move(Body), ContentType);
+    } catch (const Exception& e) {
+        ErrorClass = e.ClassName();
+        Error = e.Message();
+        return;
+    }
+    NewItems = MarkNewItems(feed->Items(), SeenItems);
+    Feed = std::move(feed);
+}
+
+std::unique_ptr<TBodyLoad> LoadFor(const TPollerOptions& options, TFeedState& state, http::THttpResponse* response)
+{
+    if (response == nullptr || response->Result.NotModified) return nullptr;
+    auto load = std::make_unique<TBodyLoad>();
+    load->Body = std::move(response->Body);
+    load->ContentType = response->Result.ContentType;
+    load->ReadMode = options.ReadMode;
+    load->AcceptedFormats = options.AcceptedFormats;
+    load->KeepExtensions = options.KeepExtensions;
+    load->LastHash = state.BodyHash;
+    load->SeenItems = std::move(state.SeenItems);
+    return load;
+}
+
+void JudgeAnswer(const TAnswerRules& rules, TJudged& j, http::THttpResponse* response, TBodyLoad* load,
                  const std::exception_ptr& failure)
 {
     j.State.LastPoll = rules.Now;
@@ -82,7 +109,7 @@ void JudgeAnswer(const TAnswerRules& rules, TJudged& j, http::THttpResponse* res
     if (response != nullptr) {
         j.State.LastStatus = response->Result.Status;
         j.Result.Status = response->Result.Status;
-        Succeeded(rules, j, *response);
+        Succeeded(rules, j, *response, load);
         return;
     }
     try {

@@ -18,6 +18,32 @@ struct TAnswerRules {
     std::function<double()>& Random;
 };
 
+// The load of one body: everything it needs is its own, so that it may run
+// on another thread than the round's, beside the transfers.
+struct TBodyLoad {
+    // In: the body, how to read it, and the feed's last body and items.
+    std::string Body;
+    std::string ContentType;
+    TReadMode ReadMode = rmLenient;
+    TAcceptedFormats AcceptedFormats = afAll;
+    bool KeepExtensions = false;
+    std::uint64_t LastHash = 0;
+    std::vector<std::uint64_t> SeenItems;
+    // Out: the same body as last time (nothing loaded), or the loaded feed
+    // with its new items and the items seen now, or the load's failure.
+    std::uint64_t Hash = 0;
+    bool Unchanged = false;
+    std::unique_ptr<TCorvane> Feed;
+    std::vector<std::size_t> NewItems;
+    std::string ErrorClass, Error;
+
+    void Run();
+};
+
+// The load an answer with a body needs, or null for one without (a 304, a
+// failure).
+std::unique_ptr<TBodyLoad> LoadFor(const TPollerOptions& options, TFeedState& state, http::THttpResponse* response);
+
 // The result of one poll, with the state and the feed it points to.
 struct TJudged {
     TFeedState State;
@@ -25,9 +51,10 @@ struct TJudged {
     TPollResult Result;
 };
 
-// `state` is the feed as it was stored; `response` the answer, or `failure`
-// the EFetchError (or other exception) its transfer ended with.
-void JudgeAnswer(const TAnswerRules& rules, TJudged& judged, http::THttpResponse* response,
+// `judged.State` is the feed as it was stored; `response` the answer with
+// `load` run on its body (when it had one), or `failure` the EFetchError (or
+// other exception) its transfer ended with.
+void JudgeAnswer(const TAnswerRules& rules, TJudged& judged, http::THttpResponse* response, TBodyLoad* load,
                  const std::exception_ptr& failure);
 
 // Adds `result` to the round's counts.

@@ -11,6 +11,7 @@
 #include <corvane/fetch/FetchError.h>
 #include <corvane/fetch/HttpGet.h>
 #include <corvane/fetch/PollAnswer.h>
+#include <corvane/fetch/PollLoader.h>
 #include <corvane/fetch/ThreadHandle.h>
 #include <corvane/platform/TextConv.h>
 
@@ -77,6 +78,7 @@ struct TSlot {
     http::THttpTransfer Transfer;
     TJudged Judged;
     std::string Host;
+    http::THttpResponse Response; // while its body loads
 };
 
 class TRound {
@@ -87,11 +89,15 @@ public:
           MaxPerHost_(std::max<std::size_t>(setup.Options.MaxPerHost, 1)),
           Cutoff_(setup.Force ? TPollTime::max() : Now())
     {
+        if (setup.Options.LoadThreads > 0)
+            Loader_ = std::make_unique<TLoader>(setup.Options.LoadThreads, [this] { curl_multi_wakeup(Multi()); });
     }
 
     ~TRound()
     {
-        // Transfers still in flight (Stop, an exception) are dropped unjudged.
+        // Loads and transfers still under way (Stop, an exception) are
+        // dropped unjudged.
+        Loader_.reset();
         for (auto& [easy, slot] : Running_) Release(*slot);
     }
 
@@ -99,13 +105,14 @@ public:
     {
         while (!Setup_.Stopping.load()) {
             Start();
-            if (Running_.empty()) break;
+            if (Running_.empty() && Loading_.empty()) break;
             int running = 0;
             if (curl_multi_perform(Multi(), &running) != CURLM_OK) throw EFetchError({}, FetchMsg::OutOfMemory);
             int queued = 0;
             while (CURLMsg* msg = curl_multi_info_read(Multi(), &queued))
                 if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
-            if (!Running_.empty() && !Setup_.Stopping.load())
+            JudgeLoaded();
+            if ((!Running_.empty() || !Loading_.empty()) && !Setup_.Stopping.load())
                 curl_multi_poll(Multi(), nullptr, 0, PollStepMs, nullptr);
         }
         Round_.Stopped = Setup_.Stopping.load();
@@ -150,7 +157,9 @@ private:
 
     void Start()
     {
-        while (Running_.size() < MaxTransfers_) {
+        // Bodies waiting for their load count against the limit: memory
+        // stays bounded by it however fast the transfers are.
+        while (Running_.size() + Loading_.size() < MaxTransfers_) {
             Refill();
             if (Ready_.empty()) break;
             const std::string name = std::move(Ready_.front());
@@ -193,7 +202,7 @@ private:
             if (IsHttps(slot->Judged.State.FetchURL())) curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
         } catch (...) {
             // Validators that cannot be sent fail this feed alone.
-            Judge(*slot, nullptr, std::current_exception());
+            Judge(*slot, nullptr, nullptr, std::current_exception());
             Release(*slot);
             return;
         }
@@ -215,16 +224,40 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        Judge(*slot, failure ? nullptr : &response, failure);
         Release(*slot);
+        std::unique_ptr<TBodyLoad> load = LoadFor(Setup_.Options, slot->Judged.State, failure ? nullptr : &response);
+        if (!load) {
+            Judge(*slot, failure ? nullptr : &response, nullptr, failure);
+            return;
+        }
+        if (!Loader_) {
+            load->Run();
+            Judge(*slot, &response, load.get(), nullptr);
+            return;
+        }
+        slot->Response = std::move(response);
+        const std::size_t ticket = ++Tickets_;
+        Loader_->Push(ticket, std::move(load));
+        Loading_.emplace(ticket, std::move(slot));
+    }
+
+    void JudgeLoaded()
+    {
+        if (!Loader_ || Loading_.empty()) return;
+        for (auto& [ticket, load] : Loader_->TakeDone()) {
+            const auto found = Loading_.find(ticket);
+            std::unique_ptr<TSlot> slot = std::move(found->second);
+            Loading_.erase(found);
+            Judge(*slot, &slot->Response, load.get(), nullptr);
+        }
     }
 
     // Hands the result over, then stores it: a result whose callback ran but
     // that was not stored is handed over again next time, never lost.
-    void Judge(TSlot& slot, http::THttpResponse* response, const std::exception_ptr& failure)
+    void Judge(TSlot& slot, http::THttpResponse* response, TBodyLoad* load, const std::exception_ptr& failure)
     {
         const TAnswerRules rules{Setup_.Options, Now(), Setup_.Random};
-        JudgeAnswer(rules, slot.Judged, response, failure);
+        JudgeAnswer(rules, slot.Judged, response, load, failure);
         OnResult_(slot.Judged.Result);
         Setup_.Store.Save(slot.Judged.State);
         Count(Round_, slot.Judged.Result);
@@ -255,6 +288,9 @@ private:
     std::unordered_map<std::string, THost> Hosts_;
     std::deque<std::string> Ready_;
     std::unordered_map<CURL*, std::unique_ptr<TSlot>> Running_;
+    std::unordered_map<std::size_t, std::unique_ptr<TSlot>> Loading_;
+    std::size_t Tickets_ = 0;
+    std::unique_ptr<TLoader> Loader_; // last: its threads wake the multi handle
     TPollRound Round_;
 };
 

@@ -47,6 +47,10 @@ struct TPollerOptions {
     /// Transfers in flight at once to one host name (at least 1). Over HTTP/2
     /// they share one connection where the server offers it.
     std::size_t MaxPerHost = 2;
+    /// Threads that load the bodies while the transfers go on; 0 loads them
+    /// on the thread of the round. The callback and the store are always
+    /// called on the thread of the round.
+    std::size_t LoadThreads = 0;
     /// The bounds and rates of the schedule (PollSchedule.h).
     TScheduleOptions Schedule;
     /// Limits and headers of each request. The validators are the feed's own
@@ -82,6 +86,7 @@ enum TPollOutcome {
 /// One feed's result, handed to the callback of RunDue. Everything it points
 /// to lives until the callback returns.
 struct TPollResult {
+    /// What came of the poll.
     TPollOutcome Outcome = poFailed;
     /// The feed's state after this poll, as it is stored once the callback
     /// returns.

@@ -11,6 +11,9 @@ namespace corvane {
 
 namespace {
 
+// No index beside the URL's: rounds page through the feeds by URL, and an
+// index of the next poll times would cost every save a page more for the
+// one query a round makes of it.
 constexpr const char* Schema = R"sql(
 CREATE TABLE feeds (
     url TEXT PRIMARY KEY NOT NULL,
@@ -28,7 +31,6 @@ CREATE TABLE feeds (
     ttl INTEGER NOT NULL DEFAULT 0,
     seen_items BLOB
 ) WITHOUT ROWID;
-CREATE INDEX feeds_due ON feeds (gone, next_poll);
 PRAGMA user_version = 1;
 )sql";
 

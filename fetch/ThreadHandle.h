@@ -4,7 +4,9 @@
 // fast network; a thread that fetches again reuses them. What a kept handle
 // carries from one fetch to the next is what libcurl caches per handle: the
 // names it resolved (for its usual 60 s) and TLS sessions to resume.
-// Connections are not among them: each transfer closes its own.
+// Connections are not among them: each transfer closes its own. With a
+// libcurl older than 8.3.0, which lets a reused handle read a header of the
+// transfer before, every transfer gets a new handle.
 #pragma once
 
 #include <memory>

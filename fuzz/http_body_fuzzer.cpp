@@ -1,19 +1,21 @@
 // An HTTP answer without the network: the first line is its Content-Type, the
 // rest its body (a feed of any format), loaded as LoadFromURL loads a
-// fetched one. The charset may be
-// written into the declaration only as one insertion that adds no line; the
-// load may fail, but only with one of the library's own exceptions; a feed
-// that loaded must save.
+// fetched one. The charset may be written into the declaration only as one
+// insertion that adds no line; the load may fail, but only with one of the
+// library's own exceptions; a feed that loaded must save. Each body is loaded
+// twice: as LoadFromURL loads it and as the poller does.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <corvane/component/Corvane.h>
 #include <corvane/fetch/BodyCharset.h>
 #include <corvane/fetch/Fetch.h>
+#include <corvane/fetch/ItemKeys.h>
 
 namespace {
 
@@ -45,6 +47,24 @@ void CheckDeclaration(std::string_view body, std::string_view contentType)
         Fail("the charset went in as something else than one declaration", declared.substr(0, 200));
 }
 
+// Loads the body into `feed`; a feed that loaded must save.
+bool LoadAndSave(corvane::TCorvane& feed, std::string_view body, std::string_view contentType)
+{
+    try {
+        corvane::LoadFromHTTPBody(feed, std::string(body), contentType);
+    } catch (const corvane::Exception&) {
+        return false;
+    } catch (const std::exception& e) {
+        Fail("an exception that is not the library's escaped", e.what());
+    }
+    try {
+        (void)feed.SaveToString();
+    } catch (const std::exception& e) {
+        Fail("a feed that loaded cannot be saved", e.what());
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -55,19 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view body = lineEnd == std::string_view::npos ? std::string_view{} : input.substr(lineEnd + 1);
     CheckDeclaration(body, contentType);
 
-    corvane::TCorvane feed;
-    feed.SetAcceptedFormats(corvane::afAll);
-    try {
-        corvane::LoadFromHTTPBody(feed, std::string(body), contentType);
-    } catch (const corvane::Exception&) {
-        return 0;
-    } catch (const std::exception& e) {
-        Fail("an exception that is not the library's escaped", e.what());
-    }
-    try {
-        (void)feed.SaveToString();
-    } catch (const std::exception& e) {
-        Fail("a feed that loaded cannot be saved", e.what());
+    // As LoadFromURL loads it, and as TPoller does: leniently, with
+    // extensions kept and the new items told.
+    corvane::TCorvane fetched;
+    fetched.SetAcceptedFormats(corvane::afAll);
+    LoadAndSave(fetched, body, contentType);
+    corvane::TCorvane polled;
+    polled.SetReadMode(corvane::rmLenient);
+    polled.SetAcceptedFormats(corvane::afAll);
+    polled.SetKeepExtensions(true);
+    if (LoadAndSave(polled, body, contentType)) {
+        std::vector<std::uint64_t> seen;
+        if (corvane::poll::MarkNewItems(polled.Items(), seen).size() > static_cast<std::size_t>(polled.Items().Count()))
+            Fail("more new items than items");
+        if (!corvane::poll::MarkNewItems(polled.Items(), seen).empty()) Fail("an item seen is new again");
     }
     return 0;
 }

@@ -10,16 +10,19 @@
 
 namespace corvane {
 
+/// The children RSS 2.0 gives the channel, items included.
 inline constexpr std::array<std::string_view, 20> ChannelElementNames = {
     Const::ElItem, Const::ElTitle, Const::ElLink, Const::ElDescription, Const::ElCategory, Const::ElLanguage,
     Const::ElCopyright, Const::ElManagingEditor, Const::ElWebMaster, Const::ElPubDate, Const::ElLastBuildDate,
     Const::ElGenerator, Const::ElDocs, Const::ElCloud, Const::ElTtl, Const::ElImage, Const::ElRating,
     Const::ElTextInput, Const::ElSkipHours, Const::ElSkipDays};
 
+/// The children RSS 2.0 gives an item.
 inline constexpr std::array<std::string_view, 10> ItemElementNames = {
     Const::ElTitle, Const::ElLink, Const::ElDescription, Const::ElAuthor, Const::ElComments,
     Const::ElEnclosure, Const::ElGuid, Const::ElPubDate, Const::ElSource, Const::ElCategory};
 
+/// Whether `name` is one of `names`.
 template <std::size_t N> constexpr bool IsOneOf(const std::array<std::string_view, N>& names, std::string_view name) noexcept
 {
     for (const std::string_view known : names)

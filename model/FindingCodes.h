@@ -71,6 +71,10 @@ inline constexpr const char* InvalidUpdatePeriod = "InvalidUpdatePeriod";
 inline constexpr const char* InvalidLatitude = "InvalidLatitude";
 inline constexpr const char* InvalidLongitude = "InvalidLongitude";
 inline constexpr const char* NamespaceVariant = "NamespaceVariant";
+// Atom's own.
+inline constexpr const char* InvalidTextType = "InvalidTextType";
+inline constexpr const char* InvalidFullLink = "InvalidFullLink";
+inline constexpr const char* MissingAuthor = "MissingAuthor";
 // The RSS Advisory Board's best practice.
 inline constexpr const char* MissingGuid = "MissingGuid";
 inline constexpr const char* MissingRealName = "MissingRealName";

@@ -72,7 +72,16 @@ std::optional<TDateTime> ParseW3CDateTime(std::string_view text)
     if (p != text.size()) return std::nullopt;
     TDateTime date = 0, time = 0;
     if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, msec, time)) return std::nullopt;
-    return ComposeDateTime(date, time) - offset / 1440.0;
+    // Before 30 December 1899 a date-time counts its days back and its time
+    // forward from the day's start: the offset is taken off on one scale
+    // that runs forward (days and their fraction), then turned back.
+    const double utc = date + time - offset / 1440.0;
+    // The zone may carry the moment past the years a date-time holds (and
+    // FormatW3CDateTime writes): such a text names no moment of the model.
+    static const TDateTime first = EncodeDate(1, 1, 1), afterLast = EncodeDate(9999, 12, 31) + 1;
+    if (utc < first || utc >= afterLast) return std::nullopt;
+    const double whole = std::floor(utc);
+    return ComposeDateTime(whole, utc - whole);
 }
 
 std::string FormatW3CDateTime(TDateTime utc)

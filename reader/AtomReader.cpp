@@ -8,6 +8,7 @@
 #include <corvane/model/Extension.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/platform/Format.h>
+#include <corvane/reader/AtomChecks.h>
 #include <corvane/reader/AtomWalk.h>
 #include <corvane/reader/DocumentFaults.h>
 #include <corvane/reader/ExtensionReader.h>
@@ -53,6 +54,9 @@ TTextKind KindOf(const TAtomWalk& walk, const IXMLNode& node)
 // A text construct: the text of text and html, the markup inside the div of xhtml.
 std::string AtomText(const TAtomRead& read, const IXMLNode& node, std::string_view relative)
 {
+    // Content takes any media type; the other texts are text, html or xhtml.
+    if (read.Context.Lenient() && !read.Walk.Atom03() && relative != AtomContent)
+        CheckAtomTextType(read.Context, node, TAtomWalk::Attribute(node, AtomType), relative);
     return Within(node, [&] {
         if (KindOf(read.Walk, node) != TTextKind::XHTML) return TextOf(read.Context, node, relative);
         for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling())
@@ -260,7 +264,11 @@ void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view nam
     if (const IXMLNode title = children.PartNode(apTitle)) SetPresentText(item, &TRSSItem::SetTitle, AtomText(read, title, AtomTitle));
     const TLinks links = SortLinks(children, true);
     if (links.Alternate) SetPresentText(item, &TRSSItem::SetLink, Within(links.Alternate, [&] { return LinkURL(read, links.Alternate); }));
-    if (const IXMLNode id = children.PartNode(apId)) SetIdentifierGuid(item, ChildText(read.Context, id, AtomId), item.Link());
+    if (const IXMLNode id = children.PartNode(apId)) {
+        const std::string text = ChildText(read.Context, id, AtomId);
+        if (read.Context.Lenient() && !read.Walk.Atom03()) CheckAtomId(read.Context, id, text, AtomId);
+        SetIdentifierGuid(item, text, item.Link());
+    }
 
     const IXMLNode published = children.PartNode(apPublished);
     const IXMLNode updated = children.PartNode(apUpdated);
@@ -340,6 +348,8 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         category.SetCategory(std::move(term));
         if (scheme) SetPresentText(category, &TRSSChannelCategory::SetDomain, std::move(*scheme));
     });
+    if (const IXMLNode id = children.PartNode(apId); id && read.Context.Lenient() && !read.Walk.Atom03())
+        CheckAtomId(read.Context, id, ChildText(read.Context, id, AtomId), AtomId);
     // The feed's id has no home in a channel, nor have an entry's parts.
     for (TAtomPart part : {apId, apPublished, apSummary, apContent, apSource}) children.DeclinePart(part);
 
@@ -363,6 +373,9 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         if (read.Lines) read.Lines->Items.push_back(read.Context.LineOf(entry));
         read.Context.EnterItem(++position);
         Within(entry, [&] { ReadEntry(read, entry, children.All[index].Node.Name, items, entryChildren); }, position);
+        if (read.Context.Lenient() && !read.Walk.Atom03() && children.Lists[alAuthor].empty() && entryChildren.Lists[alAuthor].empty() &&
+            !(entryChildren.PartNode(apSource) && read.Walk.Child(entryChildren.PartNode(apSource), AtomAuthor)))
+            ReportMissingAuthor(read.Context, entry);
         read.Context.LeaveItem();
         if (read.ReleaseEntries && position > ItemsLeftInTree) feedChildren.Remove(entry);
     }

@@ -55,6 +55,9 @@ inline constexpr const char* NotRFC3339 = "%s is not an RFC 3339 date: '%s'";
 inline constexpr const char* NotRFC3339ReadAs = "%s is not an RFC 3339 date: '%s'; read as %s";
 inline constexpr const char* NotRFC3339Unset = "%s is not an RFC 3339 date: '%s'; left unset";
 inline constexpr const char* WrongJSONType = "%s is not %s";
+inline constexpr const char* AtomTextType = "%s has the type '%s'; an Atom text is text, html or xhtml";
+inline constexpr const char* AtomId = "%s must be an absolute IRI: '%s'";
+inline constexpr const char* AtomNoAuthor = "%s has no author, nor has its feed";
 inline constexpr const char* UnresolvedURL = "%s: '%s' cannot be resolved against '%s'";
 
 } // namespace corvane::ReaderMsg

@@ -447,3 +447,32 @@ TEST(Poller, AddTakesHttpAndHttpsURLsOnly)
 }
 
 } // namespace
+
+namespace {
+
+// Bodies loaded on threads of their own give what the round's thread gives,
+// their callbacks still on the round's thread.
+TEST(PollerThreads, LoadThreadsHandTheSameResultsToTheRoundsThread)
+{
+    TCountingServer server;
+    for (const std::size_t threads : {std::size_t{0}, std::size_t{3}}) {
+        TPollerOptions options;
+        options.LoadThreads = threads;
+        options.MaxPerHost = 8;
+        TPoller poller(options);
+        for (int id = 0; id < 40; ++id) poller.Add(server.URL(id));
+        const std::thread::id round = std::this_thread::get_id();
+        std::size_t items = 0;
+        const TPollRound r = poller.RunDue([&](const TPollResult& result) {
+            EXPECT_EQ(std::this_thread::get_id(), round);
+            ASSERT_EQ(result.Outcome, poLoaded);
+            EXPECT_EQ(result.Feed->Channel().Required().Title(), "Feed " + result.State->URL.substr(result.State->URL.rfind('/') + 1));
+            items += result.NewItems.size();
+        });
+        EXPECT_EQ(r.Loaded, 40u) << threads << " load threads";
+        EXPECT_EQ(items, 40u);
+        EXPECT_EQ(poller.State(server.URL(5))->SeenItems.size(), 1u);
+    }
+}
+
+} // namespace

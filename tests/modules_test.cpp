@@ -97,6 +97,11 @@ TEST(Modules, W3CDateTimeForms)
         {"2026-03-14T23:30Z", "2026-03-14T23:30:00Z"},
         {"2026-03-14T23:30:15-02:00", "2026-03-15T01:30:15Z"},
         {"2026-03-14T09:30:15.25+01:00", "2026-03-14T08:30:15Z"},
+        // Before 1900 the days count back but the time forward: the zone still moves it the right way.
+        {"0222-01-01T10:00:00-05:30", "0222-01-01T15:30:00Z"},
+        {"1899-12-30T01:00:00+02:00", "1899-12-29T23:00:00Z"},
+        {"0001-01-01T12:00:00+11:59", "0001-01-01T00:01:00Z"},
+        {"9999-12-31T23:59:59Z", "9999-12-31T23:59:59Z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -105,7 +110,9 @@ TEST(Modules, W3CDateTimeForms)
         EXPECT_EQ(FormatW3CDateTime(*parsed), c.utc);
     }
     for (const char* bad : {"", "26-03-14", "2026-13-01", "2026-02-30", "2026-03-14T10:00", "2026-03-14 10:00Z",
-                            "2026-03-14T25:00Z", "Sat, 14 Mar 2026 10:00:00 GMT", "2026-03-14T10:00:00+1:00"})
+                            "2026-03-14T25:00Z", "Sat, 14 Mar 2026 10:00:00 GMT", "2026-03-14T10:00:00+1:00",
+                            // The zone carries the moment out of the years a date-time holds.
+                            "9999-12-31T23:59:59-12:00", "0001-01-01T00:00:00+00:01"})
         EXPECT_FALSE(ParseW3CDateTime(bad)) << bad;
 }
 

@@ -220,14 +220,14 @@ private:
         if (in.AtEnd() || (in.S[in.P] != '"' && in.S[in.P] != '\'')) return false;
         const char quote = in.S[in.P++];
         Out_ += quote;
-        const std::size_t valueStart = in.P;
         Attribute_ = name;
         Value(in, quote);
         Attribute_ = {};
         if (in.AtEnd()) return false;
         Out_ += quote;
         ++in.P;
-        if (name.substr(0, 6) == "xmlns:" && in.P - 1 > valueStart) Declared_.push_back(name.substr(6));
+        // An empty one is a fault of its own, which the check reports; it binds nothing here either.
+        if (name.substr(0, 6) == "xmlns:") Declared_.push_back(name.substr(6));
         attributes.push_back(name);
         return true;
     }

@@ -1,0 +1,287 @@
+// The poller against a bare libcurl multi loop: 10^4 feeds of 10 items each
+// on a local cpp-httplib server, fetched with the same number of transfers
+// in flight by the bare loop (a URL and a write callback per handle, handles
+// reused, connections kept) and polled by TPoller, which also sends its
+// headers, judges each answer, loads each feed, tells its new items and
+// stores its state, in memory and in a SQLite file. Then the peak memory of
+// a poller in a fresh process, for growing numbers of feeds.
+//
+//   corvane_poll_bench [--feeds N] [--rounds R] [--concurrency C] [--load-threads T]
+//       prints feeds per second and the ratios to the bare loop; exits 1 when
+//       the poller with its state in memory misses its target (0.8x), 2 on
+//       bad arguments.
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <curl/curl.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include "PeakMemory.h"
+#include "Timing.h"
+#include <corvane/fetch/Poller.h>
+#include <corvane/fetch/SQLitePollStore.h>
+
+namespace {
+
+using corvane::bench::SecondsSince;
+using corvane::bench::Summarise;
+
+constexpr double Target = 0.8;
+
+// CPU time of the calling thread: on a shared machine the wall clock of a
+// round moves with the other work, its own CPU time far less.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string TenItemFeed(const std::string& id)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
+                      "<title>Bench " + id + "</title><link>http://example.org/</link><description>Ten items</description>\n";
+    for (int i = 0; i < 10; ++i)
+        xml += "<item><title>Item " + std::to_string(i) + "</title><link>http://example.org/" + id + "/" +
+               std::to_string(i) + "</link><description>The description of item " + std::to_string(i) +
+               ", long enough to look like a real one &amp; a little more.</description>"
+               "<pubDate>Mon, 21 Dec 2026 10:00:00 GMT</pubDate><guid>http://example.org/" + id + "/" +
+               std::to_string(i) + "</guid></item>\n";
+    return xml + "</channel></rss>\n";
+}
+
+class TServer {
+public:
+    explicit TServer(std::size_t threads)
+    {
+        Server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+        Server_.set_tcp_nodelay(true);
+        Server_.set_keep_alive_max_count(1 << 30);
+        Server_.set_socket_options([this](socket_t fd) {
+            const int yes = 1;
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            Listening_ = fd;
+        });
+        Server_.Get(R"(/f/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(TenItemFeed(req.matches[1]), "application/rss+xml");
+        });
+        Port_ = Server_.bind_to_any_port("127.0.0.1");
+        // The library's listen queue of 5 would drop the first burst of connections.
+        ::listen(Listening_, 1024);
+        Thread_ = std::thread([this] { Server_.listen_after_bind(); });
+        while (!Server_.is_running()) std::this_thread::yield();
+    }
+    ~TServer()
+    {
+        Server_.stop();
+        Thread_.join();
+    }
+    std::string URL(int id) const { return "http://127.0.0.1:" + std::to_string(Port_) + "/f/" + std::to_string(id); }
+
+private:
+    httplib::Server Server_;
+    socket_t Listening_ = -1;
+    int Port_ = 0;
+    std::thread Thread_;
+};
+
+std::size_t Append(char* data, std::size_t size, std::size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// The floor: every URL once through one multi handle, `concurrency` at a time.
+std::size_t BareMultiLoop(const std::vector<std::string>& urls, std::size_t concurrency)
+{
+    CURLM* multi = curl_multi_init();
+    struct TSlot {
+        CURL* Easy;
+        std::string Body;
+    };
+    std::vector<TSlot> slots(concurrency);
+    std::vector<TSlot*> idle;
+    for (TSlot& s : slots) {
+        s.Easy = curl_easy_init();
+        idle.push_back(&s);
+    }
+    std::size_t next = 0, done = 0, bytes = 0;
+    while (done < urls.size()) {
+        while (!idle.empty() && next < urls.size()) {
+            TSlot* s = idle.back();
+            idle.pop_back();
+            s->Body.clear();
+            curl_easy_reset(s->Easy);
+            curl_easy_setopt(s->Easy, CURLOPT_URL, urls[next++].c_str());
+            curl_easy_setopt(s->Easy, CURLOPT_WRITEFUNCTION, &Append);
+            curl_easy_setopt(s->Easy, CURLOPT_WRITEDATA, &s->Body);
+            curl_easy_setopt(s->Easy, CURLOPT_PRIVATE, s);
+            curl_multi_add_handle(multi, s->Easy);
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &queued)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            TSlot* s = nullptr;
+            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &s);
+            if (m->data.result != CURLE_OK) {
+                std::fprintf(stderr, "bare fetch failed: %s\n", curl_easy_strerror(m->data.result));
+                std::exit(1);
+            }
+            bytes += s->Body.size();
+            curl_multi_remove_handle(multi, s->Easy);
+            idle.push_back(s);
+            ++done;
+        }
+        if (running > 0) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    for (TSlot& s : slots) curl_easy_cleanup(s.Easy);
+    curl_multi_cleanup(multi);
+    return bytes;
+}
+
+std::size_t LoadThreads = corvane::TPollerOptions{}.LoadThreads;
+double CpuSeconds = 0; // of the last round, on the round's thread
+
+corvane::TPollerOptions Options(std::size_t concurrency)
+{
+    corvane::TPollerOptions o;
+    o.LoadThreads = LoadThreads;
+    o.MaxTransfers = concurrency;
+    o.MaxPerHost = concurrency; // one host serves every feed, as for the bare loop
+    return o;
+}
+
+// One round over every feed; returns the new items, which must be 10 each.
+std::size_t PollRound(corvane::TPollStore* store, const std::vector<std::string>& urls, std::size_t concurrency,
+                      double& seconds)
+{
+    std::unique_ptr<corvane::TPoller> poller = store != nullptr
+                                                   ? std::make_unique<corvane::TPoller>(*store, Options(concurrency))
+                                                   : std::make_unique<corvane::TPoller>(Options(concurrency));
+    for (const std::string& url : urls) poller->Add(url);
+    std::size_t items = 0, failed = 0;
+    const double cpu = ThreadCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    poller->RunDue([&](const corvane::TPollResult& r) {
+        items += r.NewItems.size();
+        failed += r.Outcome != corvane::poLoaded;
+        if (failed == 1 && r.Outcome != corvane::poLoaded) std::fprintf(stderr, "poll failed: %s\n", r.Error.c_str());
+    });
+    seconds = SecondsSince(start);
+    CpuSeconds = ThreadCpuSeconds() - cpu;
+    return failed == 0 ? items : 0;
+}
+
+// A round of `feeds` feeds in this process, with the state in a SQLite file
+// when `file` is not empty; prints its peak for the parent.
+int PeakChild(int feeds, std::size_t concurrency, const std::string& file)
+{
+    TServer server(concurrency + 8);
+    std::vector<std::string> urls;
+    for (int i = 0; i < feeds; ++i) urls.push_back(server.URL(i));
+    double seconds = 0;
+    std::unique_ptr<corvane::TSQLitePollStore> store;
+    if (!file.empty()) store = std::make_unique<corvane::TSQLitePollStore>(file);
+    if (PollRound(store.get(), urls, concurrency, seconds) != static_cast<std::size_t>(feeds) * 10) return 1;
+    corvane::bench::ReportPeak(corvane::bench::PeakResidentBytes());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int feeds = 10000, rounds = 3;
+    std::size_t concurrency = 64;
+    if (const char* threads = std::getenv("CORVANE_POLL_LOAD_THREADS")) LoadThreads = std::strtoul(threads, nullptr, 10);
+    if (argc == 6 && std::string(argv[1]) == "--peak") // --peak poll FEEDS CONCURRENCY FILE|-
+        return PeakChild(std::atoi(argv[3]), std::strtoul(argv[4], nullptr, 10),
+                         std::string(argv[5]) == "-" ? "" : argv[5]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--feeds" && i + 1 < argc) feeds = std::atoi(argv[++i]);
+        else if (arg == "--rounds" && i + 1 < argc) rounds = std::atoi(argv[++i]);
+        else if (arg == "--concurrency" && i + 1 < argc) concurrency = std::strtoul(argv[++i], nullptr, 10);
+        else if (arg == "--load-threads" && i + 1 < argc) LoadThreads = std::strtoul(argv[++i], nullptr, 10);
+        else {
+            std::fprintf(stderr, "usage: corvane_poll_bench [--feeds N] [--rounds R] [--concurrency C] [--load-threads T]\n");
+            return 2;
+        }
+    }
+    if (feeds <= 0 || rounds <= 0 || concurrency == 0) return 2;
+
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("corvane-poll-bench." + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<double> bare, memory, sqlite, bareCpu, memoryCpu, sqliteCpu;
+    {
+        TServer server(concurrency + 8);
+        std::vector<std::string> urls;
+        for (int i = 0; i < feeds; ++i) urls.push_back(server.URL(i));
+        BareMultiLoop(urls, concurrency); // warm-up
+        for (int round = 0; round < rounds; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            const double cpu = ThreadCpuSeconds();
+            if (BareMultiLoop(urls, concurrency) == 0) return 1;
+            bareCpu.push_back(ThreadCpuSeconds() - cpu);
+            bare.push_back(SecondsSince(start));
+            double seconds = 0;
+            if (PollRound(nullptr, urls, concurrency, seconds) != static_cast<std::size_t>(feeds) * 10) return 1;
+            memory.push_back(seconds);
+            memoryCpu.push_back(CpuSeconds);
+            const std::string file = (dir / ("round" + std::to_string(round) + ".db")).string();
+            corvane::TSQLitePollStore store(file);
+            if (PollRound(&store, urls, concurrency, seconds) != static_cast<std::size_t>(feeds) * 10) return 1;
+            sqlite.push_back(seconds);
+            sqliteCpu.push_back(CpuSeconds);
+        }
+    }
+    const double floor = feeds / Summarise(bare).MedianSeconds;
+    std::printf("%d feeds of 10 items, %zu transfers in flight, %zu load threads, %d rounds; feeds per second, median "
+                "(slowest .. fastest), and the CPU time of the round's thread:\n",
+                feeds, concurrency, LoadThreads, rounds);
+    bool missed = false;
+    const double floorCpu = Summarise(bareCpu).MedianSeconds;
+    const auto row = [&](const char* name, const std::vector<double>& seconds, const std::vector<double>& cpu,
+                         bool target) {
+        const auto t = Summarise(seconds);
+        const double rate = feeds / t.MedianSeconds;
+        const double perFeed = Summarise(cpu).MedianSeconds;
+        std::printf("  %-34s %7.0f /s  (%.0f .. %.0f)  %.2fx   CPU %5.1f us/feed  %.2fx\n", name, rate,
+                    feeds / t.MaxSeconds, feeds / t.MinSeconds, rate / floor, perFeed / feeds * 1e6, perFeed / floorCpu);
+        if (target) {
+            missed = rate / floor < Target;
+            std::printf("  target %.1fx: %s\n", Target, missed ? "MISS" : "PASS");
+        }
+    };
+    row("bare libcurl multi loop", bare, bareCpu, false);
+    row("TPoller, state in memory", memory, memoryCpu, true);
+    row("TPoller, state in a SQLite file", sqlite, sqliteCpu, false);
+
+    std::printf("peak resident memory of one round in a fresh process (%zu in flight):\n", concurrency);
+    for (const int n : {1000, 10000, 100000}) {
+        if (n > 10 * feeds) break;
+        const std::string file = (dir / ("peak" + std::to_string(n) + ".db")).string();
+        const long long inMemory = corvane::bench::PeakOfCaseInChild("poll", {std::to_string(n), std::to_string(concurrency), "-"});
+        const long long inFile = corvane::bench::PeakOfCaseInChild("poll", {std::to_string(n), std::to_string(concurrency), file});
+        std::printf("  %6d feeds: %6.1f MiB with the state in memory, %6.1f MiB in a SQLite file\n", n,
+                    static_cast<double>(inMemory) / (1 << 20), static_cast<double>(inFile) / (1 << 20));
+    }
+    std::filesystem::remove_all(dir);
+    curl_global_cleanup();
+    return missed ? 1 : 0;
+}
