@@ -356,7 +356,9 @@ void TCorvane::LoadFromFile(const std::string& fileName)
     ImportFromDocument();
 }
 
-void TCorvane::LoadFromString(std::string_view bytes)
+void TCorvane::LoadFromString(std::string_view bytes) { LoadFromString(bytes, {}); }
+
+void TCorvane::LoadFromString(std::string_view bytes, std::string_view externalEncoding)
 {
     ResetDocumentForLoad();
     const TByteKind kind = SniffBytes(bytes);
@@ -365,7 +367,7 @@ void TCorvane::LoadFromString(std::string_view bytes)
         LoadJSONFeed(bytes);
         return;
     }
-    ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes); });
+    ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes, externalEncoding); });
     // The lines of a failed import are found in the caller's bytes, which
     // live only as long as this call.
     struct TForget {

@@ -25,12 +25,14 @@ enum TAcceptedFormats {
 inline constexpr std::array<std::string_view, 2> AcceptedFormatNames = {"afRSS", "afAll"};
 
 namespace Namespaces {
-/// RSS 0.90 and RSS 1.0, whose elements a feed of those formats keeps where
+/// RSS 0.90, RSS 1.0 with RDF, and Atom 0.3, whose elements a feed of those formats keeps where
 /// RSS 2.0 has no home for them.
+///@{
 inline constexpr std::string_view RSS090 = "http://my.netscape.com/rdf/simple/0.9/";
 inline constexpr std::string_view RSS10 = "http://purl.org/rss/1.0/";
 inline constexpr std::string_view RDF = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
 inline constexpr std::string_view Atom03 = "http://purl.org/atom/ns#";
+///@}
 /// Ours: the members of a JSON Feed that RSS 2.0 has no home for, each kept as
 /// an element of its member's name holding the member's value as JSON text.
 /// A member whose name is no XML name ("2x", "a b", "é") is kept as an

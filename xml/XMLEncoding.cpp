@@ -83,6 +83,15 @@ bool IsUtf8Compatible(std::string_view name)
     return false;
 }
 
+// A 16- or 32-bit encoding named from outside for bytes that are 8-bit (their
+// first bytes would have told otherwise): the name is wrong, the bytes decide.
+bool IsWideEncoding(std::string_view name)
+{
+    for (std::string_view wide : {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"})
+        if (EqualsIgnoringAsciiCase(name, wide)) return true;
+    return false;
+}
+
 class TIconv {
 public:
     explicit TIconv(const char* from) : Handle_(iconv_open("UTF-8", from)) {}
@@ -144,7 +153,7 @@ bool IsEncodingName(std::string_view name) noexcept
     return true;
 }
 
-std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes)
+std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes, std::string_view externalEncoding)
 {
     const TDetected detected = DetectByteForm(bytes.View());
     if (detected.Form != TByteForm::Ascii) return Convert(bytes, detected.MarkLength, IconvName(detected.Form));
@@ -154,7 +163,8 @@ std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes)
         bytes.DropFront(detected.MarkLength);
         return std::nullopt;
     }
-    const std::string_view declared = DeclaredEncoding(bytes.View());
+    std::string_view declared = DeclaredEncoding(bytes.View());
+    if (declared.empty() && IsEncodingName(externalEncoding) && !IsWideEncoding(externalEncoding)) declared = externalEncoding;
     if (declared.empty() || IsUtf8Compatible(declared)) return std::nullopt;
     if (!IsEncodingName(declared)) return TSourceFault{0, Format(XmlMsg::MsgUnsupportedEncoding, std::string(declared))};
     return Convert(bytes, 0, std::string(declared));
