@@ -53,9 +53,9 @@ TEST(FormatSuite, TheExpectedValuesOfTheSuite)
         all->Feed.LoadFromString(test::FormatFixture("suite/" + name));
         return all;
     };
-    EXPECT_EQ(load("atom10_entry_content_xhtml_base.xml")->Feed.Items().Items(0).Link(), "http://example.org/a/b/entry");
-    const TExtensionElement* encoded =
-        load("atom10_entry_content_xhtml_base.xml")->Feed.Items().Items(0).Extensions().Find(Namespaces::Content, "encoded");
+    const auto xhtml = load("atom10_entry_content_xhtml_base.xml");
+    EXPECT_EQ(xhtml->Feed.Items().Items(0).Link(), "http://example.org/a/b/entry");
+    const TExtensionElement* encoded = xhtml->Feed.Items().Items(0).Extensions().Find(Namespaces::Content, "encoded");
     ASSERT_NE(encoded, nullptr);
     EXPECT_EQ(encoded->Text(), "A <a href=\"x\">link</a>");
     EXPECT_EQ(load("atom10_feed_link_rels.xml")->Feed.Channel().Required().Link(), "http://example.org/");
