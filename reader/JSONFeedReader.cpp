@@ -16,6 +16,7 @@
 #include <corvane/platform/Format.h>
 #include <corvane/reader/FormatMapping.h>
 #include <corvane/reader/FormatNames.h>
+#include <corvane/reader/JSONFeedModules.h>
 #include <corvane/reader/ReadValues.h>
 #include <corvane/reader/ReaderMessages.h>
 #include <corvane/reader/URLResolve.h>
@@ -224,6 +225,7 @@ void KeepMembers(const TJSONRead& read, const json& object, const std::vector<st
         const std::string& name = member.key();
         if (std::find(placed.begin(), placed.end(), name) != placed.end()) continue;
         into.ShareArena(read.Arena);
+        if (PlaceExtensionMember(name, member.value(), into)) continue;
         const bool plain = IsPlainName(name);
         TExtensionElement& kept = into.Add(Namespaces::JSONFeed, plain ? std::string_view(name) : Namespaces::JSONFeedMember, KeptPrefix);
         if (!plain) kept.SetAttribute("name", XMLText(name));

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLText.h>
 #include <corvane/platform/Format.h>
 #include <corvane/platform/TextConv.h>
 
@@ -49,8 +50,6 @@ const char* IconvName(TByteForm form)
     }
     return "UTF-8";
 }
-
-constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The value of encoding="..." in an XML declaration at the start of `b`, or
 // "" when there is no declaration or it names no encoding.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLText.h>
 #include <corvane/xml/XMLEntities.h>
 #include <corvane/xml/XMLNameBytes.h>
 #include <corvane/xml/XMLParseError.h>
@@ -20,8 +21,6 @@ namespace corvane::xml {
 namespace {
 
 using TKind = TMarkupMend::TKind;
-
-constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsPredefined(std::string_view name) noexcept
 {
