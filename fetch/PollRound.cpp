@@ -261,6 +261,7 @@ private:
         OnResult_(slot.Judged.Result);
         Setup_.Store.Save(slot.Judged.State);
         Count(Round_, slot.Judged.Result);
+        if (Loader_ && slot.Judged.Feed) Loader_->Recycle(std::move(slot.Judged.Feed));
         slot.Judged.Feed.reset();
     }
 
