@@ -1,7 +1,8 @@
 // The poller against a bare libcurl multi loop: 10^4 feeds of 10 items each
 // on a local cpp-httplib server, fetched with the same number of transfers
 // in flight by the bare loop (a URL and a write callback per handle, handles
-// reused, connections kept) and polled by TPoller, which also sends its
+// reused, connections kept), by the same loop with the HTTP layer's requests,
+// and polled by TPoller, which also sends its
 // headers, judges each answer, loads each feed, tells its new items and
 // stores its state, in memory and in a SQLite file. Then the peak memory of
 // a poller in a fresh process, for growing numbers of feeds.
@@ -29,6 +30,7 @@
 
 #include "PeakMemory.h"
 #include "Timing.h"
+#include <corvane/fetch/HttpGet.h>
 #include <corvane/fetch/Poller.h>
 #include <corvane/fetch/SQLitePollStore.h>
 
@@ -102,30 +104,27 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* user)
     return size * count;
 }
 
-// The floor: every URL once through one multi handle, `concurrency` at a time.
-std::size_t BareMultiLoop(const std::vector<std::string>& urls, std::size_t concurrency)
+// Every URL once through one multi handle, `concurrency` at a time, each
+// transfer on a slot of its own: `start` readies a slot's handle for a URL,
+// `finish` returns the bytes of its body.
+template <class TSlot, class TStart, class TFinish>
+std::size_t MultiLoop(const std::vector<std::string>& urls, std::size_t concurrency, TStart start, TFinish finish)
 {
     CURLM* multi = curl_multi_init();
-    struct TSlot {
-        CURL* Easy;
-        std::string Body;
-    };
-    std::vector<TSlot> slots(concurrency);
+    std::vector<std::unique_ptr<TSlot>> slots;
     std::vector<TSlot*> idle;
-    for (TSlot& s : slots) {
-        s.Easy = curl_easy_init();
-        idle.push_back(&s);
+    for (std::size_t i = 0; i < concurrency; ++i) {
+        slots.push_back(std::make_unique<TSlot>());
+        slots.back()->Easy = curl_easy_init();
+        idle.push_back(slots.back().get());
     }
     std::size_t next = 0, done = 0, bytes = 0;
     while (done < urls.size()) {
         while (!idle.empty() && next < urls.size()) {
             TSlot* s = idle.back();
             idle.pop_back();
-            s->Body.clear();
             curl_easy_reset(s->Easy);
-            curl_easy_setopt(s->Easy, CURLOPT_URL, urls[next++].c_str());
-            curl_easy_setopt(s->Easy, CURLOPT_WRITEFUNCTION, &Append);
-            curl_easy_setopt(s->Easy, CURLOPT_WRITEDATA, &s->Body);
+            start(*s, urls[next++]);
             curl_easy_setopt(s->Easy, CURLOPT_PRIVATE, s);
             curl_multi_add_handle(multi, s->Easy);
         }
@@ -136,20 +135,54 @@ std::size_t BareMultiLoop(const std::vector<std::string>& urls, std::size_t conc
             if (m->msg != CURLMSG_DONE) continue;
             TSlot* s = nullptr;
             curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &s);
-            if (m->data.result != CURLE_OK) {
-                std::fprintf(stderr, "bare fetch failed: %s\n", curl_easy_strerror(m->data.result));
-                std::exit(1);
-            }
-            bytes += s->Body.size();
             curl_multi_remove_handle(multi, s->Easy);
+            bytes += finish(*s, m->data.result);
             idle.push_back(s);
             ++done;
         }
         if (running > 0) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
-    for (TSlot& s : slots) curl_easy_cleanup(s.Easy);
+    for (auto& s : slots) curl_easy_cleanup(s->Easy);
     curl_multi_cleanup(multi);
     return bytes;
+}
+
+// The floor: a URL and a write callback per handle.
+std::size_t BareMultiLoop(const std::vector<std::string>& urls, std::size_t concurrency)
+{
+    struct TSlot {
+        CURL* Easy = nullptr;
+        std::string Body;
+    };
+    return MultiLoop<TSlot>(
+        urls, concurrency,
+        [](TSlot& s, const std::string& url) {
+            s.Body.clear();
+            curl_easy_setopt(s.Easy, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(s.Easy, CURLOPT_WRITEFUNCTION, &Append);
+            curl_easy_setopt(s.Easy, CURLOPT_WRITEDATA, &s.Body);
+        },
+        [](TSlot& s, CURLcode code) {
+            if (code != CURLE_OK) {
+                std::fprintf(stderr, "bare fetch failed: %s\n", curl_easy_strerror(code));
+                std::exit(1);
+            }
+            return s.Body.size();
+        });
+}
+
+// The same loop with the poller's requests: every option, header and check
+// of the HTTP layer, none of the poller's own work.
+std::size_t HttpLayerLoop(const std::vector<std::string>& urls, std::size_t concurrency)
+{
+    struct TSlot {
+        CURL* Easy = nullptr;
+        corvane::http::THttpTransfer Transfer;
+    };
+    const corvane::TFetchOptions options = corvane::PollFetchOptions();
+    return MultiLoop<TSlot>(
+        urls, concurrency, [&](TSlot& s, const std::string& url) { s.Transfer.Prepare(s.Easy, url, options); },
+        [](TSlot& s, CURLcode code) { return s.Transfer.Finish(code).Body.size(); });
 }
 
 std::size_t LoadThreads = corvane::TPollerOptions{}.LoadThreads;
@@ -227,7 +260,7 @@ int main(int argc, char** argv)
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("corvane-poll-bench." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::vector<double> bare, memory, sqlite, bareCpu, memoryCpu, sqliteCpu;
+    std::vector<double> bare, memory, sqlite, bareCpu, memoryCpu, sqliteCpu, layer, layerCpu;
     {
         TServer server(concurrency + 8);
         std::vector<std::string> urls;
@@ -239,6 +272,11 @@ int main(int argc, char** argv)
             if (BareMultiLoop(urls, concurrency) == 0) return 1;
             bareCpu.push_back(ThreadCpuSeconds() - cpu);
             bare.push_back(SecondsSince(start));
+            start = std::chrono::steady_clock::now();
+            const double cpu2 = ThreadCpuSeconds();
+            if (HttpLayerLoop(urls, concurrency) == 0) return 1;
+            layerCpu.push_back(ThreadCpuSeconds() - cpu2);
+            layer.push_back(SecondsSince(start));
             double seconds = 0;
             if (PollRound(nullptr, urls, concurrency, seconds) != static_cast<std::size_t>(feeds) * 10) return 1;
             memory.push_back(seconds);
@@ -269,6 +307,7 @@ int main(int argc, char** argv)
         }
     };
     row("bare libcurl multi loop", bare, bareCpu, false);
+    row("the same with the HTTP layer", layer, layerCpu, false);
     row("TPoller, state in memory", memory, memoryCpu, true);
     row("TPoller, state in a SQLite file", sqlite, sqliteCpu, false);
 

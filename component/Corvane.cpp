@@ -323,10 +323,20 @@ TFindings TCorvane::Validate(TValidationProfile profile) const
     if (Lines_)
         for (TFinding& finding : findings)
             if (finding.Line == 0) finding.Line = LineOfPath(*Lines_, finding.Path);
-    // What the model was read from is what the findings speak of.
-    if (SourceFormat_ != ffRSS)
-        for (TFinding& finding : findings) finding.Path = SourcePathOf(SourceFormat_, finding.Path);
-    return findings;
+    if (SourceFormat_ == ffRSS) return findings;
+    // What the model was read from is what the findings speak of. The
+    // channel texts RSS 2.0 requires were checked by the load in the
+    // source's own terms: one the source had nothing for is a placeholder,
+    // no fault.
+    TFindings spoken;
+    for (TFinding& finding : findings) {
+        const std::string_view code = finding.Code;
+        if (code == FindingCode::MissingTitle || code == FindingCode::MissingLink || code == FindingCode::MissingDescription) continue;
+        finding.Path = SourcePathOf(SourceFormat_, finding.Path);
+        finding.Message = SourcePathsIn(SourceFormat_, finding.Message);
+        spoken.push_back(std::move(finding));
+    }
+    return spoken;
 }
 
 void TCorvane::ResetDocumentForLoad()
@@ -357,7 +367,9 @@ void TCorvane::LoadFromFile(const std::string& fileName)
     ImportFromDocument();
 }
 
-void TCorvane::LoadFromString(std::string_view bytes)
+void TCorvane::LoadFromString(std::string_view bytes) { LoadFromString(bytes, {}); }
+
+void TCorvane::LoadFromString(std::string_view bytes, std::string_view externalEncoding)
 {
     ResetDocumentForLoad();
     const TByteKind kind = SniffBytes(bytes);
@@ -366,7 +378,7 @@ void TCorvane::LoadFromString(std::string_view bytes)
         LoadJSONFeed(bytes);
         return;
     }
-    ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes); });
+    ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes, externalEncoding); });
     // The lines of a failed import are found in the caller's bytes, which
     // live only as long as this call.
     struct TForget {

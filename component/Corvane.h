@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/CorvaneTypes.h>
 #include <corvane/model/FeedFormat.h>
 #include <corvane/validator/FeedValidator.h>
@@ -38,7 +39,7 @@ struct TFeedParts;
 /// document. A bare instance has no vendor and two empty sets; the component's
 /// constructor fills in the defaults. Options and ParseOptions are always stored
 /// with a form, SkipSync only while true; the setters only store.
-class TXMLFileOptions : public TPersistent {
+class CORVANE_EXPORT TXMLFileOptions : public TPersistent {
 public:
     ///@{
     /// Default: the first registered vendor (DefaultDOMVendor()); not owned and
@@ -89,7 +90,7 @@ private:
 /// and its `<item>`s) held as a model it owns, the channel and the items, with the
 /// XML options and one working document that is never exposed. Not copyable;
 /// one component must not be used from two threads at once.
-class TCorvane : public TComponent {
+class CORVANE_EXPORT TCorvane : public TComponent {
 public:
     /// Fresh model, version "2.0", default options and an active, empty document.
     /// Raises EDOMException "No matching DOM Vendor" when none is registered.
@@ -236,6 +237,12 @@ public:
     void LoadFromString(std::string_view bytes);
     void LoadFromBuffer(const void* data, std::size_t size);
     ///@}
+    /// The same load for bytes whose encoding is known from outside them, as
+    /// the charset of an HTTP answer is (RFC 7303): `externalEncoding` decides
+    /// when the bytes have no byte order mark and their XML declaration names
+    /// no encoding; "", or a text that is no encoding name, is none. The bytes
+    /// are read as they are: nothing is written into them.
+    void LoadFromString(std::string_view bytes, std::string_view externalEncoding);
     /// Reads the stream to its end (leaving eofbit and failbit set) and loads
     /// what it held. A stream that is already failed or fails while being read
     /// raises EXMLDocError "Cannot read the document from the stream: `<why>`",

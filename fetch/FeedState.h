@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <corvane/fetch/FetchExport.h>
+
 namespace corvane {
 
 /// A point in time to the second, on the system clock (UTC).
@@ -13,7 +15,7 @@ using TPollTime = std::chrono::sys_seconds;
 
 /// The state of one polled feed, as TPoller keeps it and a TPollStore stores
 /// it. A new feed has every member at its default and is due at once.
-struct TFeedState {
+struct CORVANE_FETCH_EXPORT TFeedState {
     /// The URL the feed was added with: its key, which never changes.
     std::string URL;
     /// Where a chain of permanent redirects (301, 308) moved it; fetched

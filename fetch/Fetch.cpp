@@ -7,10 +7,8 @@ namespace corvane {
 
 void LoadFromHTTPBody(TCorvane& feed, std::string body, std::string_view contentType)
 {
-    // A JSON Feed has no XML declaration to carry the charset.
-    const std::size_t first = body.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || body[first] != '{') http::DeclareCharset(body, http::XmlCharset(contentType));
-    feed.LoadFromString(body);
+    // A JSON Feed is UTF-8 whatever the charset says: the load reads it so.
+    feed.LoadFromString(body, http::XmlCharset(contentType));
 }
 
 TFetchResult LoadFromURL(TCorvane& feed, const std::string& url, const TFetchOptions& options)

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include <corvane/fetch/FetchExport.h>
 #include <corvane/component/Corvane.h>
 #include <corvane/fetch/FetchError.h>
 #include <corvane/fetch/FetchOptions.h>
@@ -34,10 +35,10 @@ namespace corvane {
 /// the thread ends), with libcurl's caches of resolved names and TLS sessions;
 /// with an older one each fetch takes a new handle. Every fetch opens and
 /// closes a connection of its own.
-TFetchResult LoadFromURL(TCorvane& feed, const std::string& url, const TFetchOptions& options = {});
+CORVANE_FETCH_EXPORT TFetchResult LoadFromURL(TCorvane& feed, const std::string& url, const TFetchOptions& options = {});
 
 /// The load step of LoadFromURL, for a body fetched by other means: `body` as
 /// it arrived (after content decoding) and the Content-Type it came with.
-void LoadFromHTTPBody(TCorvane& feed, std::string body, std::string_view contentType);
+CORVANE_FETCH_EXPORT void LoadFromHTTPBody(TCorvane& feed, std::string body, std::string_view contentType);
 
 } // namespace corvane

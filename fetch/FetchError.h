@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include <corvane/fetch/FetchExport.h>
 #include <corvane/platform/Exceptions.h>
 
 namespace corvane {
@@ -14,7 +15,7 @@ namespace corvane {
 /// `<url>`: `<reason>`"; Reason() is the reason alone: "HTTP 404 Not Found",
 /// "timed out after 30 s", "larger than 16 MiB", "more than 5 redirects",
 /// "redirected to a file: URL", or libcurl's own description of the failure.
-class EFetchError : public Exception {
+class CORVANE_FETCH_EXPORT EFetchError : public Exception {
 public:
     /// The failure of a fetch of url; status and curlCode are 0 when there is
     /// none, retryAfter the delay the answer asked for.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <corvane/fetch/FetchExport.h>
 #include <corvane/component/CorvaneVersion.h>
 
 namespace corvane {
@@ -16,7 +17,7 @@ namespace corvane {
 /// anywhere; only http and https are ever spoken, also after a redirect, and
 /// TLS peers are always verified. A proxy comes from the environment
 /// (http_proxy, https_proxy, no_proxy) as libcurl reads it.
-struct TFetchOptions {
+struct CORVANE_FETCH_EXPORT TFetchOptions {
     ///@{
     /// Until the connection stands, and for the whole transfer with redirects.
     /// Each must be positive: every fetch is bounded in time.
@@ -53,7 +54,7 @@ struct TFetchOptions {
 };
 
 /// The answer of a successful fetch: a feed that was loaded, or "not modified".
-struct TFetchResult {
+struct CORVANE_FETCH_EXPORT TFetchResult {
     long Status = 0; ///< the HTTP status of the final response
     /// The server answered 304: the model was not touched.
     bool NotModified = false;

@@ -139,10 +139,13 @@ std::string FailureReason(const TFetchOptions& options, const TTransfer& t, cons
     }
     if (t.OverCap || code == CURLE_FILESIZE_EXCEEDED) return Format(FetchMsg::LargerThan, Size(options.MaxBytes));
     if (code == CURLE_OPERATION_TIMEDOUT) {
-        curl_off_t connected = 0;
+        // A connection kept from an earlier transfer took no time to
+        // connect; the request went out on it all the same.
+        curl_off_t connected = 0, sent = 0;
         curl_easy_getinfo(t.Handle, CURLINFO_CONNECT_TIME_T, &connected);
+        curl_easy_getinfo(t.Handle, CURLINFO_PRETRANSFER_TIME_T, &sent);
         // Whichever limit is the nearer one ran out.
-        if (connected == 0 && options.ConnectTimeout < options.Timeout)
+        if (connected == 0 && sent == 0 && options.ConnectTimeout < options.Timeout)
             return Format(FetchMsg::NoConnection, Seconds(options.ConnectTimeout));
         return Format(FetchMsg::TimedOut, Seconds(options.Timeout));
     }

@@ -71,7 +71,7 @@ void TBodyLoad::Run()
     Hash = Hash64(Body);
     Unchanged = Hash == LastHash;
     if (Unchanged) return;
-    auto feed = std::make_unique<TCorvane>();
+    std::unique_ptr<TCorvane> feed = Reuse ? std::move(Reuse) : std::make_unique<TCorvane>();
     feed->SetReadMode(ReadMode);
     feed->SetAcceptedFormats(AcceptedFormats);
     feed->SetKeepExtensions(KeepExtensions);

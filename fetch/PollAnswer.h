@@ -29,6 +29,9 @@ struct TBodyLoad {
     bool KeepExtensions = false;
     std::uint64_t LastHash = 0;
     std::vector<std::uint64_t> SeenItems;
+    // A component of an earlier result to load into, or null for a new one:
+    // its old model is then freed by the thread that loads.
+    std::unique_ptr<TCorvane> Reuse;
     // Out: the same body as last time (nothing loaded), or the loaded feed
     // with its new items and the items seen now, or the load's failure.
     std::uint64_t Hash = 0;

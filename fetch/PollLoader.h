@@ -30,6 +30,9 @@ public:
     TLoader& operator=(const TLoader&) = delete;
 
     void Push(std::size_t ticket, std::unique_ptr<TBodyLoad> load);
+    // A component whose result was handed over, for a later load to load
+    // into: glibc frees memory fastest on the thread that took it.
+    void Recycle(std::unique_ptr<TCorvane> feed);
     // The loads done since the last call.
     std::vector<TJob> TakeDone();
     // Pushed and not yet taken.
@@ -43,7 +46,9 @@ private:
     std::condition_variable Wake_;
     std::deque<TJob> Queue_;
     std::vector<TJob> Done_;
+    std::vector<std::unique_ptr<TCorvane>> Spare_;
     bool Stopping_ = false;
+    std::size_t Idle_ = 0; // threads waiting for a load
     std::size_t Pending_ = 0; // of the round's thread alone
     std::vector<std::thread> Threads_;
 };

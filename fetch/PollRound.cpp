@@ -10,10 +10,10 @@
 #include <corvane/fetch/FetchConst.h>
 #include <corvane/fetch/FetchError.h>
 #include <corvane/fetch/HttpGet.h>
+#include <corvane/fetch/HttpText.h>
 #include <corvane/fetch/PollAnswer.h>
 #include <corvane/fetch/PollLoader.h>
 #include <corvane/fetch/ThreadHandle.h>
-#include <corvane/platform/TextConv.h>
 
 namespace corvane::poll {
 
@@ -44,7 +44,7 @@ std::string HostOf(const std::string& url)
 
 bool IsHttps(std::string_view url)
 {
-    return EqualsIgnoringAsciiCase(url.substr(0, 6), "https:");
+    return http::EqualsIgnoringCase(url.substr(0, 6), "https:");
 }
 
 // Each step of the loop waits at most this long for libcurl, so that Stop()
@@ -261,6 +261,7 @@ private:
         OnResult_(slot.Judged.Result);
         Setup_.Store.Save(slot.Judged.State);
         Count(Round_, slot.Judged.Result);
+        if (Loader_ && slot.Judged.Feed) Loader_->Recycle(std::move(slot.Judged.Feed));
         slot.Judged.Feed.reset();
     }
 

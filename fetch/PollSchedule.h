@@ -6,10 +6,12 @@
 #include <chrono>
 #include <optional>
 
+#include <corvane/fetch/FetchExport.h>
+
 namespace corvane {
 
 /// The bounds and rates of a poll schedule.
-struct TScheduleOptions {
+struct CORVANE_FETCH_EXPORT TScheduleOptions {
     /// No feed is asked more often than this, whatever it or its server says,
     /// unless the caller forces a round.
     std::chrono::seconds MinInterval{std::chrono::minutes(15)};
@@ -27,7 +29,7 @@ struct TScheduleOptions {
 };
 
 /// What an answer said about when to ask again; each absent when not said.
-struct TPollHints {
+struct CORVANE_FETCH_EXPORT TPollHints {
     std::optional<std::chrono::seconds> TTL;        ///< the feed's `ttl`
     std::optional<std::chrono::seconds> MaxAge;     ///< Cache-Control: max-age
     std::optional<std::chrono::seconds> Expires;    ///< Expires, after the answer's Date
@@ -37,19 +39,19 @@ struct TPollHints {
 /// The feed's next interval after a successful poll: a new feed (interval
 /// zero) starts at MinInterval; then PostedShrink or QuietGrowth, kept
 /// within MinInterval and MaxInterval.
-std::chrono::seconds AdaptInterval(const TScheduleOptions& options, std::chrono::seconds interval, bool newItems);
+CORVANE_FETCH_EXPORT std::chrono::seconds AdaptInterval(const TScheduleOptions& options, std::chrono::seconds interval, bool newItems);
 
 /// How long after a successful poll the next one is due: the largest of the
 /// feed's interval, its TTL, the answer's max-age and Expires, kept within
 /// MinInterval and MaxInterval.
-std::chrono::seconds DelayAfterSuccess(const TScheduleOptions& options, std::chrono::seconds interval,
+CORVANE_FETCH_EXPORT std::chrono::seconds DelayAfterSuccess(const TScheduleOptions& options, std::chrono::seconds interval,
                                        const TPollHints& hints);
 
 /// How long after the `failures`-th failure in a row (1 for the first) the
 /// next poll is due: MinInterval * 2^(failures-1) times (1 + Jitter *
 /// `random`), `random` in [0, 1); at least the Retry-After asked for; kept
 /// within MinInterval and MaxInterval.
-std::chrono::seconds DelayAfterFailure(const TScheduleOptions& options, int failures,
+CORVANE_FETCH_EXPORT std::chrono::seconds DelayAfterFailure(const TScheduleOptions& options, int failures,
                                        std::optional<std::chrono::seconds> retryAfter, double random);
 
 } // namespace corvane

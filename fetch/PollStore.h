@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <corvane/fetch/FetchExport.h>
 #include <corvane/fetch/FeedState.h>
 #include <corvane/platform/Exceptions.h>
 
@@ -22,7 +23,7 @@ CORVANE_DECLARE_EXCEPTION(EPollStoreError, Exception);
 /// The states of a poller's feeds, keyed by TFeedState::URL. Each Save is
 /// whole or not at all, so that a process that dies between two saves
 /// leaves every feed as one of them stored it.
-class TPollStore {
+class CORVANE_FETCH_EXPORT TPollStore {
 public:
     virtual ~TPollStore() = default;
 
@@ -44,7 +45,7 @@ public:
 
 /// A TPollStore that lives as long as the object: for a poller without a
 /// file, and for tests.
-class TMemoryPollStore : public TPollStore {
+class CORVANE_FETCH_EXPORT TMemoryPollStore : public TPollStore {
 public:
     std::optional<TFeedState> Find(const std::string& url) override;
     void Save(const TFeedState& state) override;

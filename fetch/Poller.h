@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <corvane/fetch/FetchExport.h>
 #include <corvane/component/Corvane.h>
 #include <corvane/fetch/FeedState.h>
 #include <corvane/fetch/FetchOptions.h>
@@ -38,10 +39,10 @@ inline constexpr const char* PollAccept = "application/rss+xml, application/rdf+
 /// feed media types (PollAccept), every content coding libcurl decodes
 /// offered (Debian's libcurl: deflate, gzip, br, zstd), connections kept
 /// open from one request to the next of the same server.
-TFetchOptions PollFetchOptions();
+CORVANE_FETCH_EXPORT TFetchOptions PollFetchOptions();
 
 /// How a TPoller polls.
-struct TPollerOptions {
+struct CORVANE_FETCH_EXPORT TPollerOptions {
     /// Transfers in flight at once, over all servers (at least 1).
     std::size_t MaxTransfers = 64;
     /// Transfers in flight at once to one host name (at least 1). Over HTTP/2
@@ -85,7 +86,8 @@ enum TPollOutcome {
 
 /// One feed's result, handed to the callback of RunDue. Everything it points
 /// to lives until the callback returns.
-struct TPollResult {
+struct CORVANE_FETCH_EXPORT TPollResult {
+    /// What came of the poll.
     TPollOutcome Outcome = poFailed;
     /// The feed's state after this poll, as it is stored once the callback
     /// returns.
@@ -109,7 +111,7 @@ struct TPollResult {
 using TPollCallback = std::function<void(const TPollResult&)>;
 
 /// What one round did.
-struct TPollRound {
+struct CORVANE_FETCH_EXPORT TPollRound {
     std::size_t Polled = 0;      ///< results handed to the callback
     std::size_t Loaded = 0;      ///< of them poLoaded
     std::size_t NotModified = 0; ///< poNotModified
@@ -150,7 +152,7 @@ struct TPollRound {
 ///   process that dies in a round loses only the results in flight, whose
 ///   feeds stay due, so that a result may be handed over twice but never
 ///   lost.
-class TPoller {
+class CORVANE_FETCH_EXPORT TPoller {
 public:
     /// A poller whose state lives in memory for the poller's lifetime.
     explicit TPoller(TPollerOptions options = {});

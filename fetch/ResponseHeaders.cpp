@@ -6,7 +6,6 @@
 #include <curl/curl.h>
 
 #include <corvane/fetch/HttpText.h>
-#include <corvane/platform/TextConv.h>
 
 namespace corvane::http {
 
@@ -28,7 +27,7 @@ std::optional<std::chrono::seconds> MaxAgeOf(std::string_view value) noexcept
         const std::string_view directive = Trim(value.substr(0, comma));
         value = comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
         const std::size_t eq = directive.find('=');
-        if (eq == std::string_view::npos || !EqualsIgnoringAsciiCase(Trim(directive.substr(0, eq)), "max-age"))
+        if (eq == std::string_view::npos || !EqualsIgnoringCase(Trim(directive.substr(0, eq)), "max-age"))
             continue;
         std::string_view number = Trim(directive.substr(eq + 1));
         if (number.size() >= 2 && number.front() == '"' && number.back() == '"')
@@ -84,15 +83,15 @@ void TResponseHeaders::Add(std::string_view line)
     if (colon == std::string_view::npos) return;
     const std::string_view name = Trim(line.substr(0, colon));
     const std::string_view value = Trim(line.substr(colon + 1));
-    if (EqualsIgnoringAsciiCase(name, "ETag")) Last_.ETag = value;
-    else if (EqualsIgnoringAsciiCase(name, "Last-Modified")) Last_.LastModified = value;
-    else if (EqualsIgnoringAsciiCase(name, "Content-Type")) Last_.ContentType = value;
-    else if (EqualsIgnoringAsciiCase(name, "Location")) Last_.Location = value;
-    else if (EqualsIgnoringAsciiCase(name, "Retry-After")) Last_.RetryAfter = RetryAfterOf(value);
-    else if (EqualsIgnoringAsciiCase(name, "Expires") || EqualsIgnoringAsciiCase(name, "Date")) {
-        (EqualsIgnoringAsciiCase(name, "Date") ? Date_ : Expires_) = value;
+    if (EqualsIgnoringCase(name, "ETag")) Last_.ETag = value;
+    else if (EqualsIgnoringCase(name, "Last-Modified")) Last_.LastModified = value;
+    else if (EqualsIgnoringCase(name, "Content-Type")) Last_.ContentType = value;
+    else if (EqualsIgnoringCase(name, "Location")) Last_.Location = value;
+    else if (EqualsIgnoringCase(name, "Retry-After")) Last_.RetryAfter = RetryAfterOf(value);
+    else if (EqualsIgnoringCase(name, "Expires") || EqualsIgnoringCase(name, "Date")) {
+        (EqualsIgnoringCase(name, "Date") ? Date_ : Expires_) = value;
         Last_.Expires = ExpiresOf(Expires_, Date_);
-    } else if (EqualsIgnoringAsciiCase(name, "Cache-Control")) {
+    } else if (EqualsIgnoringCase(name, "Cache-Control")) {
         if (const auto maxAge = MaxAgeOf(value)) Last_.MaxAge = maxAge;
     }
 }

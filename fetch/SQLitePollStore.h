@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include <corvane/fetch/FetchExport.h>
 #include <corvane/fetch/PollStore.h>
 
 namespace corvane {
@@ -18,7 +19,7 @@ namespace corvane {
 /// (`corvane poll list` beside `corvane poll run`). The schema carries its
 /// version (`PRAGMA user_version`); a file of a newer schema is refused, not
 /// changed. Not for use from two threads at once.
-class TSQLitePollStore : public TPollStore {
+class CORVANE_FETCH_EXPORT TSQLitePollStore : public TPollStore {
 public:
     /// Opens `file`, creating it when missing; EPollStoreError when it cannot
     /// be opened or is no poll store.

@@ -42,10 +42,13 @@ template <class Step> void MustSucceed(const char* what, std::string_view input,
 constexpr double MillisecondsPerDay = 86400000;
 
 // Whole seconds since 30 December 1899, as FormatW3CDateTime writes them:
-// the date-time read to the millisecond (as it is decoded), then cut.
+// the date-time read to the millisecond (as it is decoded), then cut. Before
+// that day a date-time counts its days back and its time forward: on one
+// forward scale the time is added to the (negative) day.
 long long WholeSeconds(corvane::TDateTime days)
 {
-    const long long ms = std::llround(days * MillisecondsPerDay);
+    const double day = std::trunc(days);
+    const long long ms = std::llround((day + std::fabs(days - day)) * MillisecondsPerDay);
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
 }
 

@@ -1,9 +1,9 @@
 // An HTTP answer without the network: the first line is its Content-Type, the
-// rest its body (a feed of any format), loaded as LoadFromURL loads a
-// fetched one. The charset may be written into the declaration only as one
-// insertion that adds no line; the load may fail, but only with one of the
-// library's own exceptions; a feed that loaded must save. Each body is loaded
-// twice: as LoadFromURL loads it and as the poller does.
+// rest its body (a feed of any format), loaded as LoadFromURL loads a fetched
+// one. The charset reads a body without a declaration as that charset
+// declared would; the load may fail, but only with one of the library's own
+// exceptions; a feed that loaded must save. Each body is loaded twice: as
+// LoadFromURL loads it and as the poller does.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,26 +25,39 @@ namespace {
     std::abort();
 }
 
-bool IsOneInsertion(std::string_view result, std::string_view body, std::string_view inserted)
-{
-    if (result.size() != body.size() + inserted.size()) return false;
-    for (std::size_t at = result.find(inserted); at != std::string_view::npos; at = result.find(inserted, at + 1))
-        if (result.substr(0, at) == body.substr(0, at) && result.substr(at + inserted.size()) == body.substr(at))
-            return true;
-    return false;
-}
-
-void CheckDeclaration(std::string_view body, std::string_view contentType)
+// A body that opens with no declaration of its own loads with its charset as
+// it would with that charset declared: the same outcome, the same feed.
+void CheckCharset(std::string_view body, std::string_view contentType)
 {
     const std::string charset = corvane::http::XmlCharset(contentType);
-    std::string declared(body);
-    corvane::http::DeclareCharset(declared, charset);
-    if (declared == body) return;
-    if (charset.empty()) Fail("the body changed without a charset");
-    const std::string attribute = " encoding=\"" + charset + "\"";
-    if (!IsOneInsertion(declared, body, attribute) &&
-        !IsOneInsertion(declared, body, "<?xml version=\"1.0\"" + attribute + "?>"))
-        Fail("the charset went in as something else than one declaration", declared.substr(0, 200));
+    // A 16- or 32-bit charset for 8-bit bytes is not taken; a declaration would be.
+    if (charset.empty() || charset.find("16") != std::string::npos || charset.find("32") != std::string::npos) return;
+    // A JSON Feed has no declaration to compare with.
+    const std::size_t first = body.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && body[first] == '{') return;
+    if (body.starts_with("<?xml") || body.starts_with("\xEF\xBB\xBF") || body.starts_with("\xFE\xFF") ||
+        body.starts_with("\xFF\xFE") || (body.size() >= 2 && (body[0] == '\0' || body[1] == '\0')))
+        return;
+    const auto outcome = [](auto load) -> std::string {
+        corvane::TCorvane feed;
+        try {
+            load(feed);
+        } catch (const corvane::Exception& e) {
+            return std::string("failed: ") + e.ClassName();
+        } catch (const std::exception& e) {
+            Fail("an exception that is not the library's escaped", e.what());
+        }
+        try {
+            return feed.SaveToString();
+        } catch (const std::exception& e) {
+            Fail("a feed that loaded cannot be saved", e.what());
+        }
+    };
+    const std::string given = outcome([&](corvane::TCorvane& feed) { corvane::LoadFromHTTPBody(feed, std::string(body), contentType); });
+    const std::string declared = outcome([&](corvane::TCorvane& feed) {
+        feed.LoadFromString("<?xml version=\"1.0\" encoding=\"" + charset + "\"?>" + std::string(body));
+    });
+    if (given != declared) Fail("the charset read otherwise than the same charset declared", given.substr(0, 200) + "\n" + declared.substr(0, 200));
 }
 
 // Loads the body into `feed`; a feed that loaded must save.
@@ -73,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lineEnd = input.find('\n');
     const std::string_view contentType = input.substr(0, lineEnd);
     const std::string_view body = lineEnd == std::string_view::npos ? std::string_view{} : input.substr(lineEnd + 1);
-    CheckDeclaration(body, contentType);
+    CheckCharset(body, contentType);
 
     // As LoadFromURL loads it, and as TPoller does: leniently, with
     // extensions kept and the new items told.

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ChangedText.h>
 #include <corvane/platform/Persistent.h>
 
@@ -12,7 +13,7 @@ namespace corvane {
 
 /// One `<category domain>` of the channel, written between `<lastBuildDate>` and
 /// `<docs>`; created by TRSSChannelCategories::Add and owned by it.
-class TRSSChannelCategory : public TCollectionItem {
+class CORVANE_EXPORT TRSSChannelCategory : public TCollectionItem {
 public:
     /// A new category of collection; use TRSSChannelCategories::Add.
     explicit TRSSChannelCategory(TCollection& collection) : TCollectionItem(collection) {}
@@ -26,7 +27,7 @@ public:
     /// The domain attribute, written only once DomainChanged: raised by a setter
     /// given another text, or by a load that finds the attribute; never lowered.
     const std::string& Domain() const noexcept { return Domain_; }
-    void SetDomain(std::string value) { detail::SetFlagged(Domain_, DomainChanged_, value); }
+    void SetDomain(std::string value) { SetFlagged(Domain_, DomainChanged_, value); }
     bool DomainChanged() const noexcept { return DomainChanged_; }
     ///@}
 
@@ -41,7 +42,7 @@ private:
 /// The channel's categories in order of addition (document order on a load);
 /// owned by TRSSChannelOpt. Add() appends an empty category; Items(i) raises
 /// EListError "List index out of bounds (%d)" outside 0 .. Count-1.
-class TRSSChannelCategories : public TTypedCollection<TRSSChannelCategory> {
+class CORVANE_EXPORT TRSSChannelCategories : public TTypedCollection<TRSSChannelCategory> {
 public:
     using TTypedCollection::TTypedCollection;
 };
@@ -49,7 +50,7 @@ public:
 /// One `<category domain>` of an item, written after `<author>`; created by
 /// TRSSItemCategories::Add and owned by it. A load takes every child whose name
 /// without prefix is category.
-class TRSSItemCategory : public TCollectionItem {
+class CORVANE_EXPORT TRSSItemCategory : public TCollectionItem {
 public:
     /// A new category of collection; use TRSSItemCategories::Add.
     explicit TRSSItemCategory(TCollection& collection) : TCollectionItem(collection) {}
@@ -63,7 +64,7 @@ public:
     /// The domain attribute, written only once DomainChanged: raised by a setter
     /// given another text, or by a load that finds the attribute; never lowered.
     const std::string& Domain() const noexcept { return Domain_; }
-    void SetDomain(std::string value) { detail::SetFlagged(Domain_, DomainChanged_, value); }
+    void SetDomain(std::string value) { SetFlagged(Domain_, DomainChanged_, value); }
     bool DomainChanged() const noexcept { return DomainChanged_; }
     ///@}
 
@@ -78,7 +79,7 @@ private:
 /// One item's categories in order of addition; owned by the TRSSItem. Add()
 /// appends an empty category; Items(i) raises EListError "List index out of
 /// bounds (%d)" outside 0 .. Count-1.
-class TRSSItemCategories : public TTypedCollection<TRSSItemCategory> {
+class CORVANE_EXPORT TRSSItemCategories : public TTypedCollection<TRSSItemCategory> {
 public:
     using TTypedCollection::TTypedCollection;
 };

@@ -3,7 +3,7 @@
 
 #include <corvane/model/ChangedText.h>
 
-namespace corvane::detail {
+namespace corvane {
 
 bool StoreIfChanged(std::string& field, std::string& value)
 {
@@ -12,4 +12,4 @@ bool StoreIfChanged(std::string& field, std::string& value)
     return true;
 }
 
-} // namespace corvane::detail
+} // namespace corvane

@@ -7,6 +7,7 @@
 #include <vector>
 #include <utility>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Category.h>
 #include <corvane/model/ChangedText.h>
 #include <corvane/model/Cloud.h>
@@ -24,7 +25,7 @@ namespace corvane {
 /// A getter returns a placeholder while the stored text is empty or holds only
 /// blanks and control characters; the stored text itself is never trimmed. The
 /// setters store unchanged; there are no change flags.
-class TRSSChannelReq : public TPersistent {
+class CORVANE_EXPORT TRSSChannelReq : public TPersistent {
 public:
     ///@{
     /// `<title>`; "Title Required" when blank.
@@ -66,7 +67,7 @@ private:
 /// or number is written only once its flag is up; Language and Docs are always
 /// written, unless LanguageAbsent or DocsAbsent says the feed read had none. The members are declared in the order in which the sub-objects are
 /// created.
-class TRSSChannelOpt : public TPersistent {
+class CORVANE_EXPORT TRSSChannelOpt : public TPersistent {
 public:
     static constexpr std::int32_t DefaultTTL = 60; ///< minutes
 
@@ -104,11 +105,11 @@ public:
     /// `<copyright>`, `<managingEditor>`, `<webMaster>`; default empty, each written
     /// once its flag is up.
     const std::string& Copyright() const noexcept { return Copyright_; }
-    void SetCopyright(std::string value) { detail::SetFlagged(Copyright_, CopyrightChanged_, value); }
+    void SetCopyright(std::string value) { SetFlagged(Copyright_, CopyrightChanged_, value); }
     const std::string& ManagingEditor() const noexcept { return ManagingEditor_; }
-    void SetManagingEditor(std::string value) { detail::SetFlagged(ManagingEditor_, ManagingEditorChanged_, value); }
+    void SetManagingEditor(std::string value) { SetFlagged(ManagingEditor_, ManagingEditorChanged_, value); }
     const std::string& WebMaster() const noexcept { return WebMaster_; }
-    void SetWebMaster(std::string value) { detail::SetFlagged(WebMaster_, WebMasterChanged_, value); }
+    void SetWebMaster(std::string value) { SetFlagged(WebMaster_, WebMasterChanged_, value); }
     ///@}
     ///@{
     /// `<pubDate>` and `<lastBuildDate>`, written once Modified; default the time of
@@ -126,7 +127,7 @@ public:
     ///@{
     /// `<generator>`; default empty, written once its flag is up.
     const std::string& Generator() const noexcept { return Generator_; }
-    void SetGenerator(std::string value) { detail::SetFlagged(Generator_, GeneratorChanged_, value); }
+    void SetGenerator(std::string value) { SetFlagged(Generator_, GeneratorChanged_, value); }
     ///@}
     ///@{
     /// `<docs>`: where the format is documented; default the RSS 2.0 document at
@@ -168,7 +169,7 @@ public:
     ///@{
     /// `<rating>` (a PICS rating); default empty, written once its flag is up.
     const std::string& Rating() const noexcept { return Rating_; }
-    void SetRating(std::string value) { detail::SetFlagged(Rating_, RatingChanged_, value); }
+    void SetRating(std::string value) { SetFlagged(Rating_, RatingChanged_, value); }
     ///@}
     ///@{
     /// `<textInput>`, `<skipHours>` and `<skipDays>`.
@@ -226,7 +227,7 @@ private:
 /// one at each load. Its optional part is created first. A load fails with
 /// "Required Field Missing. Field: title" (then link, description) when the
 /// channel lacks one of its three required children.
-class TRSSChannel : public TPersistent {
+class CORVANE_EXPORT TRSSChannel : public TPersistent {
 public:
     ///@{
     /// Required(): `<title>`, `<link>`, `<description>`. Optional(): everything else.

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {
@@ -14,7 +15,7 @@ namespace corvane {
 /// registerProcedure protocol/>`, written with all five attributes, empty or
 /// not, when Include; owned by TRSSChannelOpt. No change flags: the setters
 /// store unchanged, except Port.
-class TRSSCloud : public TPersistent {
+class CORVANE_EXPORT TRSSCloud : public TPersistent {
 public:
     ///@{
     /// The domain attribute; default empty.

@@ -6,9 +6,11 @@
 #include <array>
 #include <string_view>
 
+/// The feed's own texts: element and attribute names, placeholders, messages.
 namespace corvane::Const {
 
-// ---- Document layout -------------------------------------------------------
+/// Document layout
+///@{
 inline constexpr const char* XmlTarget = "xml";
 inline constexpr const char* XmlDeclData = "version=\"1.0\"";
 inline constexpr const char* StyleSheetTarget = "xml-stylesheet";
@@ -17,7 +19,10 @@ inline constexpr const char* CommentGenerator =
 inline constexpr const char* CommentLicence =
     "RSS 2.0 is licenced under the Creative Commons Attribution/Share Alike license.";
 inline constexpr const char* CommentLicenceUrl = "https://creativecommons.org/licenses/by-sa/1.0/";
+///@}
 
+/// The names of the elements and attributes of RSS 2.0 (El..., At...).
+///@{
 inline constexpr const char* ElRss = "rss";
 inline constexpr const char* AtVersion = "version";
 inline constexpr const char* ElChannel = "channel";
@@ -63,6 +68,7 @@ inline constexpr const char* AtIsPermaLink = "isPermaLink";
 inline constexpr const char* ElSource = "source";
 inline constexpr const char* TextTrue = "true";
 inline constexpr const char* TextFalse = "false";
+///@}
 
 /// Hour texts in the order the hours are written and read: "1" .. "23", then "0".
 inline constexpr std::array<const char*, 24> HourTexts = {
@@ -73,7 +79,8 @@ inline constexpr std::array<const char*, 24> HourTexts = {
 inline constexpr std::array<const char*, 7> DayNames = {
     "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
-// ---- Placeholders and defaults ---------------------------------------------
+/// Placeholders and defaults
+///@{
 inline constexpr const char* PlaceholderTitle = "Title Required";
 inline constexpr const char* PlaceholderLink = "Link Required";
 inline constexpr const char* PlaceholderDescription = "Description Required";
@@ -81,31 +88,41 @@ inline constexpr const char* PlaceholderUrl = "URL Required";
 inline constexpr const char* DefaultDocs = "https://www.rssboard.org/rss-specification";
 inline constexpr const char* DefaultTimeZone = "GMT";
 inline constexpr const char* DefaultVersion = "2.0";
+///@}
 
 // ---- RFC 822 date-time -----------------------------------------------------
 /// Sunday first, as the day of the week counts.
 inline constexpr std::array<const char*, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+/// The month names, short and long, January first.
+///@{
 inline constexpr std::array<const char*, 12> ShortMonthNames = {
     "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 inline constexpr std::array<const char*, 12> LongMonthNames = {
     "January", "February", "March", "April", "May", "June",
     "July", "August", "September", "October", "November", "December"};
+///@}
 
-// ---- Language codes, in the ordinal order of TLanguages (langAF .. langUK) --
+/// Language codes, in the ordinal order of TLanguages (langAF .. langUK)
+///@{
 inline constexpr auto LanguageCodes = std::to_array<const char*>({
 #define CORVANE_LANGUAGE(id, code) code,
 #include <corvane/model/LanguageList.def>
 #undef CORVANE_LANGUAGE
+///@}
 });
 
-// ---- Messages --------------------------------------------------------------
+/// Messages
+///@{
 inline constexpr const char* MsgRequiredField = "Required Field Missing. Field: ";
 inline constexpr const char* PathSeparator = " -> ";
 inline constexpr const char* MsgInvalidMonth = "'%s' is not a valid month name";
+///@}
 
-// The limits of a kept extension (EOutOfMemory).
+/// The limits of a kept extension (EOutOfMemory).
+///@{
 inline constexpr const char* MsgExtensionTextTooLong = "Extension text of %zu bytes is longer than the 4 GiB a kept text may hold";
 inline constexpr const char* MsgExtensionListTooLong =
     "Extension list of %zu entries is longer than the 4294967295 a kept list may hold";
+///@}
 
 } // namespace corvane::Const

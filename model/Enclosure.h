@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {
@@ -14,7 +15,7 @@ namespace corvane {
 /// with all three attributes when Include; owned by the TRSSItem. No change
 /// flags; the setters store unchanged. A load requires url, length and type
 /// ("enclosure -> url" ... in that order), then sets Include.
-class TRSSItemEnclosure : public TPersistent {
+class CORVANE_EXPORT TRSSItemEnclosure : public TPersistent {
 public:
     ///@{
     /// The url attribute; default empty.

@@ -73,8 +73,6 @@ std::string_view TExtensionArenaResource::InternCopy(std::string_view uri)
     return made;
 }
 
-namespace detail {
-
 void ThrowListTooLong(std::size_t count) { throw EOutOfMemory(Format(Const::MsgExtensionListTooLong, count)); }
 
 void TArenaText::Copy(std::string_view text, TExtensionArenaResource& arena)
@@ -90,8 +88,6 @@ void TArenaText::Copy(std::string_view text, TExtensionArenaResource& arena)
     if (size > 0) std::memmove(const_cast<char*>(Data), text.data(), size);
     Size = size;
 }
-
-} // namespace detail
 
 // ---- TExtensionElements ----------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/IndirectIterator.h>
 
 namespace corvane {
@@ -30,7 +31,7 @@ class TExtensionElement;
 
 /// An attribute to append: NamespaceURI is empty for a plain attribute (the
 /// default namespace never reaches attributes).
-struct TExtensionAttribute {
+struct CORVANE_EXPORT TExtensionAttribute {
     std::string_view NamespaceURI; ///< "" for a plain attribute
     std::string_view Prefix;       ///< as read or made; a hint for writing
     std::string_view LocalName;    ///< the name without its prefix
@@ -39,7 +40,7 @@ struct TExtensionAttribute {
 
 /// A run of character data inside an element. Before is the number of child
 /// elements that precede it, which places it among them in document order.
-struct TExtensionText {
+struct CORVANE_EXPORT TExtensionText {
     std::size_t Before = 0; ///< child elements before the run
     std::string_view Text;  ///< the characters, references resolved
     bool CData = false;     ///< read from (and written as) a CDATA section
@@ -48,7 +49,7 @@ struct TExtensionText {
 /// Memory handed out in blocks and given back all at once: the arena of a
 /// tree, shared by the lists that a load fills. Blocks stay small enough for
 /// the allocator to keep reusing them from load to load.
-class TExtensionArenaResource {
+class CORVANE_EXPORT TExtensionArenaResource {
 public:
     /// An empty arena whose first block will hold firstBlock bytes.
     explicit TExtensionArenaResource(std::size_t firstBlock) noexcept : NextBlock_(firstBlock) {}
@@ -104,20 +105,20 @@ private:
     std::vector<std::string_view> Interned_;
 };
 
+/// The arena of one load, shared by every list that holds its elements.
 using TExtensionArena = std::shared_ptr<TExtensionArenaResource>;
 
-namespace detail {
-
 /// A text in an arena: a view of its bytes and the room it may grow into in place.
-struct TArenaText {
-    const char* Data = nullptr;
-    std::uint32_t Size = 0;
+struct CORVANE_EXPORT TArenaText {
+    const char* Data = nullptr; ///< the first byte
+    std::uint32_t Size = 0;     ///< in bytes
     std::uint32_t Capacity = 0; ///< 0: not its own (shared or none), never written to
 
+    /// The text.
     std::string_view View() const noexcept { return {Data, Size}; }
-    // The text of a slot that holds none yet. A loaded text stays where it
-    // is: the common case, taken without a call and without reading the
-    // slot first.
+    /// The text of a slot that holds none yet. A loaded text stays where it
+    /// is: the common case, taken without a call and without reading the
+    /// slot first.
     static TArenaText Of(std::string_view text, TExtensionArenaResource& arena)
     {
         if (text.empty() || (text.size() <= UINT32_MAX && arena.Holds(text)))
@@ -126,31 +127,36 @@ struct TArenaText {
         copy.Copy(text, arena);
         return copy;
     }
+    /// Replaces the text, in place where it has the room.
     void Assign(std::string_view text, TExtensionArenaResource& arena)
     {
         if (Capacity == 0) *this = Of(text, arena);
         else Copy(text, arena);
     }
+    /// Copies `text` into the arena (into this text's own room when it fits).
     void Copy(std::string_view text, TExtensionArenaResource& arena);
 };
 
 /// EOutOfMemory for a list longer than a TArenaArray holds.
-[[noreturn]] void ThrowListTooLong(std::size_t count);
+[[noreturn]] CORVANE_EXPORT void ThrowListTooLong(std::size_t count);
 
 /// An array of plain values in an arena; growing leaves the old room behind.
 template <class T> struct TArenaArray {
-    T* Data = nullptr;
-    std::uint32_t Size = 0;
-    std::uint32_t Capacity = 0;
+    T* Data = nullptr;          ///< the first value
+    std::uint32_t Size = 0;     ///< values held
+    std::uint32_t Capacity = 0; ///< values there is room for
 
-    T* begin() const noexcept { return Data; }
-    T* end() const noexcept { return Data + Size; }
+    T* begin() const noexcept { return Data; }        ///< the first value
+    T* end() const noexcept { return Data + Size; }   ///< past the last value
+    /// Room for `count` values, in a new place if it has less.
     void Reserve(std::size_t count, TExtensionArenaResource& arena);
+    /// Appends a value, growing the room twofold when it is full.
     void Push(const T& value, TExtensionArenaResource& arena)
     {
         if (Size == Capacity) Reserve(Capacity ? std::size_t(Capacity) * 2 : 4, arena);
         Data[Size++] = value;
     }
+    /// Removes the value at `index`, moving the later ones down.
     void Erase(std::size_t index) noexcept
     {
         for (std::size_t i = index + 1; i < Size; ++i) Data[i - 1] = Data[i];
@@ -169,13 +175,11 @@ template <class T> void TArenaArray<T>::Reserve(std::size_t count, TExtensionAre
     Capacity = static_cast<std::uint32_t>(count);
 }
 
-} // namespace detail
-
 /// An ordered list of extension elements: the Extensions() of the channel and
 /// of an item, and the child elements of an extension element. Items(i)
 /// raises EListError outside 0 .. Count-1; references stay valid until the
 /// element is removed or its list freed.
-class TExtensionElements {
+class CORVANE_EXPORT TExtensionElements {
 public:
     TExtensionElements() = default;
     ~TExtensionElements();
@@ -253,12 +257,12 @@ private:
     TExtensionArena Arena_;                    ///< a top-level list's, made on first use
     TExtensionArenaResource* Resource_ = nullptr; ///< where elements come from
     TExtensionElement* Owner_ = nullptr;       ///< the element whose children these are, or null
-    detail::TArenaArray<TExtensionElement*> Items_;
+    TArenaArray<TExtensionElement*> Items_;
 };
 
 /// One extension element, made by TExtensionElements::Add. Everything it
 /// holds is in the arena of its list: it is never destroyed on its own.
-class TExtensionElement {
+class CORVANE_EXPORT TExtensionElement {
 public:
     TExtensionElement(const TExtensionElement&) = delete;
     TExtensionElement& operator=(const TExtensionElement&) = delete;
@@ -304,8 +308,8 @@ public:
         // Inline: a load appends every attribute it keeps through here.
         TExtensionArenaResource& arena = *Arena_;
         const std::string_view uri = attribute.NamespaceURI.empty() ? std::string_view() : arena.Intern(attribute.NamespaceURI);
-        Attributes_.Push({{uri.data(), static_cast<std::uint32_t>(uri.size()), 0}, detail::TArenaText::Of(attribute.Prefix, arena),
-                          detail::TArenaText::Of(attribute.LocalName, arena), detail::TArenaText::Of(attribute.Value, arena)},
+        Attributes_.Push({{uri.data(), static_cast<std::uint32_t>(uri.size()), 0}, TArenaText::Of(attribute.Prefix, arena),
+                          TArenaText::Of(attribute.LocalName, arena), TArenaText::Of(attribute.Value, arena)},
                          arena);
     }
     /// Room for that many attributes without growing step by step.
@@ -328,7 +332,7 @@ public:
         // Inline: a load appends every text it keeps through here. Most
         // elements hold one run.
         if (Texts_.Capacity == 0) Texts_.Reserve(1, *Arena_);
-        Texts_.Push({detail::TArenaText::Of(text, *Arena_), static_cast<std::uint32_t>(Children_.Count()), cdata}, *Arena_);
+        Texts_.Push({TArenaText::Of(text, *Arena_), static_cast<std::uint32_t>(Children_.Count()), cdata}, *Arena_);
     }
     /// All text runs of the element itself, joined (not those of its children).
     std::string Text() const;
@@ -339,29 +343,29 @@ private:
     friend class TExtensionElements;
     TExtensionElement(TExtensionArenaResource& arena, std::string_view namespaceURI, std::string_view localName,
                       std::string_view prefix)
-        : Arena_(&arena), LocalName_(detail::TArenaText::Of(localName, arena)), Prefix_(detail::TArenaText::Of(prefix, arena)),
+        : Arena_(&arena), LocalName_(TArenaText::Of(localName, arena)), Prefix_(TArenaText::Of(prefix, arena)),
           Children_(&arena, this)
     {
         const std::string_view uri = arena.Intern(namespaceURI);
         NamespaceURI_ = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
     }
     struct TAttribute {
-        detail::TArenaText NamespaceURI, Prefix, LocalName, Value;
+        TArenaText NamespaceURI, Prefix, LocalName, Value;
     };
     struct TRun {
-        detail::TArenaText Text;
+        TArenaText Text;
         std::uint32_t Before;
         bool CData;
     };
     TAttribute* FindOwn(std::string_view localName, std::string_view namespaceURI) const noexcept;
 
     TExtensionArenaResource* Arena_;
-    detail::TArenaText NamespaceURI_;
-    detail::TArenaText LocalName_;
-    detail::TArenaText Prefix_;
+    TArenaText NamespaceURI_;
+    TArenaText LocalName_;
+    TArenaText Prefix_;
     int Line_ = 0;
-    detail::TArenaArray<TAttribute> Attributes_;
-    detail::TArenaArray<TRun> Texts_;
+    TArenaArray<TAttribute> Attributes_;
+    TArenaArray<TRun> Texts_;
     TExtensionElements Children_;
 };
 

@@ -2,9 +2,11 @@
 // problem, the code is its name, since feed authors know those.
 #pragma once
 
+/// The codes of findings (TFinding::Code).
 namespace corvane::FindingCode {
 
-// What only a document shows, found while it is read.
+/// What only a document shows, found while it is read.
+///@{
 inline constexpr const char* NotWellFormed = "NotWellFormed";
 inline constexpr const char* WPBlankLine = "WPBlankLine";
 inline constexpr const char* EncodingMismatch = "EncodingMismatch";
@@ -16,11 +18,17 @@ inline constexpr const char* DuplicateValue = "DuplicateValue";
 inline constexpr const char* LoadFailed = "LoadFailed";
 inline constexpr const char* NotAFeed = "NotAFeed";
 inline constexpr const char* UnacceptedFormat = "UnacceptedFormat";
-// What a document of another format than RSS 2.0 shows.
+///@}
+
+/// What a document of another format than RSS 2.0 shows.
+///@{
 inline constexpr const char* InvalidRFC3339Date = "InvalidRFC3339Date";
 inline constexpr const char* NoRSSCounterpart = "NoRSSCounterpart";
 inline constexpr const char* InvalidJSONType = "InvalidJSONType";
-// The markup slips a lenient load mends.
+///@}
+
+/// The markup slips a lenient load mends.
+///@{
 inline constexpr const char* BareAmpersand = "BareAmpersand";
 inline constexpr const char* ForbiddenCharacter = "ForbiddenCharacter";
 inline constexpr const char* HTMLEntity = "HTMLEntity";
@@ -28,13 +36,18 @@ inline constexpr const char* UndefinedEntity = "UndefinedEntity";
 inline constexpr const char* InternalEntity = "InternalEntity";
 inline constexpr const char* ExternalEntity = "ExternalEntity";
 inline constexpr const char* UndeclaredPrefix = "UndeclaredPrefix";
-// RSS elements where RSS 2.0 does not put them, read by a lenient load.
+///@}
+
+/// RSS elements where RSS 2.0 does not put them, read by a lenient load.
+///@{
 inline constexpr const char* ChannelAsRoot = "ChannelAsRoot";
 inline constexpr const char* MisplacedItem = "MisplacedItem";
 inline constexpr const char* UserlandNamespace = "UserlandNamespace";
 inline constexpr const char* ElementNameCase = "ElementNameCase";
+///@}
 
-// What a document and a model can both show.
+/// What a document and a model can both show.
+///@{
 inline constexpr const char* MissingTitle = "MissingTitle";
 inline constexpr const char* MissingLink = "MissingLink";
 inline constexpr const char* MissingDescription = "MissingDescription";
@@ -51,8 +64,10 @@ inline constexpr const char* InvalidHeight = "InvalidHeight";
 inline constexpr const char* InvalidRFC2822Date = "InvalidRFC2822Date";
 inline constexpr const char* InvalidHour = "InvalidHour";
 inline constexpr const char* InvalidDay = "InvalidDay";
+///@}
 
-// What a validation of the model finds.
+/// What a validation of the model finds.
+///@{
 inline constexpr const char* InvalidLink = "InvalidLink";
 inline constexpr const char* InvalidURLAttribute = "InvalidURLAttribute";
 inline constexpr const char* InvalidHttpGUID = "InvalidHttpGUID";
@@ -71,13 +86,23 @@ inline constexpr const char* InvalidUpdatePeriod = "InvalidUpdatePeriod";
 inline constexpr const char* InvalidLatitude = "InvalidLatitude";
 inline constexpr const char* InvalidLongitude = "InvalidLongitude";
 inline constexpr const char* NamespaceVariant = "NamespaceVariant";
-// The RSS Advisory Board's best practice.
+///@}
+/// Atom's own.
+///@{
+inline constexpr const char* InvalidTextType = "InvalidTextType";
+inline constexpr const char* InvalidFullLink = "InvalidFullLink";
+inline constexpr const char* MissingAuthor = "MissingAuthor";
+///@}
+/// The RSS Advisory Board's best practice.
+///@{
 inline constexpr const char* MissingGuid = "MissingGuid";
 inline constexpr const char* MissingRealName = "MissingRealName";
 inline constexpr const char* ImageLinkDoesntMatch = "ImageLinkDoesntMatch";
 inline constexpr const char* ImageTitleDoesntMatch = "ImageTitleDoesntMatch";
 inline constexpr const char* MissingAtomSelfLink = "MissingAtomSelfLink";
-// What podcast directories require.
+///@}
+/// What podcast directories require.
+///@{
 inline constexpr const char* MissingPodcastElement = "MissingPodcastElement";
 inline constexpr const char* MissingEnclosure = "MissingEnclosure";
 inline constexpr const char* InvalidItunesCategory = "InvalidItunesCategory";
@@ -89,5 +114,6 @@ inline constexpr const char* TooLong = "TooLong";
 inline constexpr const char* InsecureURL = "InsecureURL";
 inline constexpr const char* InvalidPodcastGuid = "InvalidPodcastGuid";
 inline constexpr const char* PodcastGuidNotFromURL = "PodcastGuidNotFromURL";
+///@}
 
 } // namespace corvane::FindingCode

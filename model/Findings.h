@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <corvane/platform/CorvaneExport.h>
+
 namespace corvane {
 
 /// How a load treats a document that breaks the rules of RSS 2.0. rmStrict
@@ -22,10 +24,10 @@ inline constexpr std::array<std::string_view, 2> ReadModeNames = {"rmStrict", "r
 enum class TFindingSeverity { Error, Warning, Info };
 
 /// "error", "warning" or "info".
-std::string_view SeverityName(TFindingSeverity severity) noexcept;
+CORVANE_EXPORT std::string_view SeverityName(TFindingSeverity severity) noexcept;
 
 /// One problem a load tolerated or refused, or a validation found.
-struct TFinding {
+struct CORVANE_EXPORT TFinding {
     TFindingSeverity Severity = TFindingSeverity::Error; ///< how much it matters
     /// Stable and short, such as "MissingTitle"; FindingExplanation tells why
     /// it matters.
@@ -45,16 +47,17 @@ struct TFinding {
     bool operator==(const TFinding&) const = default;
 };
 
+/// The findings of a load or a validation, in the order they were found.
 using TFindings = std::vector<TFinding>;
 
 /// Why a finding of that code matters to a feed's readers, in a sentence; an
 /// empty view for a code that is not one of these.
-std::string_view FindingExplanation(std::string_view code) noexcept;
+CORVANE_EXPORT std::string_view FindingExplanation(std::string_view code) noexcept;
 
 /// Every code there is, in alphabetical order.
-std::vector<std::string_view> FindingCodes();
+CORVANE_EXPORT std::vector<std::string_view> FindingCodes();
 
 /// Findings sorted by line (unknown lines last), in their order within a line.
-void SortByLine(TFindings& findings);
+CORVANE_EXPORT void SortByLine(TFindings& findings);
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {
@@ -12,7 +13,7 @@ namespace corvane {
 /// The item's unique identifier: `<guid isPermaLink>`, written when Include;
 /// owned by the TRSSItem. No change flags. A load that finds the element sets
 /// Include, whatever it holds.
-class TRSSItemGUID : public TPersistent {
+class CORVANE_EXPORT TRSSItemGUID : public TPersistent {
 public:
     ///@{
     /// The element's text; default empty.

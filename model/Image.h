@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ChangedText.h>
 #include <corvane/platform/Persistent.h>
 
@@ -13,7 +14,7 @@ namespace corvane {
 
 /// The required texts of the channel's `<image>`, written whenever the image is
 /// included, with placeholders as in TRSSChannelReq; no change flags.
-class TRSSImageReq : public TPersistent {
+class CORVANE_EXPORT TRSSImageReq : public TPersistent {
 public:
     ///@{
     /// `<url>`; "URL Required" when blank.
@@ -53,7 +54,7 @@ private:
 
 /// The optional image values; the sizes are clamped to what RSS 2.0 allows.
 /// Each is written only once its flag is up.
-class TRSSImageOpt : public TPersistent {
+class CORVANE_EXPORT TRSSImageOpt : public TPersistent {
 public:
     static constexpr std::int32_t MaxWidth = 144;  ///< pixels, as RSS 2.0 allows
     static constexpr std::int32_t MaxHeight = 400; ///< pixels, as RSS 2.0 allows
@@ -70,7 +71,7 @@ public:
     ///@{
     /// `<description>` of the image; default empty.
     const std::string& Description() const noexcept { return Description_; }
-    void SetDescription(std::string value) { detail::SetFlagged(Description_, DescriptionChanged_, value); }
+    void SetDescription(std::string value) { SetFlagged(Description_, DescriptionChanged_, value); }
     ///@}
 
     ///@{
@@ -105,7 +106,7 @@ private:
 /// The channel's `<image>`, owned by TRSSChannelOpt. A load that finds the
 /// element sets Include, and fails with "image -> url", "image -> title" or
 /// "image -> link" (checked in that order) when a child is missing.
-class TRSSImage : public TPersistent {
+class CORVANE_EXPORT TRSSImage : public TPersistent {
 public:
     ///@{
     /// Whether `<image>` is written; default false, always stored with a form.

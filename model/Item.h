@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Category.h>
 #include <corvane/model/ChangedText.h>
 #include <corvane/model/Enclosure.h>
@@ -24,7 +25,7 @@ namespace corvane {
 /// TitleChanged or DescriptionChanged; created by TRSSItems::Add and owned by
 /// it. No text has a placeholder. A load requires a title or a description
 /// ("item -> title") and reads only the first element of each name.
-class TRSSItem : public TCollectionItem {
+class CORVANE_EXPORT TRSSItem : public TCollectionItem {
 public:
     /// A new item of collection; use TRSSItems::Add.
     explicit TRSSItem(TCollection& collection);
@@ -33,15 +34,15 @@ public:
     /// `<title>`, `<link>`, `<description>`, `<author>`, `<comments>`; default empty, each
     /// written only once its flag is up.
     const std::string& Title() const noexcept { return Title_; }
-    void SetTitle(std::string value) { detail::SetFlagged(Title_, TitleChanged_, value); }
+    void SetTitle(std::string value) { SetFlagged(Title_, TitleChanged_, value); }
     const std::string& Link() const noexcept { return Link_; }
-    void SetLink(std::string value) { detail::SetFlagged(Link_, LinkChanged_, value); }
+    void SetLink(std::string value) { SetFlagged(Link_, LinkChanged_, value); }
     const std::string& Description() const noexcept { return Description_; }
-    void SetDescription(std::string value) { detail::SetFlagged(Description_, DescriptionChanged_, value); }
+    void SetDescription(std::string value) { SetFlagged(Description_, DescriptionChanged_, value); }
     const std::string& Author() const noexcept { return Author_; }
-    void SetAuthor(std::string value) { detail::SetFlagged(Author_, AuthorChanged_, value); }
+    void SetAuthor(std::string value) { SetFlagged(Author_, AuthorChanged_, value); }
     const std::string& Comments() const noexcept { return Comments_; }
-    void SetComments(std::string value) { detail::SetFlagged(Comments_, CommentsChanged_, value); }
+    void SetComments(std::string value) { SetFlagged(Comments_, CommentsChanged_, value); }
     ///@}
 
     ///@{
@@ -102,7 +103,7 @@ private:
 /// the component, which replaces the collection at each load. Add() appends an
 /// item in its initial state; Items(i) raises EListError "List index out of
 /// bounds (%d)" outside 0 .. Count-1.
-class TRSSItems : public TTypedCollection<TRSSItem> {
+class CORVANE_EXPORT TRSSItems : public TTypedCollection<TRSSItem> {
 public:
     using TTypedCollection::TTypedCollection;
 };

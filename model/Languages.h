@@ -14,11 +14,13 @@ namespace corvane {
 /// TRSSChannelOpt::XLang. Ordinals are fixed (the stored form keeps the names).
 enum TLanguages : std::uint8_t {
 #define CORVANE_LANGUAGE(id, code) lang##id,
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/LanguageList.def>
 #undef CORVANE_LANGUAGE
     langX
 };
 
+/// How many TLanguages there are, langX included.
 inline constexpr std::size_t LanguageCount = langX + 1;
 
 /// The enumerator names, in ordinal order, as the stored form writes them.
@@ -30,8 +32,8 @@ inline constexpr std::array<std::string_view, LanguageCount> LanguageNames = {
 
 /// The code of a language; for langX (or any value past the table) the free
 /// text xlang.
-std::string LanguageToCode(TLanguages language, const std::string& xlang);
+CORVANE_EXPORT std::string LanguageToCode(TLanguages language, const std::string& xlang);
 /// The language whose code equals text byte for byte, else langX.
-TLanguages LanguageFromCode(std::string_view text) noexcept;
+CORVANE_EXPORT TLanguages LanguageFromCode(std::string_view text) noexcept;
 
 } // namespace corvane

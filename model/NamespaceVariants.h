@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Extension.h>
 
 namespace corvane::Namespaces {
@@ -14,7 +15,7 @@ namespace corvane::Namespaces {
 /// The published URI of the known module that `uri` names, in its published
 /// spelling or another one feeds use; `uri` itself when it names no known
 /// module.
-std::string_view ModuleOf(std::string_view uri) noexcept;
+CORVANE_EXPORT std::string_view ModuleOf(std::string_view uri) noexcept;
 
 /// `uri` names `module` (a published URI), spelled as published or not.
 inline bool InModule(std::string_view uri, std::string_view module) noexcept
@@ -32,12 +33,12 @@ namespace corvane {
 ///@{
 /// Find and FindAll of TExtensionElements, with the module's namespace in any
 /// of its spellings.
-const TExtensionElement* FindInModule(const TExtensionElements& list, std::string_view module, std::string_view localName) noexcept;
-TExtensionElement* FindInModule(TExtensionElements& list, std::string_view module, std::string_view localName) noexcept;
-std::vector<const TExtensionElement*> FindAllInModule(const TExtensionElements& list, std::string_view module,
+CORVANE_EXPORT const TExtensionElement* FindInModule(const TExtensionElements& list, std::string_view module, std::string_view localName) noexcept;
+CORVANE_EXPORT TExtensionElement* FindInModule(TExtensionElements& list, std::string_view module, std::string_view localName) noexcept;
+CORVANE_EXPORT std::vector<const TExtensionElement*> FindAllInModule(const TExtensionElements& list, std::string_view module,
                                                       std::string_view localName);
 ///@}
 /// Removes every element of that name in the module; returns how many there were.
-int RemoveAllInModule(TExtensionElements& list, std::string_view module, std::string_view localName);
+CORVANE_EXPORT int RemoveAllInModule(TExtensionElements& list, std::string_view module, std::string_view localName);
 
 } // namespace corvane

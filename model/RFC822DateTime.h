@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ChangedText.h>
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/Persistent.h>
@@ -18,7 +19,7 @@ namespace corvane {
 /// clock time as written, in whatever zone the text names; UTCTime() is the
 /// instant it names, the zone's offset applied (TimeZoneOffset), so that dates
 /// in different zones compare.
-class TRFC822DateTime : public TPersistent {
+class CORVANE_EXPORT TRFC822DateTime : public TPersistent {
 public:
     /// The current time in UTC to the millisecond, as the zone "GMT" says;
     /// Modified false.
@@ -38,7 +39,7 @@ public:
     ///@{
     /// The zone text, kept and written exactly as set ("GMT", "SAST", "+0200").
     const std::string& TimeZone() const noexcept { return TimeZone_; }
-    void SetTimeZone(std::string value) { detail::SetFlagged(TimeZone_, Modified_, value); }
+    void SetTimeZone(std::string value) { SetFlagged(TimeZone_, Modified_, value); }
     ///@}
     ///@{
     /// The instant as UTC: the clock time less the zone's offset, a zone whose

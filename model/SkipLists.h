@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {
@@ -12,7 +13,7 @@ namespace corvane {
 /// `<hour>` per hour set, 1..23 first and 0 last, written only when Any(). A load
 /// sets each hour whose text ("0".."23", exactly) it finds among the children,
 /// whatever their names, and never clears one. Owned by TRSSChannelOpt.
-class TRSSChannelSkipHours : public TPersistent {
+class CORVANE_EXPORT TRSSChannelSkipHours : public TPersistent {
 public:
     static constexpr int HourCount = 24; ///< hours 0..23
 
@@ -55,7 +56,7 @@ private:
 /// `<skipDays>` with one `<day>` per day set, Monday first, written only when
 /// Any(). A load sets each day whose English name (case-sensitive) a child
 /// holds, and never clears one. Owned by TRSSChannelOpt.
-class TRSSChannelSkipDays : public TPersistent {
+class CORVANE_EXPORT TRSSChannelSkipDays : public TPersistent {
 public:
     static constexpr int DayCount = 7; ///< days 0 (Monday) .. 6 (Sunday)
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {
@@ -12,7 +13,7 @@ namespace corvane {
 /// The channel an item came from: `<source url>`, written when Include; owned by
 /// the TRSSItem. No change flags. A load requires the url attribute ("source ->
 /// url"), then sets Include.
-class TRSSItemSource : public TPersistent {
+class CORVANE_EXPORT TRSSItemSource : public TPersistent {
 public:
     ///@{
     /// The element's text: the source channel's title; default empty.

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {
@@ -13,7 +14,7 @@ namespace corvane {
 /// `<description>`, `<name>` and `<link>`, written when Include; owned by
 /// TRSSChannelOpt. No change flags. A load requires all four, checked in the
 /// order title, description, name, link ("textInput -> name" for a missing name).
-class TRSSTextInput : public TPersistent {
+class CORVANE_EXPORT TRSSTextInput : public TPersistent {
 public:
     ///@{
     /// `<title>` and `<description>`; default empty.

@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/DateTime.h>
 
 namespace corvane {
 
 /// The moment in UTC, or nothing for a text that is not W3C-DTF.
-std::optional<TDateTime> ParseW3CDateTime(std::string_view text);
+CORVANE_EXPORT std::optional<TDateTime> ParseW3CDateTime(std::string_view text);
 /// "YYYY-MM-DDThh:mm:ssZ" of a moment in UTC; EConvertError outside years 1..9999.
-std::string FormatW3CDateTime(TDateTime utc);
+CORVANE_EXPORT std::string FormatW3CDateTime(TDateTime utc);
 
 } // namespace corvane

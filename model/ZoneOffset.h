@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include <corvane/platform/CorvaneExport.h>
+
 namespace corvane {
 
 /// The offset from UTC of a zone text as a feed writes it: +hhmm or -hhmm;
@@ -13,6 +15,6 @@ namespace corvane {
 /// as UTC since RFC 822 got their signs wrong. Names are matched in any letter
 /// case. Nothing for any other text ("CEST", "SAST", ""): its offset is not
 /// known.
-std::optional<std::chrono::minutes> TimeZoneOffset(std::string_view zone) noexcept;
+CORVANE_EXPORT std::optional<std::chrono::minutes> TimeZoneOffset(std::string_view zone) noexcept;
 
 } // namespace corvane

@@ -4,13 +4,14 @@
 
 #include <optional>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
 
 namespace corvane {
 
 /// One atom:link, by its attributes; an empty one is not written.
-struct TAtomLink {
+struct CORVANE_EXPORT TAtomLink {
     std::string Href;  ///< the link's URL
     std::string Rel; ///< "" is the alternate link
     std::string Type;  ///< the MIME type of what it links to
@@ -18,7 +19,7 @@ struct TAtomLink {
 };
 
 /// Reads the atom:link elements.
-class TAtomView : public TModuleView {
+class CORVANE_EXPORT TAtomView : public TModuleView {
 public:
     /// A view of the atom: elements of extensions.
     explicit TAtomView(const TExtensionElements& extensions) noexcept : TModuleView(extensions, Namespaces::Atom) {}
@@ -31,7 +32,7 @@ public:
 };
 
 /// Reads and writes the atom:link elements.
-class TAtom : public TAtomView, private TModuleEditor {
+class CORVANE_EXPORT TAtom : public TAtomView, private TModuleEditor {
 public:
     /// An editor of the atom: elements of extensions.
     explicit TAtom(TExtensionElements& extensions) noexcept

@@ -1,13 +1,14 @@
 // content:encoded, the full body of an item as HTML.
 #pragma once
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
 
 namespace corvane {
 
 /// Reads content:encoded.
-class TContentView : public TModuleView {
+class CORVANE_EXPORT TContentView : public TModuleView {
 public:
     /// A view of the content: elements of extensions.
     explicit TContentView(const TExtensionElements& extensions) noexcept : TModuleView(extensions, Namespaces::Content) {}
@@ -16,7 +17,7 @@ public:
 };
 
 /// Reads and writes content:encoded.
-class TContent : public TContentView, private TModuleEditor {
+class CORVANE_EXPORT TContent : public TContentView, private TModuleEditor {
 public:
     /// An editor of the content: elements of extensions.
     explicit TContent(TExtensionElements& extensions) noexcept

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
 #include <corvane/platform/DateTime.h>
@@ -11,7 +12,7 @@
 namespace corvane {
 
 /// Reads the Dublin Core elements; a missing one reads "".
-class TDublinCoreView : public TModuleView {
+class CORVANE_EXPORT TDublinCoreView : public TModuleView {
 public:
     /// A view of the dc: elements of extensions.
     explicit TDublinCoreView(const TExtensionElements& extensions) noexcept : TModuleView(extensions, Namespaces::DublinCore) {}
@@ -32,7 +33,7 @@ public:
 
 /// Each setter replaces the text of the first element of its name (adding
 /// one); "" removes them all.
-class TDublinCore : public TDublinCoreView, private TModuleEditor {
+class CORVANE_EXPORT TDublinCore : public TDublinCoreView, private TModuleEditor {
 public:
     /// An editor of the dc: elements of extensions.
     explicit TDublinCore(TExtensionElements& extensions) noexcept

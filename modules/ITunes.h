@@ -4,19 +4,20 @@
 
 #include <optional>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
 
 namespace corvane {
 
 /// A category of the show with its subcategories (itunes:category nested in it).
-struct TITunesCategory {
+struct CORVANE_EXPORT TITunesCategory {
     std::string Text;                       ///< the text attribute: "Technology"
     std::vector<std::string> Subcategories; ///< the text attributes of the nested ones
 };
 
 /// The tags both levels have.
-class TITunesCommonView : public TModuleView {
+class CORVANE_EXPORT TITunesCommonView : public TModuleView {
 public:
     /// A view of the itunes: elements of extensions.
     explicit TITunesCommonView(const TExtensionElements& extensions) noexcept : TModuleView(extensions, Namespaces::ITunes) {}
@@ -35,7 +36,7 @@ public:
 };
 
 /// The setters both levels have.
-class TITunesCommon : private TModuleEditor {
+class CORVANE_EXPORT TITunesCommon : private TModuleEditor {
 public:
     /// An editor of the itunes: elements of extensions.
     explicit TITunesCommon(TExtensionElements& extensions) noexcept : TModuleEditor(extensions, Namespaces::ITunes, "itunes") {}
@@ -60,7 +61,7 @@ protected:
 };
 
 /// Reads the iTunes tags of a channel (the show); a missing one reads "".
-class TITunesChannelView : public TITunesCommonView {
+class CORVANE_EXPORT TITunesChannelView : public TITunesCommonView {
 public:
     using TITunesCommonView::TITunesCommonView;
     /// itunes:author.
@@ -86,7 +87,7 @@ private:
 };
 
 /// Setters replace the first tag of their name (adding one); "" removes it.
-class TITunesChannel : public TITunesChannelView, public TITunesCommon {
+class CORVANE_EXPORT TITunesChannel : public TITunesChannelView, public TITunesCommon {
 public:
     /// An editor of the itunes: elements of a channel's extensions.
     explicit TITunesChannel(TExtensionElements& extensions) noexcept : TITunesChannelView(extensions), TITunesCommon(extensions) {}
@@ -108,7 +109,7 @@ public:
 };
 
 /// Reads the iTunes tags of an item (an episode); a missing one reads "".
-class TITunesItemView : public TITunesCommonView {
+class CORVANE_EXPORT TITunesItemView : public TITunesCommonView {
 public:
     using TITunesCommonView::TITunesCommonView;
     /// itunes:title, the episode's title without show or numbers.
@@ -128,7 +129,7 @@ public:
 
 /// Reads and writes the iTunes tags of an item. Setters replace the first tag
 /// of their name (adding one); "" removes it.
-class TITunesItem : public TITunesItemView, public TITunesCommon {
+class CORVANE_EXPORT TITunesItem : public TITunesItemView, public TITunesCommon {
 public:
     /// An editor of the itunes: elements of an item's extensions.
     explicit TITunesItem(TExtensionElements& extensions) noexcept : TITunesItemView(extensions), TITunesCommon(extensions) {}

@@ -4,6 +4,7 @@
 // TMedia(group.Children()) adds to it.
 #pragma once
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
 
@@ -11,7 +12,7 @@ namespace corvane {
 
 /// A media object; a number that is missing or not a number reads 0 and 0
 /// is not written.
-struct TMediaContent {
+struct CORVANE_EXPORT TMediaContent {
     std::string URL;    ///< where the object is
     std::string Type;   ///< MIME type
     std::string Medium; ///< image, audio, video, document or executable
@@ -22,14 +23,14 @@ struct TMediaContent {
 };
 
 /// A media:thumbnail image; a size that is 0 is not written.
-struct TMediaThumbnail {
+struct CORVANE_EXPORT TMediaThumbnail {
     std::string URL;      ///< where the image is
     long long Width = 0;  ///< pixels
     long long Height = 0; ///< pixels
 };
 
 /// Reads the Media RSS elements of a channel, an item or a media:group.
-class TMediaView : public TModuleView {
+class CORVANE_EXPORT TMediaView : public TModuleView {
 public:
     /// A view of the media: elements of extensions.
     explicit TMediaView(const TExtensionElements& extensions) noexcept : TModuleView(extensions, Namespaces::MediaRSS) {}
@@ -48,7 +49,7 @@ public:
 };
 
 /// Reads and writes the Media RSS elements.
-class TMedia : public TMediaView, private TModuleEditor {
+class CORVANE_EXPORT TMedia : public TMediaView, private TModuleEditor {
 public:
     /// An editor of the media: elements of extensions.
     explicit TMedia(TExtensionElements& extensions) noexcept

@@ -10,13 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Extension.h>
 #include <corvane/model/NamespaceVariants.h>
 
 namespace corvane {
 
 /// Reads the elements of one namespace in a channel's or an item's extensions.
-class TModuleView {
+class CORVANE_EXPORT TModuleView {
 public:
     /// A view of the elements of extensions in namespaceURI.
     TModuleView(const TExtensionElements& extensions, std::string_view namespaceURI) noexcept
@@ -52,7 +53,7 @@ private:
 
 /// Writes the elements of one namespace into a channel's or an item's
 /// extensions, naming new ones with the module's prefix.
-class TModuleEditor {
+class CORVANE_EXPORT TModuleEditor {
 public:
     /// An editor of the elements of extensions in namespaceURI.
     TModuleEditor(TExtensionElements& extensions, std::string_view namespaceURI, std::string_view prefix) noexcept

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
 #include <corvane/modules/PodcastTags.h>
@@ -11,13 +12,13 @@
 namespace corvane {
 
 /// A podcast:funding link: where listeners can support the show.
-struct TPodcastFunding {
+struct CORVANE_EXPORT TPodcastFunding {
     std::string URL;  ///< the url attribute
     std::string Text; ///< what the link says
 };
 
 /// A podcast:transcript of an episode.
-struct TPodcastTranscript {
+struct CORVANE_EXPORT TPodcastTranscript {
     std::string URL;  ///< the url attribute
     std::string Type; ///< text/vtt, application/srt, text/html, application/json
     std::string Language; ///< a language code, as the channel's language
@@ -25,7 +26,7 @@ struct TPodcastTranscript {
 };
 
 /// A podcast:person who takes part in the show or an episode.
-struct TPodcastPerson {
+struct CORVANE_EXPORT TPodcastPerson {
     std::string Name;  ///< the element's text
     std::string Role;  ///< host, guest, ...
     std::string Group; ///< cast, writing, ...
@@ -35,7 +36,7 @@ struct TPodcastPerson {
 
 /// Reads the Podcasting 2.0 elements of a channel or an item; a missing one
 /// reads "" (or false, or nothing).
-class TPodcastView : public TModuleView {
+class CORVANE_EXPORT TPodcastView : public TModuleView {
 public:
     /// A view of the podcast: elements of extensions.
     explicit TPodcastView(const TExtensionElements& extensions) noexcept : TModuleView(extensions, Namespaces::Podcast) {}
@@ -117,7 +118,7 @@ public:
 /// Reads and writes the Podcasting 2.0 elements. Setters replace the first
 /// element of their name (adding one); "" removes it. Add appends, leaving
 /// out empty parts.
-class TPodcast : public TPodcastView, private TModuleEditor {
+class CORVANE_EXPORT TPodcast : public TPodcastView, private TModuleEditor {
 public:
     /// An editor of the podcast: elements of extensions.
     explicit TPodcast(TExtensionElements& extensions) noexcept

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <corvane/platform/CorvaneExport.h>
+
 namespace corvane {
 
 /// A podcast:soundbite of an episode: a clip for sharing.
-struct TPodcastSoundbite {
+struct CORVANE_EXPORT TPodcastSoundbite {
     std::string StartTime; ///< seconds from the start, "73.0"
     std::string Duration;  ///< seconds
     std::string Title;     ///< the element's text, "" when the clip has none
@@ -18,7 +20,7 @@ struct TPodcastSoundbite {
 };
 
 /// podcast:location: the place a show or episode is about.
-struct TPodcastLocation {
+struct CORVANE_EXPORT TPodcastLocation {
     std::string Name; ///< the element's text, "Austin, TX"
     std::string Geo;  ///< a geo: URI, "geo:30.2672,97.7431"
     std::string OSM;  ///< an OpenStreetMap id, "R113314"
@@ -30,7 +32,7 @@ struct TPodcastLocation {
 
 /// podcast:license: an SPDX identifier or a custom licence's name, with the
 /// URL of its text.
-struct TPodcastLicense {
+struct CORVANE_EXPORT TPodcastLicense {
     std::string Identifier; ///< the element's text, "cc-by-4.0"
     std::string URL;        ///< the url attribute; required for a custom licence
     /// Every member equal.
@@ -38,7 +40,7 @@ struct TPodcastLicense {
 };
 
 /// podcast:trailer of a show: a clip that presents it or a season.
-struct TPodcastTrailer {
+struct CORVANE_EXPORT TPodcastTrailer {
     std::string Title;   ///< the element's text
     std::string URL;     ///< the media file
     std::string PubDate; ///< the pubdate attribute, an RFC 2822 date
@@ -50,7 +52,7 @@ struct TPodcastTrailer {
 };
 
 /// podcast:source inside podcast:alternateEnclosure.
-struct TPodcastSource {
+struct CORVANE_EXPORT TPodcastSource {
     std::string URI;         ///< where the media can be fetched or streamed
     std::string ContentType; ///< the media type when the transport differs (a torrent)
     /// Every member equal.
@@ -58,7 +60,7 @@ struct TPodcastSource {
 };
 
 /// podcast:integrity inside podcast:alternateEnclosure.
-struct TPodcastIntegrity {
+struct CORVANE_EXPORT TPodcastIntegrity {
     std::string Type;  ///< "sri" or "pgp-signature"
     std::string Value; ///< the SRI string or the base64 signature
     /// Every member equal.
@@ -67,7 +69,7 @@ struct TPodcastIntegrity {
 
 /// podcast:alternateEnclosure: another version of, or companion to, the
 /// episode's enclosure.
-struct TPodcastAlternateEnclosure {
+struct CORVANE_EXPORT TPodcastAlternateEnclosure {
     std::string Type;    ///< the media type
     std::string Length;  ///< bytes
     std::string Bitrate; ///< bits per second
@@ -84,7 +86,7 @@ struct TPodcastAlternateEnclosure {
 };
 
 /// podcast:valueRecipient inside podcast:value or podcast:valueTimeSplit.
-struct TPodcastValueRecipient {
+struct CORVANE_EXPORT TPodcastValueRecipient {
     std::string Name;        ///< who the recipient is
     std::string CustomKey;   ///< a custom record key sent with the payment
     std::string CustomValue; ///< its value
@@ -97,7 +99,7 @@ struct TPodcastValueRecipient {
 };
 
 /// podcast:remoteItem: a pointer to another feed or an item in it.
-struct TPodcastRemoteItem {
+struct CORVANE_EXPORT TPodcastRemoteItem {
     std::string FeedGuid; ///< the other feed's podcast:guid
     std::string FeedURL;  ///< the other feed's URL
     std::string ItemGuid; ///< the item's guid in it
@@ -108,7 +110,7 @@ struct TPodcastRemoteItem {
 
 /// podcast:valueTimeSplit inside podcast:value: other recipients for a
 /// stretch of the playback.
-struct TPodcastValueTimeSplit {
+struct CORVANE_EXPORT TPodcastValueTimeSplit {
     std::string StartTime;        ///< seconds
     std::string Duration;         ///< seconds
     std::string RemoteStartTime;  ///< seconds into the remote item
@@ -120,7 +122,7 @@ struct TPodcastValueTimeSplit {
 };
 
 /// podcast:value: how listeners pay the show as they listen.
-struct TPodcastValue {
+struct CORVANE_EXPORT TPodcastValue {
     std::string Type;      ///< the payment layer, "lightning"
     std::string Method;    ///< the transport, "keysend"
     std::string Suggested; ///< the amount per payment
@@ -131,7 +133,7 @@ struct TPodcastValue {
 };
 
 /// podcast:updateFrequency: the intended release schedule.
-struct TPodcastUpdateFrequency {
+struct CORVANE_EXPORT TPodcastUpdateFrequency {
     std::string Text;     ///< the element's text, "Weekly"
     std::string Complete; ///< "true" when no episodes are to follow
     std::string DTStart;  ///< when the rule begins, ISO 8601
@@ -141,7 +143,7 @@ struct TPodcastUpdateFrequency {
 };
 
 /// podcast:block: whether a platform (or every one) may show the feed.
-struct TPodcastBlock {
+struct CORVANE_EXPORT TPodcastBlock {
     std::string Value; ///< "yes" or "no"
     std::string Id;    ///< the platform's slug; "" for every platform
     /// Every member equal.
@@ -149,7 +151,7 @@ struct TPodcastBlock {
 };
 
 /// podcast:txt: free text for a purpose, as a DNS TXT record.
-struct TPodcastTxt {
+struct CORVANE_EXPORT TPodcastTxt {
     std::string Text;    ///< the element's text
     std::string Purpose; ///< "verify", "release", ...
     /// Every member equal.
@@ -157,7 +159,7 @@ struct TPodcastTxt {
 };
 
 /// podcast:chat: where listeners talk about the show or episode.
-struct TPodcastChat {
+struct CORVANE_EXPORT TPodcastChat {
     std::string Server;    ///< the chat server's host
     std::string Protocol;  ///< "irc", "xmpp", "nostr", "matrix"
     std::string AccountId; ///< the account that hosts the chat
@@ -167,7 +169,7 @@ struct TPodcastChat {
 };
 
 /// podcast:socialInteract: the root post of an episode's comments.
-struct TPodcastSocialInteract {
+struct CORVANE_EXPORT TPodcastSocialInteract {
     std::string URI;        ///< the root post
     std::string Protocol;   ///< "activitypub", "twitter", ... or "disabled"
     std::string AccountId;  ///< the account that made the post
@@ -178,7 +180,7 @@ struct TPodcastSocialInteract {
 };
 
 /// podcast:contentLink: the content of a podcast:liveItem elsewhere.
-struct TPodcastContentLink {
+struct CORVANE_EXPORT TPodcastContentLink {
     std::string Href; ///< where
     std::string Text; ///< the element's text, "Listen live!"
     /// Every member equal.
@@ -186,7 +188,7 @@ struct TPodcastContentLink {
 };
 
 /// podcast:liveItem: a live stream, an item of its own.
-struct TPodcastLiveItem {
+struct CORVANE_EXPORT TPodcastLiveItem {
     std::string Status; ///< "pending", "live" or "ended"
     std::string Start;  ///< ISO 8601
     std::string End;    ///< ISO 8601

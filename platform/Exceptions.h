@@ -6,12 +6,14 @@
 #include <string>
 #include <utility>
 
+#include <corvane/platform/CorvaneExport.h>
+
 namespace corvane {
 
 /// Base of every exception the library raises: a message text and its class name,
 /// so that a caller can report "Class: message" without RTTI tricks. Nothing in
 /// the library catches one: each reaches the caller of the public operation.
-class Exception : public std::exception {
+class CORVANE_EXPORT Exception : public std::exception {
 public:
     /// An exception with the message text.
     explicit Exception(std::string message) : Message_(std::move(message)) {}
@@ -52,7 +54,7 @@ private:
 // Declares an exception class that takes its base's constructors and reports
 // its own name from ClassName().
 #define CORVANE_DECLARE_EXCEPTION(Name, Base)                              \
-    class Name : public Base {                                             \
+    class CORVANE_EXPORT Name : public Base {                              \
     public:                                                                \
         using Base::Base;                                                  \
         const char* ClassName() const noexcept override { return #Name; } \

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {
@@ -38,7 +39,7 @@ namespace corvane {
 /// One object of a stored form: its name and class, the object whose published
 /// properties are written (none when null) and the objects it owns, written
 /// nested after its properties.
-struct TStoredObject {
+struct CORVANE_EXPORT TStoredObject {
     std::string Name;                    ///< an identifier: "Form1", "Corvane1"
     std::string ClassName;               ///< an identifier: "TForm1", "TCorvane"
     const TPersistent* Object = nullptr; ///< whose published properties are written; none when null
@@ -50,7 +51,7 @@ struct TStoredObject {
 /// stored as its placeholder ("URL Required"). Raises EConvertError for a value
 /// that has no stored form: a name, class name or identifier value that is not
 /// an identifier, or an enumeration ordinal or set bit without a name.
-std::string WriteObjectText(const TStoredObject& root);
+CORVANE_EXPORT std::string WriteObjectText(const TStoredObject& root);
 
 /// Gives the object to fill for an `object name: className` line; path holds
 /// the names of the enclosing objects, outermost first (empty for the root).
@@ -68,10 +69,10 @@ using TObjectResolver = std::function<TPersistent*(const std::vector<std::string
 /// `end` or `>`, nesting deeper than 64 levels); what was applied before the
 /// failure stays applied. Exceptions of the resolver and the setters pass
 /// through unchanged.
-void ReadObjectText(std::string_view text, const TObjectResolver& resolve);
+CORVANE_EXPORT void ReadObjectText(std::string_view text, const TObjectResolver& resolve);
 
 /// Reads the stored form of a single object, whatever its name and class, into
 /// obj; a nested object fails as unknown.
-void ReadObjectText(std::string_view text, TPersistent& obj);
+CORVANE_EXPORT void ReadObjectText(std::string_view text, TPersistent& obj);
 
 } // namespace corvane

@@ -15,6 +15,8 @@ template <class T> auto FormatArg(const T& v)
 }
 } // namespace detail
 
+/// `pattern` with its printf conversions ("%s", "%d") filled from `args`; a
+/// std::string is passed as its text.
 template <class... Args> std::string Format(const char* pattern, const Args&... args)
 {
     int n = std::snprintf(nullptr, 0, pattern, detail::FormatArg(args)...);

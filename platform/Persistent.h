@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/PlatformConst.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
@@ -20,7 +21,7 @@ class TCollection;
 /// An object whose published properties can be enumerated, stored and restored.
 /// Model objects are neither copied nor assigned: a holder creates its
 /// sub-objects once and callers change their values through references.
-class TPersistent {
+class CORVANE_EXPORT TPersistent {
 public:
     TPersistent() = default;
     TPersistent(const TPersistent&) = delete;
@@ -33,7 +34,7 @@ public:
 
 /// An item of a collection; it knows the collection it joined. Only the
 /// collection creates items (Add), and it owns and frees them.
-class TCollectionItem : public TPersistent {
+class CORVANE_EXPORT TCollectionItem : public TPersistent {
 public:
     /// An item of collection, which creates it and appends it.
     explicit TCollectionItem(TCollection& collection) : Collection_(&collection) {}
@@ -45,7 +46,7 @@ private:
 };
 
 /// A list of items that it owns and frees; an added item is the last one.
-class TCollection : public TPersistent {
+class CORVANE_EXPORT TCollection : public TPersistent {
 public:
     /// The number of items; items are numbered 0 .. Count-1 in order of addition.
     int Count() const noexcept { return static_cast<int>(Items_.size()); }
@@ -92,7 +93,7 @@ private:
 };
 
 /// A collection with an owner object, as the model's collections are.
-class TOwnedCollection : public TCollection {
+class CORVANE_EXPORT TOwnedCollection : public TCollection {
 public:
     /// An empty collection created by owner (may be null).
     explicit TOwnedCollection(TPersistent* owner) : Owner_(owner) {}

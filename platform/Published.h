@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {
@@ -30,7 +31,7 @@ enum class TPropertyKind {
 /// One published property: its stored name, its kind and type-erased access
 /// through the class's own getter and setter, so that a restored value passes
 /// the setter's clamps and raises its change flag as a caller's would.
-struct TPublishedProperty {
+struct CORVANE_EXPORT TPublishedProperty {
     std::string_view Name; ///< as stored: "Title", "TTL", "h01"
     TPropertyKind Kind = TPropertyKind::Text; ///< which accessors are set
     bool DefaultFalse = false;               ///< Boolean: not stored while false; Enumeration: while its first value

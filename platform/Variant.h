@@ -8,12 +8,14 @@
 #include <utility>
 #include <variant>
 
+#include <corvane/platform/CorvaneExport.h>
+
 namespace corvane {
 
 /// Returned by NodeValue() and Attribute() of the XML facility: an empty
 /// element or attribute reads Null, and so does a missing attribute under
 /// doAttrNull.
-class TVariant {
+class CORVANE_EXPORT TVariant {
 public:
     TVariant() = default;                                   ///< Null
     ///@{

@@ -8,11 +8,13 @@
 #include <corvane/model/Extension.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/platform/Format.h>
+#include <corvane/reader/AtomChecks.h>
 #include <corvane/reader/AtomWalk.h>
 #include <corvane/reader/DocumentFaults.h>
 #include <corvane/reader/ExtensionReader.h>
 #include <corvane/reader/FormatMapping.h>
 #include <corvane/reader/FormatNames.h>
+#include <corvane/reader/InnerMarkup.h>
 #include <corvane/reader/ReadValues.h>
 #include <corvane/reader/ReaderMessages.h>
 
@@ -28,6 +30,7 @@ constexpr std::string_view IanaRelations = "http://www.iana.org/assignments/rela
 
 // What a read of one document carries from element to element.
 struct TAtomRead {
+    TXMLDocument& Document;
     TReadContext& Context;
     TAtomWalk& Walk;
     TExtensionReader* Extensions; // null unless extensions are kept
@@ -53,10 +56,13 @@ TTextKind KindOf(const TAtomWalk& walk, const IXMLNode& node)
 // A text construct: the text of text and html, the markup inside the div of xhtml.
 std::string AtomText(const TAtomRead& read, const IXMLNode& node, std::string_view relative)
 {
+    // Content takes any media type; the other texts are text, html or xhtml.
+    if (read.Context.Lenient() && !read.Walk.Atom03() && relative != AtomContent)
+        CheckAtomTextType(read.Context, node, TAtomWalk::Attribute(node, AtomType), relative);
     return Within(node, [&] {
         if (KindOf(read.Walk, node) != TTextKind::XHTML) return TextOf(read.Context, node, relative);
         for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling())
-            if (child.NodeType() == ntElement) return child.LocalName() == AtomDiv ? child.InnerXML() : node.InnerXML();
+            if (child.NodeType() == ntElement) return InnerMarkup(read.Document, child.LocalName() == AtomDiv ? child : node);
         return TextOf(read.Context, node, relative);
     });
 }
@@ -260,7 +266,11 @@ void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view nam
     if (const IXMLNode title = children.PartNode(apTitle)) SetPresentText(item, &TRSSItem::SetTitle, AtomText(read, title, AtomTitle));
     const TLinks links = SortLinks(children, true);
     if (links.Alternate) SetPresentText(item, &TRSSItem::SetLink, Within(links.Alternate, [&] { return LinkURL(read, links.Alternate); }));
-    if (const IXMLNode id = children.PartNode(apId)) SetIdentifierGuid(item, ChildText(read.Context, id, AtomId), item.Link());
+    if (const IXMLNode id = children.PartNode(apId)) {
+        const std::string text = ChildText(read.Context, id, AtomId);
+        if (read.Context.Lenient() && !read.Walk.Atom03()) CheckAtomId(read.Context, id, text, AtomId);
+        SetIdentifierGuid(item, text, item.Link());
+    }
 
     const IXMLNode published = children.PartNode(apPublished);
     const IXMLNode updated = children.PartNode(apUpdated);
@@ -340,6 +350,8 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         category.SetCategory(std::move(term));
         if (scheme) SetPresentText(category, &TRSSChannelCategory::SetDomain, std::move(*scheme));
     });
+    if (const IXMLNode id = children.PartNode(apId); id && read.Context.Lenient() && !read.Walk.Atom03())
+        CheckAtomId(read.Context, id, ChildText(read.Context, id, AtomId), AtomId);
     // The feed's id has no home in a channel, nor have an entry's parts.
     for (TAtomPart part : {apId, apPublished, apSummary, apContent, apSource}) children.DeclinePart(part);
 
@@ -363,6 +375,9 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         if (read.Lines) read.Lines->Items.push_back(read.Context.LineOf(entry));
         read.Context.EnterItem(++position);
         Within(entry, [&] { ReadEntry(read, entry, children.All[index].Node.Name, items, entryChildren); }, position);
+        if (read.Context.Lenient() && !read.Walk.Atom03() && children.Lists[alAuthor].empty() && entryChildren.Lists[alAuthor].empty() &&
+            !(entryChildren.PartNode(apSource) && read.Walk.Child(entryChildren.PartNode(apSource), AtomAuthor)))
+            ReportMissingAuthor(read.Context, entry);
         read.Context.LeaveItem();
         if (read.ReleaseEntries && position > ItemsLeftInTree) feedChildren.Remove(entry);
     }
@@ -376,7 +391,7 @@ void ImportAtom(TXMLDocument& document, const TFeedParts& feed, std::string_view
     const std::string feedPath(AtomFeed);
     ImportFormat(document, feed, feedPath, feedPath + "/" + std::string(AtomEntry), [&](const TFormatRead& format, const IXMLNode& root) {
         TAtomWalk walk(document, root, base, version == "0.3");
-        ReadFeed({format.Context, walk, format.Extensions, format.Arena, format.Lines, format.ReleaseItems}, root, feed.Channel, feed.Items);
+        ReadFeed({document, format.Context, walk, format.Extensions, format.Arena, format.Lines, format.ReleaseItems}, root, feed.Channel, feed.Items);
     });
 }
 

@@ -133,8 +133,9 @@ struct TExtensionReader::TBuild {
         TExtensionElements* list = &Into;
         if (!Reader.Made_.empty()) {
             list = &Reader.Made_.back().Element->Children();
-            // Fewer growth steps for the usual few children.
-            if (list->Count() == 0) list->Reserve(ChildrenReserved);
+            // Fewer growth steps for the usual few children; an only child
+            // (nested elements, one in another) gets room for itself alone.
+            if (list->Count() == 0) list->Reserve(xml::Present(element.Raw().next_sibling()) ? ChildrenReserved : 1);
         }
         bool entered = false;
         TExtensionElement& made = Reader.Make(element, name, attributes, *list, entered);

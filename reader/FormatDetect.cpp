@@ -6,12 +6,13 @@
 #include <corvane/reader/FormatNames.h>
 #include <corvane/reader/ReaderMessages.h>
 #include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLText.h>
 
 namespace corvane {
 
 namespace {
 
-bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+using xml::IsSpace;
 
 char Lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -16,6 +16,7 @@
 #include <corvane/platform/Format.h>
 #include <corvane/reader/FormatMapping.h>
 #include <corvane/reader/FormatNames.h>
+#include <corvane/reader/JSONFeedModules.h>
 #include <corvane/reader/ReadValues.h>
 #include <corvane/reader/ReaderMessages.h>
 #include <corvane/reader/URLResolve.h>
@@ -50,30 +51,58 @@ int LineAt(std::string_view bytes, std::size_t offset)
     throw error;
 }
 
-// Fails a document nested deeper than MaxDepth before the parser meets it.
-void CheckDepth(std::string_view bytes)
+// Where the parts of a document start, for findings: the root object, each
+// of its members, and each object of its items array.
+struct TJSONLines {
+    int Root = 0;
+    std::vector<std::pair<std::string, int>> Members;
+    std::vector<int> Items;
+};
+
+// One pass over the bytes before the parser's: the lines of TJSONLines, and
+// a failure for a document nested deeper than MaxDepth.
+TJSONLines ScanStructure(std::string_view bytes)
 {
-    int depth = 0;
-    bool inString = false;
+    TJSONLines lines;
+    int depth = 0, line = 1;
+    bool inString = false, inItems = false;
+    std::size_t stringStart = 0;
+    std::string_view lastString;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
+        if (c == '\n') ++line;
         if (inString) {
             if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
+            else if (c == '"') {
+                inString = false;
+                lastString = bytes.substr(stringStart, i - stringStart);
+            }
+            continue;
+        }
+        if (c == '"') {
             inString = true;
+            stringStart = i + 1;
+        } else if (c == ':' && depth == 1) {
+            lines.Members.emplace_back(std::string(lastString), line);
         } else if (c == '{' || c == '[') {
             if (++depth > MaxDepth) RaiseNotJSON(bytes, "nested deeper than " + std::to_string(MaxDepth) + " levels", i);
+            if (depth == 1 && lines.Root == 0) lines.Root = line;
+            if (depth == 2) inItems = c == '[' && !lines.Members.empty() && lines.Members.back().first == JSONItems;
+            if (depth == 3 && inItems && c == '{') lines.Items.push_back(line);
         } else if (c == '}' || c == ']') {
             --depth;
         }
     }
+    return lines;
 }
 
 // Findings and failures, with paths such as "items[3]/id".
 class TJSONContext {
 public:
-    TJSONContext(TReadMode mode, TFindings* findings) : Lenient_(mode == rmLenient), Findings_(findings) {}
+    TJSONContext(TReadMode mode, TFindings* findings, const TJSONLines& lines)
+        : Lenient_(mode == rmLenient), Findings_(findings), Lines_(lines)
+    {
+    }
     bool Lenient() const noexcept { return Lenient_; }
     void EnterItem(int number) noexcept { Item_ = number; }
     void LeaveItem() noexcept { Item_ = 0; }
@@ -85,7 +114,15 @@ public:
     }
     void Report(TFindingSeverity severity, const char* code, std::string message, std::string_view member) const
     {
-        if (Findings_) Findings_->push_back({severity, code, std::move(message), PathOf(member), 0});
+        if (Findings_) Findings_->push_back({severity, code, std::move(message), PathOf(member), LineOf(member)});
+    }
+    // The item's line, or the feed's member's, or the root's.
+    int LineOf(std::string_view member) const
+    {
+        if (Item_ > 0) return static_cast<std::size_t>(Item_) <= Lines_.Items.size() ? Lines_.Items[Item_ - 1] : 0;
+        for (const auto& [name, line] : Lines_.Members)
+            if (name == member) return line;
+        return Lines_.Root;
     }
     // Recorded; raised unless lenient, with the path.
     template <class E> void Fault(const char* code, const std::string& message, std::string_view member) const
@@ -94,12 +131,14 @@ public:
         if (Lenient_) return;
         E error(message);
         error.SetPath(PathOf(member));
+        error.SetLine(LineOf(member));
         throw error;
     }
 
 private:
     bool Lenient_;
     TFindings* Findings_;
+    const TJSONLines& Lines_;
     int Item_ = 0;
 };
 
@@ -186,6 +225,7 @@ void KeepMembers(const TJSONRead& read, const json& object, const std::vector<st
         const std::string& name = member.key();
         if (std::find(placed.begin(), placed.end(), name) != placed.end()) continue;
         into.ShareArena(read.Arena);
+        if (PlaceExtensionMember(name, member.value(), into)) continue;
         const bool plain = IsPlainName(name);
         TExtensionElement& kept = into.Add(Namespaces::JSONFeed, plain ? std::string_view(name) : Namespaces::JSONFeedMember, KeptPrefix);
         if (!plain) kept.SetAttribute("name", XMLText(name));
@@ -357,11 +397,12 @@ void ReadFeed(const TJSONRead& read, const json& feed, TRSSChannel& channel, TRS
 
 struct TJSONFeedSource::TParsed {
     json Document;
+    TJSONLines Lines;
 };
 
 TJSONFeedSource::TJSONFeedSource(std::string_view bytes) : Parsed_(std::make_unique<TParsed>())
 {
-    CheckDepth(bytes);
+    Parsed_->Lines = ScanStructure(bytes);
     try {
         Parsed_->Document = json::parse(bytes.begin(), bytes.end());
     } catch (const json::parse_error& e) {
@@ -387,7 +428,7 @@ bool TJSONFeedSource::IsJSONFeed() const noexcept
 
 void TJSONFeedSource::Import(const TFeedParts& feed, std::string_view base) const
 {
-    TJSONContext context(feed.Settings.Mode, feed.Settings.Findings);
+    TJSONContext context(feed.Settings.Mode, feed.Settings.Findings, Parsed_->Lines);
     constexpr std::size_t ArenaBlock = 16 * 1024;
     const TJSONRead read{context, std::make_shared<TExtensionArenaResource>(ArenaBlock), feed.Settings.KeepExtensions, base};
     ReadFeed(read, Parsed_->Document, feed.Channel, feed.Items);

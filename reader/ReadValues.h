@@ -30,13 +30,6 @@ template <class Read> decltype(auto) Within(const IXMLNode& node, Read&& read, i
     }
 }
 
-// The text of an element or attribute; an empty one is the empty text.
-// An element holding anything but one text raises EXMLDocError.
-inline std::string TextOf(const IXMLNode& node)
-{
-    return std::string(node.Text());
-}
-
 // Stores the text of an element or attribute that is present into a value with
 // a change flag. A present element is a set value even when its text is empty:
 // the writer wrote it because its flag was up, so the flag goes up again (the
@@ -55,13 +48,6 @@ void SetPresentNumber(Object& object, Getter getter, Setter setter, std::int32_t
 {
     if ((object.*getter)() == number) (object.*setter)(number == std::numeric_limits<std::int32_t>::max() ? number - 1 : number + 1);
     (object.*setter)(number);
-}
-
-// The decimal integer of an element or attribute; empty or not a number raises
-// EVariantTypeCastError.
-inline std::int32_t NumberOf(const IXMLNode& node)
-{
-    return node.NodeValue().ToInteger();
 }
 
 // A present date raises its flag as texts and numbers do, even when it equals

@@ -28,6 +28,7 @@ inline constexpr const char* EncodingMismatch = "The document is declared as UTF
 inline constexpr const char* BareAmpersand = "A bare '&' that starts no reference; read as '&amp;'";
 inline constexpr const char* ForbiddenCharacter = "Character %s is not allowed in XML; dropped";
 inline constexpr const char* HTMLEntity = "HTML entity '&%s;' is not declared; read as '%s'";
+inline constexpr const char* NetscapeEntity = "Entity '&%s;' of the Netscape RSS 0.91 DTD read as '%s'";
 inline constexpr const char* UndefinedEntity = "Entity '&%s;' is not declared; kept as its text";
 inline constexpr const char* InternalEntity = "Entity '&%s;' of the document type declaration expanded";
 inline constexpr const char* ExternalEntity = "External entity '&%s;' is never read; left out";
@@ -55,6 +56,9 @@ inline constexpr const char* NotRFC3339 = "%s is not an RFC 3339 date: '%s'";
 inline constexpr const char* NotRFC3339ReadAs = "%s is not an RFC 3339 date: '%s'; read as %s";
 inline constexpr const char* NotRFC3339Unset = "%s is not an RFC 3339 date: '%s'; left unset";
 inline constexpr const char* WrongJSONType = "%s is not %s";
+inline constexpr const char* AtomTextType = "%s has the type '%s'; an Atom text is text, html or xhtml";
+inline constexpr const char* AtomId = "%s must be an absolute IRI: '%s'";
+inline constexpr const char* AtomNoAuthor = "%s has no author, nor has its feed";
 inline constexpr const char* UnresolvedURL = "%s: '%s' cannot be resolved against '%s'";
 
 } // namespace corvane::ReaderMsg

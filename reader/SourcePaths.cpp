@@ -79,4 +79,20 @@ std::string SourcePathOf(TFeedFormat format, std::string_view modelPath)
     return Rename(item, tail.substr(1), places->ItemChildren);
 }
 
+std::string SourcePathsIn(TFeedFormat format, std::string_view message)
+{
+    static constexpr std::string_view Channel = "rss/channel";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = message.find(Channel); at != std::string_view::npos; at = message.find(Channel, from)) {
+        std::size_t end = at;
+        while (end < message.size() && message[end] != ' ' && message[end] != '\'' && message[end] != '"' && message[end] != ',' &&
+               message[end] != ':')
+            ++end;
+        out.append(message.substr(from, at - from)).append(SourcePathOf(format, message.substr(at, end - at)));
+        from = end;
+    }
+    return out.append(message.substr(from));
+}
+
 } // namespace corvane

@@ -14,4 +14,8 @@ namespace corvane {
 // step that has no counterpart in the format.
 std::string SourcePathOf(TFeedFormat format, std::string_view modelPath);
 
+// A message with each model path in it ("rss/channel/...", up to a blank or
+// a quote) written as SourcePathOf writes it.
+std::string SourcePathsIn(TFeedFormat format, std::string_view message);
+
 } // namespace corvane

@@ -20,7 +20,8 @@ using nlohmann::json;
 
 namespace {
 
-std::string DumpFixture(const std::string& name) { return Fixture("dump/" + name); }
+// A fixture of dump/, or of another folder when the name has one.
+std::string DumpFixture(const std::string& name) { return Fixture(name.find('/') == std::string::npos ? "dump/" + name : name); }
 
 json Dumped(const std::string& arguments)
 {
@@ -99,6 +100,10 @@ TEST(Dump, EveryFieldOfFixturesOfEveryShape)
           {"/items/0/extensions/0/namespace", Namespaces::Content},
           {"/items/0/extensions/0/content", {{{"text", "<p>Why the moon pulls <em>twice</em> a day.</p>"}, {"cdata", true}}}},
           {"/items/1/guid/isPermaLink", true}, {"/items/1/pubDate/utc", "2026-12-15T12:00:00Z"}}},
+        // Every format a load reads is dumped, and says which it was.
+        {"formats/atom10-blog.xml",
+         {{"/format", "atom"}, {"/version", "1.0"}, {"/encoding", "utf-8"}, {"/channel/title", "Field Notes"},
+          {"/itemCount", 3}, {"/items/0/title", "First light"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);

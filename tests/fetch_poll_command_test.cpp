@@ -46,7 +46,8 @@ public:
             std::string xml = "<rss version=\"2.0\"><channel><title>F</title><link>http://e/</link><description>d</description>";
             for (int i = 0; i < ItemsPerFeed; ++i)
                 xml += "<item><title>T" + std::to_string(i) + "</title><guid>" + Guid(id, i) +
-                       "</guid><enclosure url=\"http://e/a.mp3\" length=\"12\" type=\"audio/mpeg\"/></item>";
+                       "</guid><pubDate>Mon, 21 Dec 2026 10:00:00 +0100</pubDate>"
+                       "<enclosure url=\"http://e/a.mp3\" length=\"12\" type=\"audio/mpeg\"/></item>";
             res.set_content(xml + "</channel></rss>", "application/rss+xml");
         });
         Server_.Start();
@@ -191,7 +192,7 @@ TEST(PollCommand, RunPrintsItemsAndStopsCleanlyOnSigterm)
     EXPECT_EQ(first[1]["guid"], "urn:1:1");
     EXPECT_EQ(*first,
               nlohmann::json::parse(R"({"feed":")" + server.URL(1) +
-                                    R"(","guid":"urn:1:0","title":"T0","link":null,"date":null,)"
+                                    R"(","guid":"urn:1:0","title":"T0","link":null,"date":"2026-12-21T09:00:00Z",)"
                                     R"("enclosure":{"url":"http://e/a.mp3","length":12,"type":"audio/mpeg"}})"));
     EXPECT_EQ(CheckWhole(db), 2);
 

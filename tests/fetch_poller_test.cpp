@@ -253,6 +253,7 @@ TEST_F(PollerRounds, EveryAnswerSetsOutcomeStateAndNextPoll)
             if (id == 7) {
                 EXPECT_EQ(s.Outcome, poFailed);
                 EXPECT_EQ(s.Status, 0);
+                EXPECT_EQ(st.LastError, "Cannot fetch " + Server.URL(id) + ": timed out after 0.4 s");
                 EXPECT_EQ(Due(poller, id), Backoff(1));
             } else {
                 EXPECT_EQ(s.Outcome, poLoaded);

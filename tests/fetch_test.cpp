@@ -539,30 +539,43 @@ TEST(Fetch, CharsetOfAnXmlContentType)
     for (const auto& [type, charset] : types) EXPECT_EQ(http::XmlCharset(type), charset) << type;
 }
 
-TEST(Fetch, CharsetGoesIntoTheDeclaration)
+// The charset decides only where the body says nothing, and the body is read
+// as it came: a fault on its first line quotes that line, not a declaration
+// made up for it.
+TEST(Fetch, CharsetDecidesWhereTheBodyDoesNot)
 {
+    const std::string feed = "<rss version=\"2.0\"><channel><title>Caf\xE9</title><link>l</link><description>d</description>"
+                             "</channel></rss>";
+    const std::string utf8 = "Caf\xC3\xA9";
+    const std::string latin1 = "Caf\xC3\x83\xC2\xA9"; // the UTF-8 bytes of the title read as ISO-8859-1
+    const std::string utf8Feed = "<rss version=\"2.0\"><channel><title>" + utf8 + "</title><link>l</link>"
+                                 "<description>d</description></channel></rss>";
     const std::tuple<const char*, std::string, std::string> cases[] = {
-        {"ISO-8859-1", "<rss/>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss/>"},
-        {"ISO-8859-1", "<?xml version='1.0'?>\n<rss/>", "<?xml version='1.0' encoding=\"ISO-8859-1\"?>\n<rss/>"},
-        {"ISO-8859-1", "<?xml version=\"1.0\" standalone=\"yes\"?><rss/>",
-         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?><rss/>"},
-        {"ISO-8859-1", "<?xml-stylesheet href=\"s\"?><rss/>",
-         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><?xml-stylesheet href=\"s\"?><rss/>"},
+        {"ISO-8859-1", feed, utf8},
+        {"ISO-8859-1", "<?xml version='1.0'?>\n" + feed, utf8},
+        {"ISO-8859-1", "<?xml version=\"1.0\" standalone=\"yes\"?>" + feed, utf8},
+        {"ISO-8859-1", "<?xml-stylesheet href=\"s\"?>" + feed, utf8},
+        {"ISO-8859-1", utf8Feed, latin1},
         // What the document says or its first bytes tell is never overruled.
-        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss/>", ""},
-        {"ISO-8859-1", "\xEF\xBB\xBF<rss/>", ""},
-        {"ISO-8859-1", std::string("<\0r\0", 4), ""},
-        {"ISO-8859-1", "<?xml version=\"1.0\"", ""},
-        {"ISO-8859-1", "<?xml version=\"1.0\" enc|oding=\"UTF-8\"?><rss/>", ""},
-        {"UTF-8", "<rss/>", ""},
-        {"UTF-16", "<rss/>", ""},
-        {"", "<rss/>", ""},
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8Feed, utf8},
+        {"ISO-8859-1", "\xEF\xBB\xBF" + utf8Feed, utf8},
+        {"UTF-8", utf8Feed, utf8},
+        {"UTF-16", utf8Feed, utf8},
+        {"UTF-16LE", utf8Feed, utf8},
+        {"", utf8Feed, utf8},
     };
-    for (const auto& [charset, body, declared] : cases) {
-        std::string text = body;
-        http::DeclareCharset(text, charset);
-        EXPECT_EQ(text, declared.empty() ? body : declared) << charset << " " << body;
+    for (const auto& [charset, body, title] : cases) {
+        SCOPED_TRACE(std::string(charset) + " " + body.substr(0, 40));
+        TCorvane loaded;
+        LoadFromHTTPBody(loaded, body, std::string("application/rss+xml; charset=") + charset);
+        EXPECT_EQ(loaded.Channel().Required().Title(), title);
     }
+
+    TCorvane broken;
+    const std::string message = MessageOf<EDOMParseError>(
+        [&] { LoadFromHTTPBody(broken, "<rss version=\"2.0\"><chanel></rss>", "text/xml; charset=ISO-8859-1"); });
+    EXPECT_NE(message.find("\n<rss version=\"2.0\"><chanel></rss>"), std::string::npos) << message;
+    EXPECT_EQ(message.find("encoding="), std::string::npos) << message;
 }
 
 // The heads of a transfer as libcurl hands them over: an interim 100, two

@@ -272,6 +272,10 @@ TEST(AtomReader, ValidationSpeaksOfTheAtomElementsAndTheirLines)
     test::TAllFormats all(false, rmLenient);
     all.Feed.LoadFromString(atom);
     bool found = false;
+    for (const TFinding& f : all.Feed.Validate()) {
+        EXPECT_EQ(f.Message.find("rss/channel"), std::string::npos) << f.Message;
+        EXPECT_NE(f.Code, "MissingDescription"); // no subtitle: a placeholder, told by the load
+    }
     for (const TFinding& f : all.Feed.Validate())
         if (f.Code == "InvalidLink" && f.Path.starts_with("feed/entry[1]")) {
             found = true;

@@ -92,6 +92,7 @@ TEST(JSONFeedReader, Version10AuthorAndAMissingItemId)
     } catch (const TCorvaneException& e) {
         EXPECT_EQ(e.Message(), "Required Field Missing. Field: item -> id");
         EXPECT_EQ(e.Path(), "items[2]");
+        EXPECT_EQ(e.Line(), 13);
     }
     TAllFormats lenient(true, rmLenient);
     lenient.Feed.LoadFromString(FormatFixture("jsonfeed10-blog.json"));
@@ -102,7 +103,7 @@ TEST(JSONFeedReader, Version10AuthorAndAMissingItemId)
     EXPECT_EQ(lenient.Feed.Items().Items(1).Title(), "No id");
     bool missing = false, noDescription = false;
     for (const TFinding& f : lenient.Feed.Findings()) {
-        missing = missing || (f.Code == "MissingElement" && f.Path == "items[2]");
+        missing = missing || (f.Code == "MissingElement" && f.Path == "items[2]" && f.Line == 13);
         noDescription = noDescription || (f.Code == "NoRSSCounterpart" && f.Severity == TFindingSeverity::Info);
     }
     EXPECT_TRUE(missing);

@@ -38,6 +38,9 @@ TEST(Lint, EachPodcastProfileIsNamedOnTheCommandLine)
     const ToolRun apple = RunTool("lint --profile apple " + refusals);
     EXPECT_EQ(apple.code, 1);
     EXPECT_NE(apple.out.find(": error: Apple Podcasts has no category 'Society and Culture'"), std::string::npos) << apple.out;
+    // The namespace's spelling is an info for readers at large, and Apple's refusal in its words.
+    EXPECT_NE(apple.out.find(":9: error: Apple Podcasts reads the iTunes tags only under"), std::string::npos) << apple.out;
+    EXPECT_EQ(apple.out.find("[NamespaceVariant]", apple.out.find("[NamespaceVariant]") + 1), std::string::npos) << apple.out;
     const ToolRun psp1 = RunTool("lint --profile psp1 " + Fixture("validator/findings/show-psp1-warnings.xml"));
     EXPECT_EQ(psp1.code, 0) << psp1.out;
     EXPECT_NE(psp1.out.find(": warning: PSP-1 recommends podcast:locked [MissingPodcastElement]"), std::string::npos) << psp1.out;

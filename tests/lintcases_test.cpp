@@ -45,6 +45,7 @@ std::vector<std::string> LintLines(const std::string& document, TValidationProfi
     TCorvane feed;
     feed.SetReadMode(rmLenient);
     feed.SetKeepExtensions(true);
+    feed.SetAcceptedFormats(afAll);
     feed.LoadFromString(document);
     TFindings findings = feed.Findings();
     for (TFinding& f : feed.Validate(profile))

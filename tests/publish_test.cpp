@@ -457,41 +457,25 @@ void ExpectSameFeed(const TCorvane& read, const TCorvane& original, bool domains
     }
 }
 
-// The kept extensions of the channel and each item as one text, each
-// top element's infoset in order, but for those `skip` names.
-std::string ExtensionsOf(TCorvane& feed, const std::vector<std::string>& skip = {})
+// The kept extensions of the channel and of each item as sorted lines, each
+// element with its attributes and texts, children included: JSON Feed keeps
+// the elements of a module by name, not in their order among the others.
+std::vector<std::string> ExtensionLines(TCorvane& feed)
 {
-    TCorvane copy;
-    copy.SetKeepExtensions(true);
-    copy.LoadFromString(feed.SaveToString());
-    std::string all;
-    const auto add = [&all, &skip](const TExtensionElements& list) {
-        for (const TExtensionElement& e : list) {
-            const std::string name = "{" + std::string(e.NamespaceURI()) + "}" + std::string(e.LocalName());
-            if (std::find(skip.begin(), skip.end(), name + "=" + e.Text()) == skip.end()) all += name + "=" + e.Text() + ";";
-        }
-        all += "\n";
+    pugi::xml_document doc;
+    const std::string rss = feed.SaveToString();
+    EXPECT_TRUE(doc.load_buffer(rss.data(), rss.size()));
+    std::vector<std::string> lines;
+    const auto add = [&lines](pugi::xml_node parent, const std::string& where) {
+        for (pugi::xml_node e : parent.children())
+            if (std::string_view(e.name()).find(':') != std::string_view::npos || e.attribute("xmlns")) lines.push_back(where + Unordered(e));
     };
-    add(copy.Channel().Extensions());
-    for (const TRSSItem& item : copy.Items()) add(item.Extensions());
-    return all;
-}
-
-TEST(Publish, RSSSavedAsAtomReadsBack)
-{
-    TCorvane original;
-    Loaded(original, "formats/podcast.xml");
-    TCorvane read;
-    LoadEveryFormat(read, SaveAs(original, ffAtom));
-    ExpectSameFeed(read, original, true);
-    // The extensions come back from where Atom's own elements carried them
-    // (dc:creator as the author, content:encoded as the content): the same
-    // ones, with the same texts. Beside them come the feed's derived id,
-    // which the model has no place for, and the content of the item without
-    // a link, which its description had to be.
-    EXPECT_EQ(ExtensionsOf(read, {"{http://www.w3.org/2005/Atom}id=https://nightshift.example/feed.xml",
-                                  "{http://purl.org/rss/1.0/modules/content/}encoded=Where it began."}),
-              ExtensionsOf(original));
+    const pugi::xml_node channel = doc.child("rss").child("channel");
+    add(channel, "channel ");
+    int index = 0;
+    for (pugi::xml_node item : channel.children("item")) add(item, "item " + std::to_string(++index) + " ");
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 TEST(Publish, JSONFeedReadAndSavedAsJSONFeedIsTheSameDocument)
@@ -502,6 +486,51 @@ TEST(Publish, JSONFeedReadAndSavedAsJSONFeedIsTheSameDocument)
     const json saved = json::parse(SaveAs(feed, ffJSONFeed));
     EXPECT_EQ(Joined(JSONFeedSchema().Faults(saved)), "");
     EXPECT_EQ(saved, json::parse(source)) << saved.dump(2);
+}
+
+TEST(Publish, RSSSavedInAnotherFormatReadsBack)
+{
+    // Every kept extension comes back from where the format carried it
+    // (dc:creator as the author, content:encoded as the content; in JSON
+    // Feed iTunes and Podcasting 2.0 from their objects, the rest from
+    // _xml, where whitespace between the children of a module's element is
+    // layout), and beside them only what the format had to add:
+    const struct {
+        TFeedFormat Format;
+        bool Domains; // whether category domains come back
+        std::vector<std::string> Added;
+    } cases[] = {
+        // Atom: the feed's derived id, which the model has no place for, and
+        // the content of the item without a link, which its description had to be.
+        {ffAtom, true, {"channel {http://www.w3.org/2005/Atom}id('https://nightshift.example/feed.xml' )",
+                        "item 2 {http://purl.org/rss/1.0/modules/content/}encoded('Where it began.' )"}},
+        // JSON Feed: a contact with an address (managingEditor, an item's
+        // author) is an author with a mailto: url, which reads back as its
+        // name in dc:creator and the authors kept whole.
+        {ffJSONFeed, false, {"channel {http://purl.org/dc/elements/1.1/}creator('Jo Bloggs' )",
+                             "item 1 {http://purl.org/dc/elements/1.1/}creator('Ann Other' )", "mailto:"}},
+    };
+    TCorvane original;
+    Loaded(original, "formats/podcast.xml");
+    const auto unbroken = [](std::vector<std::string> lines) {
+        for (std::string& line : lines) std::erase(line, '\n');
+        return lines;
+    };
+    const std::vector<std::string> expected = unbroken(ExtensionLines(original));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Format == ffAtom ? "Atom" : "JSON Feed");
+        TCorvane read;
+        LoadEveryFormat(read, SaveAs(original, c.Format));
+        ExpectSameFeed(read, original, c.Domains);
+        std::vector<std::string> lines;
+        for (const std::string& line : unbroken(ExtensionLines(read))) {
+            const bool added = std::any_of(c.Added.begin(), c.Added.end(), [&](const std::string& a) {
+                return line == a || (a == "mailto:" && line.find(a) != std::string::npos);
+            });
+            if (!added) lines.push_back(line);
+        }
+        EXPECT_EQ(lines, expected);
+    }
 }
 
 TEST(Publish, ConvertTo)

@@ -71,7 +71,9 @@ nlohmann::ordered_json ItemJson(const std::string& feedURL, const TRSSItem& item
             {"guid", OrNull(item.GUID().GUID())},
             {"title", OrNull(item.Title())},
             {"link", OrNull(item.Link())},
-            {"date", item.PubDate().Modified() ? nlohmann::ordered_json(item.PubDate().RFC822Text()) : nullptr},
+            {"date", item.PubDate().Modified()
+                         ? nlohmann::ordered_json(Rfc3339(std::chrono::floor<std::chrono::seconds>(item.PubDate().UTCTime())))
+                         : nullptr},
             {"enclosure", enclosure}};
 }
 

@@ -75,9 +75,10 @@ void CheckSpelling(TChecker& checker, const TExtensionElements& extensions, cons
 
 void CheckExplicit(TChecker& checker, const TExtensionElements& extensions, const std::string& path)
 {
-    const std::optional<std::string> value = ModuleText(extensions, Namespaces::ITunes, "explicit");
-    if (value && *value != "true" && *value != "false")
-        checker.Error(InvalidPodcastValue, Format(Msg::AppleExplicit, "itunes:explicit", *value), PathOf(path, "itunes", "explicit"));
+    const std::optional<TModuleValue> value = ModuleText(extensions, Namespaces::ITunes, "explicit");
+    if (value && value->Text != "true" && value->Text != "false")
+        checker.Error(InvalidPodcastValue, Format(Msg::AppleExplicit, "itunes:explicit", value->Text), PathOf(path, "itunes", "explicit"),
+                      value->Line);
 }
 
 void CheckCategories(TChecker& checker, const TExtensionElements& extensions, const std::string& path)

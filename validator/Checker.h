@@ -56,7 +56,7 @@ private:
     TValidationProfile Profile_;
     TFindings& Findings_;
     std::set<std::string, std::less<>> Variants_;
-    std::unordered_map<std::string, std::size_t> Told_; // path and code -> the finding
+    std::unordered_map<std::string, std::size_t> Told_; // path and code -> the finding, under the podcast profiles
     std::unordered_map<std::string, std::string> Values_; // kind and value -> the path that gave it first
 };
 
@@ -106,9 +106,13 @@ void CheckPodcastGuid(TChecker& checker, const TRSSChannel& channel);
 
 // The text without the white space around it.
 std::string Trimmed(std::string_view text);
-// The trimmed text of the module's first element of that name; nothing when
-// there is none.
-std::optional<std::string> ModuleText(const TExtensionElements& extensions, std::string_view module, std::string_view name);
+// The trimmed text of the module's first element of that name, with the
+// element's line; nothing when there is none.
+struct TModuleValue {
+    std::string Text;
+    int Line = 0;
+};
+std::optional<TModuleValue> ModuleText(const TExtensionElements& extensions, std::string_view module, std::string_view name);
 // "prefix:name" under `path`, as the checks name a module element that is missing.
 std::string PathOf(const std::string& path, std::string_view prefix, std::string_view name);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Channel.h>
 #include <corvane/model/Findings.h>
 #include <corvane/model/Item.h>
@@ -26,12 +27,12 @@ enum TValidationProfile : std::uint8_t { vpCore, vpBestPractice, vpPodcast, vpAp
 inline constexpr std::array<std::string_view, 6> ValidationProfileNames = {"rss",   "best-practice", "podcast",
                                                                            "apple", "psp1",          "podcasting2"};
 
-// The findings about the channel and its items, channel first, then item by
-// item. Paths count items from 1 ("rss/channel/item[3]/link"); lines are
-// those kept extensions remember, else 0. A required text that is blank (or
-// holds the placeholder its getter supplies) counts as missing. What only a
-// document shows (an element given twice, a date's two-digit year) a lenient
-// load reports instead.
-TFindings ValidateFeed(const TRSSChannel& channel, const TRSSItems& items, TValidationProfile profile = vpCore);
+/// The findings about the channel and its items, channel first, then item by
+/// item. Paths count items from 1 ("rss/channel/item[3]/link"); lines are
+/// those kept extensions remember, else 0. A required text that is blank (or
+/// holds the placeholder its getter supplies) counts as missing. What only a
+/// document shows (an element given twice, a date's two-digit year) a lenient
+/// load reports instead.
+CORVANE_EXPORT TFindings ValidateFeed(const TRSSChannel& channel, const TRSSItems& items, TValidationProfile profile = vpCore);
 
 } // namespace corvane

@@ -43,7 +43,7 @@ const TModuleRules Modules[] = {
     {Namespaces::BlogChannel, "blogChannel", {"blogRoll", "mySubscriptions", "blink", "changes"},
      {"blogRoll", "mySubscriptions", "blink", "changes"}},
     {Namespaces::CreativeCommons, "creativeCommons", {"license"}, {}},
-    {Namespaces::Geo, "geo", {"lat", "long", "alt", "Point", "lat_long"}, {"lat", "long", "alt"}},
+    {Namespaces::Geo, "geo", {"lat", "long", "alt", "Point", "lat_long", "location", "SpatialThing"}, {"lat", "long", "alt"}},
     {Namespaces::ITunes, "itunes",
      {"author", "block", "category", "complete", "duration", "email", "explicit", "image", "keywords", "name", "new-feed-url", "owner",
       "subtitle", "summary", "title", "type", "episode", "season", "episodeType", "order", "isClosedCaptioned",
@@ -199,13 +199,18 @@ void CheckModules(TChecker& checker, const TExtensionElements& extensions, std::
 
 void TChecker::Add(TFindingSeverity severity, const char* code, std::string message, const std::string& path, int line)
 {
-    // A fault two checks see (two sources of the podcast profiles, a general
-    // rule and a source's own) is told once, at the highest severity.
-    {
+    // Under the podcast profiles a fault two checks see (two sources, a
+    // general rule and a source's own) is told once, at the highest severity;
+    // the other profiles have no two checks of one code at one place.
+    if (Holds(vpApple) || Holds(vpPSP1) || Holds(vpPodcasting2)) {
         const auto [at, added] = Told_.emplace(path + '\n' + code, Findings_.size());
         if (!added) {
+            // The stricter source's words go with its severity.
             TFinding& told = Findings_[at->second];
-            if (severity < told.Severity) told.Severity = severity;
+            if (severity < told.Severity) {
+                told.Severity = severity;
+                told.Message = std::move(message);
+            }
             return;
         }
     }

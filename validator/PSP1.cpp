@@ -34,22 +34,24 @@ void Wanted(TChecker& checker, const TExtensionElements& ext, const std::string&
 void ValueSet(TChecker& checker, const TExtensionElements& ext, const std::string& path, std::string_view name,
               std::initializer_list<std::string_view> values, const char* shown, S severity)
 {
-    const std::optional<std::string> value = ModuleText(ext, Namespaces::ITunes, name);
+    const std::optional<TModuleValue> value = ModuleText(ext, Namespaces::ITunes, name);
     if (!value) return;
     for (std::string_view v : values)
-        if (*value == v) return;
-    checker.Add(severity, InvalidPodcastValue, Format(Msg::PSP1Values, "itunes:" + std::string(name), shown, *value),
-                PathOf(path, "itunes", name));
+        if (value->Text == v) return;
+    checker.Add(severity, InvalidPodcastValue, Format(Msg::PSP1Values, "itunes:" + std::string(name), shown, value->Text),
+                PathOf(path, "itunes", name), value->Line);
 }
 
 void NotZero(TChecker& checker, const TExtensionElements& ext, const std::string& path, std::string_view name)
 {
-    const std::optional<std::string> value = ModuleText(ext, Namespaces::ITunes, name);
+    const std::optional<TModuleValue> value = ModuleText(ext, Namespaces::ITunes, name);
     if (!value) return;
+    const std::string& text = value->Text;
     long long number = 0;
-    const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), number);
-    if (error != std::errc() || end != value->data() + value->size() || number <= 0)
-        checker.Info(InvalidPodcastValue, Format(Msg::PSP1NotZero, "itunes:" + std::string(name), *value), PathOf(path, "itunes", name));
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number <= 0)
+        checker.Info(InvalidPodcastValue, Format(Msg::PSP1NotZero, "itunes:" + std::string(name), text), PathOf(path, "itunes", name),
+                     value->Line);
 }
 
 void Length(TChecker& checker, const std::string& text, std::size_t most, const char* unit, const std::string& path, S severity)

@@ -12,11 +12,11 @@ std::string Trimmed(std::string_view text)
     return std::string(text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1));
 }
 
-std::optional<std::string> ModuleText(const TExtensionElements& extensions, std::string_view module, std::string_view name)
+std::optional<TModuleValue> ModuleText(const TExtensionElements& extensions, std::string_view module, std::string_view name)
 {
     const TExtensionElement* e = FindInModule(extensions, module, name);
     if (!e) return std::nullopt;
-    return Trimmed(e->Text());
+    return TModuleValue{Trimmed(e->Text()), e->Line()};
 }
 
 std::string PathOf(const std::string& path, std::string_view prefix, std::string_view name)

@@ -180,9 +180,10 @@ void CheckPodcasting2(TChecker& checker, const TExtensionElements& extensions, c
 void CheckPodcastGuid(TChecker& checker, const TRSSChannel& channel)
 {
     const TExtensionElements& ext = channel.Extensions();
-    const std::optional<std::string> guid = ModuleText(ext, Namespaces::Podcast, "guid");
+    const std::optional<TModuleValue> value = ModuleText(ext, Namespaces::Podcast, "guid");
     // A guid of another version was never made from a URL.
-    if (!guid || !IsUUID(*guid) || (*guid)[14] != '5') return;
+    if (!value || !IsUUID(value->Text) || value->Text[14] != '5') return;
+    const std::string* guid = &value->Text;
     for (const TExtensionElement* link : FindAllInModule(ext, Namespaces::Atom, "link")) {
         if (link->Attribute("rel") != "self") continue;
         const std::string url = link->Attribute("href");
@@ -191,7 +192,8 @@ void CheckPodcastGuid(TChecker& checker, const TRSSChannel& channel)
         for (char& c : lower)
             if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
         if (lower != expected)
-            checker.Info(PodcastGuidNotFromURL, Format(Msg::P20GuidURL, *guid, url, expected), PathOf("rss/channel", "podcast", "guid"));
+            checker.Info(PodcastGuidNotFromURL, Format(Msg::P20GuidURL, *guid, url, expected), PathOf("rss/channel", "podcast", "guid"),
+                         value->Line);
         return;
     }
 }

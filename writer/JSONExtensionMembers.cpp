@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -23,11 +24,6 @@ constexpr int MostModuleDepth = 8;
 bool IsBlank(std::string_view text) noexcept
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-}
-
-bool Contains(const std::vector<std::string_view>& keys, std::string_view key)
-{
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 // Whether the element can be written as a member of a module's object.
@@ -138,7 +134,7 @@ void TJSONExtensionMembers::Write(TJSONText& out, const TExtensionElements& exte
 {
     Elements& itunes = ITunes_;
     Elements& podcast = Podcast_;
-    Elements& members = Members_;
+    std::vector<int>& members = Members_; // positions in the list
     itunes.clear();
     podcast.clear();
     members.clear();
@@ -150,7 +146,7 @@ void TJSONExtensionMembers::Write(TJSONText& out, const TExtensionElements& exte
         const std::string_view uri = e.NamespaceURI();
         if (uri == Namespaces::ITunes && FitsModule(e, uri, 1)) itunes.push_back(&e);
         else if (uri == Namespaces::Podcast && FitsModule(e, uri, 1)) podcast.push_back(&e);
-        else if (uri == Namespaces::JSONFeed) members.push_back(&e);
+        else if (uri == Namespaces::JSONFeed) members.push_back(i);
         else asXml[static_cast<std::size_t>(i)] = true;
     }
     if (!itunes.empty()) taken.push_back(JSONFeedKeys::ITunes);
@@ -158,17 +154,25 @@ void TJSONExtensionMembers::Write(TJSONText& out, const TExtensionElements& exte
 
     // The members read from a JSON Feed first, so that a name they take is
     // not given to one of ours; a text that is no JSON value is kept as XML.
-    for (const TExtensionElement* e : members) {
+    std::unordered_set<std::string_view> seen;
+    if (!members.empty()) seen.insert(taken.begin(), taken.end());
+    for (const int at : members) {
+        const TExtensionElement* e = &extensions.Items(at);
         // accept() parses without building a value (and without recursion),
-        // so the text goes out as it is.
+        // so the text goes out as it is. A member whose name is no XML name
+        // was kept under the name "member" with its name as an attribute.
         const std::string value = e->Text();
-        if (e->AttributeCount() > 0 || e->Children().Count() > 0 || Contains(taken, e->LocalName()) ||
-            e->LocalName() == JSONFeedKeys::Xml || !nlohmann::json::accept(value)) {
-            asXml[static_cast<std::size_t>(extensions.IndexOf(*e))] = true;
+        const bool named = e->LocalName() == Namespaces::JSONFeedMember && e->AttributeCount() == 1 && e->HasAttribute("name");
+        const std::string key = named ? e->Attribute("name") : std::string(e->LocalName());
+        if ((e->AttributeCount() > 0 && !named) || e->Children().Count() > 0 || seen.count(key) || key == JSONFeedKeys::Xml ||
+            !nlohmann::json::accept(value)) {
+            asXml[static_cast<std::size_t>(at)] = true;
             continue;
         }
-        taken.push_back(e->LocalName());
-        out.Key(e->LocalName());
+        taken.push_back(named ? std::string_view(e->FindAttribute("name").value()) : e->LocalName());
+        seen.insert(taken.back());
+        if (named) out.EscapedKey(key);
+        else out.Key(key);
         out.Raw(value);
     }
     if (!itunes.empty()) {

@@ -23,18 +23,10 @@
 #include <corvane/xml/XMLMarkupWriter.h>
 #include <corvane/writer/JSONText.h>
 #include <corvane/model/Extension.h>
+#include <corvane/model/FeedFormat.h>
 
 namespace corvane {
 
-// Key names of ours.
-namespace JSONFeedKeys {
-inline constexpr std::string_view ITunes = "_itunes";
-inline constexpr std::string_view Podcast = "_podcast";
-inline constexpr std::string_view Xml = "_xml";
-inline constexpr std::string_view XmlElements = "elements";
-inline constexpr std::string_view AttributePrefix = "@";
-inline constexpr std::string_view Text = "#text";
-} // namespace JSONFeedKeys
 
 // One for a save: what it keeps (the writer of the XML texts and its room)
 // serves every object of the feed.
@@ -65,7 +57,8 @@ private:
     std::string Xml_;
     TStringSink Sink_;
     xml::TMarkupWriter XmlOut_;
-    Elements ITunes_, Podcast_, Members_, XmlElements_;
+    Elements ITunes_, Podcast_, XmlElements_;
+    std::vector<int> Members_;
     std::vector<bool> AsXml_;
 };
 

@@ -83,6 +83,16 @@ void TJSONText::Key(std::string_view key)
     AfterKey_ = true;
 }
 
+void TJSONText::EscapedKey(std::string_view key)
+{
+    xml::TMarkupWriter::CheckText(key, key);
+    BeforeValue();
+    Out_ += '"';
+    PutEscaped(key);
+    Out_ += Indent_ ? "\": " : "\":";
+    AfterKey_ = true;
+}
+
 void TJSONText::String(std::string_view owner, std::string_view text)
 {
     xml::TMarkupWriter::CheckText(owner, text);

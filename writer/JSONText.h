@@ -25,6 +25,9 @@ public:
     // or an XML name (of an extension element or attribute), which holds
     // nothing that JSON would escape.
     void Key(std::string_view key);
+    // A key of any text (a member's name that a JSON Feed was read with),
+    // checked as a string is and escaped.
+    void EscapedKey(std::string_view key);
     // A string, checked; a fault raises EXMLDocError naming `owner`.
     void String(std::string_view owner, std::string_view text);
     void Number(std::int64_t number);

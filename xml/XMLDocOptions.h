@@ -9,6 +9,7 @@
 
 namespace corvane {
 
+/// Settings of the component's documents (TXMLFileOptions::Options).
 enum TXMLDocOption : std::uint8_t {
     doNodeAutoCreate, ///< a lookup by name that misses creates the node
     doNodeAutoIndent, ///< the saved file is indented
@@ -17,6 +18,7 @@ enum TXMLDocOption : std::uint8_t {
     doNamespaceDecl,  ///< no effect on feeds
     doAutoSave,       ///< a loaded and then changed document is written back on reset or free
 };
+/// A set of TXMLDocOption.
 using TXMLDocOptions = TSet<TXMLDocOption>;
 /// The value names as the stored form writes them, in ordinal order.
 inline constexpr std::array<std::string_view, 6> XMLDocOptionNames = {
@@ -29,6 +31,7 @@ enum TParseOption : std::uint8_t {
     poPreserveWhiteSpace, ///< whitespace-only text is kept (else dropped at load)
     poAsyncLoad,          ///< no effect: loading is always synchronous
 };
+/// A set of TParseOption.
 using TParseOptions = TSet<TParseOption>;
 /// The value names as the stored form writes them, in ordinal order.
 inline constexpr std::array<std::string_view, 4> ParseOptionNames = {

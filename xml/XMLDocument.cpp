@@ -104,13 +104,15 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
     Adopt(xml::LoadDocument(fileName, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_, Repair_));
 }
 
-void TXMLDocument::LoadFromBytes(std::string_view bytes)
+void TXMLDocument::LoadFromBytes(std::string_view bytes, std::string_view externalEncoding)
 {
     SetActive(false);
     FileName_.clear();
     CheckVendor();
-    Adopt(xml::LoadDocumentFromBytes(bytes, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_, Repair_));
+    Adopt(xml::LoadDocumentFromBytes(bytes, externalEncoding, ParseOptions_.Contains(poPreserveWhiteSpace), TrackLines_,
+                                     Repair_));
     Origin_ = bytes;
+    OriginEncoding_ = externalEncoding;
 }
 
 int TXMLDocument::LineAtOffset(std::size_t offset) const
@@ -120,7 +122,7 @@ int TXMLDocument::LineAtOffset(std::size_t offset) const
     if (!LineBreaks_.empty() || TrackLines_)
         return static_cast<int>(std::lower_bound(LineBreaks_.begin(), LineBreaks_.end(), offset) - LineBreaks_.begin()) + 1 +
                Repairs_.LineBreaksDropped;
-    if (Origin_.data()) return xml::LineInBytes(Origin_, offset);
+    if (Origin_.data()) return xml::LineInBytes(Origin_, OriginEncoding_, offset);
     if (!FileName_.empty()) return xml::LineInFile(FileName_, offset);
     return 0;
 }

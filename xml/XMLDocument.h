@@ -339,7 +339,9 @@ public:
     // The same for a document's bytes in memory; the document then has no
     // file name. IXMLNode::Line reads the bytes again: they must stay as they
     // are until ForgetOrigin, the next load or the end of the tree.
-    void LoadFromBytes(std::string_view bytes);
+    // `externalEncoding` is what the bytes are in when neither a byte order
+    // mark nor the declaration says (the charset of an HTTP answer).
+    void LoadFromBytes(std::string_view bytes, std::string_view externalEncoding = {});
     // Lines are no longer looked up in the bytes of LoadFromBytes.
     void ForgetOrigin() noexcept { Origin_ = {}; }
     // The 1-based line of a byte offset into the text the tree was parsed
@@ -427,6 +429,7 @@ private:
     bool SyncOnSave_ = true;
     std::string FileName_;
     std::string_view Origin_; // the caller's bytes of LoadFromBytes, for LineAtOffset
+    std::string OriginEncoding_; // and the encoding they were given with
     bool Active_ = false;
     bool Modified_ = false;
     // Hidden child of the document node that holds detached nodes: pugixml

@@ -44,7 +44,7 @@ std::string_view TXMLDroppedSpace::RunBefore(std::size_t at)
 {
     std::size_t from = at;
     bool carriageReturn = false; // seen on the way, which spares a search of the run
-    for (; from > 0 && IsSpace(Text_[from - 1]); --from) carriageReturn |= Text_[from - 1] == '\r';
+    for (; from > 0 && xml::IsSpace(Text_[from - 1]); --from) carriageReturn |= Text_[from - 1] == '\r';
     if (from == at || from == 0 || (Text_[from - 1] != '>' && Text_[from - 1] != '\0')) return {};
     const std::string_view run = Text_.substr(from, at - from);
     if (!carriageReturn) return run;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLText.h>
 
 namespace corvane {
 
@@ -51,11 +52,10 @@ public:
     }
 
 private:
-    static constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     // Where the whitespace that ends at `at` begins.
     std::size_t BackOverSpace(std::size_t at) const noexcept
     {
-        while (at > 0 && IsSpace(Text_[at - 1])) --at;
+        while (at > 0 && xml::IsSpace(Text_[at - 1])) --at;
         return at;
     }
     // Whether the ">" at `gt` ends an empty-element tag ("<e/>", "<e a='v' />"):

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLText.h>
 #include <corvane/platform/Format.h>
 #include <corvane/platform/TextConv.h>
 
@@ -50,8 +51,6 @@ const char* IconvName(TByteForm form)
     return "UTF-8";
 }
 
-constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The value of encoding="..." in an XML declaration at the start of `b`, or
 // "" when there is no declaration or it names no encoding.
 std::string_view DeclaredEncoding(std::string_view b)
@@ -80,6 +79,15 @@ bool IsUtf8Compatible(std::string_view name)
 {
     for (std::string_view known : {"UTF-8", "UTF8", "US-ASCII", "ASCII", "UTF-16", "UTF-32", "UCS-2", "UCS-4"})
         if (EqualsIgnoringAsciiCase(name, known)) return true;
+    return false;
+}
+
+// A 16- or 32-bit encoding named from outside for bytes that are 8-bit (their
+// first bytes would have told otherwise): the name is wrong, the bytes decide.
+bool IsWideEncoding(std::string_view name)
+{
+    for (std::string_view wide : {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"})
+        if (EqualsIgnoringAsciiCase(name, wide)) return true;
     return false;
 }
 
@@ -144,7 +152,7 @@ bool IsEncodingName(std::string_view name) noexcept
     return true;
 }
 
-std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes)
+std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes, std::string_view externalEncoding)
 {
     const TDetected detected = DetectByteForm(bytes.View());
     if (detected.Form != TByteForm::Ascii) return Convert(bytes, detected.MarkLength, IconvName(detected.Form));
@@ -154,7 +162,8 @@ std::optional<TSourceFault> DecodeToUtf8(TTextBuffer& bytes)
         bytes.DropFront(detected.MarkLength);
         return std::nullopt;
     }
-    const std::string_view declared = DeclaredEncoding(bytes.View());
+    std::string_view declared = DeclaredEncoding(bytes.View());
+    if (declared.empty() && IsEncodingName(externalEncoding) && !IsWideEncoding(externalEncoding)) declared = externalEncoding;
     if (declared.empty() || IsUtf8Compatible(declared)) return std::nullopt;
     if (!IsEncodingName(declared)) return TSourceFault{0, Format(XmlMsg::MsgUnsupportedEncoding, std::string(declared))};
     return Convert(bytes, 0, std::string(declared));

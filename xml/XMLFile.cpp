@@ -276,10 +276,9 @@ void TAtomicFileWriter::NameTemporary()
     Fail(EEXIST);
 }
 
-void TAtomicFileWriter::write(const void* data, std::size_t size)
+void TAtomicFileWriter::Write(const char* bytes, std::size_t size)
 {
     if (Error_ != 0 || size == 0) return;
-    const char* bytes = static_cast<const char*>(data);
     if (size > Buffer_.size() - Used_) {
         WriteOut(Buffer_.data(), Used_);
         Used_ = 0;

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include <corvane/xml/XMLBuffer.h>
+#include <corvane/xml/XMLByteSink.h>
 #include <corvane/xml/XMLConst.h>
 
 namespace corvane::xml {
@@ -40,7 +39,7 @@ xml::TTextBuffer ReadWholeFile(const std::string& path);
 // whole), but after a power loss or a crash of the system the old content,
 // or an empty file, may come back. A file size limit (RLIMIT_FSIZE) fails the write with "File too
 // large" only in a process that ignores SIGXFSZ; otherwise the signal ends it.
-class TAtomicFileWriter final : public pugi::xml_writer {
+class TAtomicFileWriter final : public TByteSink {
 public:
     explicit TAtomicFileWriter(std::string target, bool syncToDisk = true);
     ~TAtomicFileWriter() override;
@@ -48,7 +47,7 @@ public:
     TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
 
     // Buffered; the first failing write is remembered and reported by Commit.
-    void write(const void* data, std::size_t size) override;
+    void Write(const char* data, std::size_t size) override;
     void Commit();
 
 private:

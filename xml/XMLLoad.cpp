@@ -22,6 +22,8 @@ namespace {
 class TSource {
 public:
     virtual TTextBuffer Bytes() const = 0;
+    // What the bytes are in when they do not say (XMLEncoding.h).
+    std::string_view ExternalEncoding() const noexcept { return ExternalEncoding_; }
     // The same, and the offsets of its line feeds.
     virtual TTextBuffer BytesAndLineBreaks(std::vector<std::size_t>& lineBreaks) const
     {
@@ -31,7 +33,11 @@ public:
     }
 
 protected:
+    explicit TSource(std::string_view externalEncoding = {}) : ExternalEncoding_(externalEncoding) {}
     ~TSource() = default;
+
+private:
+    std::string_view ExternalEncoding_;
 };
 
 class TFileSource final : public TSource {
@@ -45,7 +51,7 @@ private:
 
 class TMemorySource final : public TSource {
 public:
-    explicit TMemorySource(std::string_view bytes) : Bytes_(bytes) {}
+    TMemorySource(std::string_view bytes, std::string_view externalEncoding) : TSource(externalEncoding), Bytes_(bytes) {}
     TTextBuffer Bytes() const override
     {
         TTextBuffer copy = Room();
@@ -92,7 +98,7 @@ private:
     std::optional<TTextBuffer> fresh;
     try {
         TTextBuffer text = source.Bytes();
-        if (!DecodeToUtf8(text)) fresh = std::move(text);
+        if (!DecodeToUtf8(text, source.ExternalEncoding())) fresh = std::move(text);
     } catch (const Exception&) {
         // The file went away or became unreadable in between: the parse fault is still the one to report.
     } catch (const std::bad_alloc&) {
@@ -111,7 +117,7 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
     const std::size_t readSize = text.Size();
     TSourceRepairs repairs;
     if (repairSource) DropWhitespaceBeforeDeclaration(text, repairs);
-    if (auto fault = DecodeToUtf8(text)) ThrowParseError(text.View(), *fault);
+    if (auto fault = DecodeToUtf8(text, source.ExternalEncoding())) ThrowParseError(text.View(), *fault);
     TMarkupCheck check = CheckSource(text.View());
     // Converted text is UTF-8, so text that is not passed the decoding
     // unchanged, taken for UTF-8: most likely it was written as windows-1252.
@@ -154,7 +160,7 @@ int LineIn(const TSource& source, std::size_t offset)
 {
     try {
         TTextBuffer text = source.Bytes();
-        if (DecodeToUtf8(text)) return 0;
+        if (DecodeToUtf8(text, source.ExternalEncoding())) return 0;
         return LineAt(text.View(), offset);
     } catch (const Exception&) {
     } catch (const std::bad_alloc&) {
@@ -169,13 +175,17 @@ TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool 
     return Load(TFileSource(path), keepWhitespace, trackLines, repair);
 }
 
-TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace, bool trackLines, TRepairSettings repair)
+TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, std::string_view externalEncoding, bool keepWhitespace,
+                                      bool trackLines, TRepairSettings repair)
 {
-    return Load(TMemorySource(bytes), keepWhitespace, trackLines, repair);
+    return Load(TMemorySource(bytes, externalEncoding), keepWhitespace, trackLines, repair);
 }
 
 int LineInFile(const std::string& path, std::size_t offset) { return LineIn(TFileSource(path), offset); }
 
-int LineInBytes(std::string_view bytes, std::size_t offset) { return LineIn(TMemorySource(bytes), offset); }
+int LineInBytes(std::string_view bytes, std::string_view externalEncoding, std::size_t offset)
+{
+    return LineIn(TMemorySource(bytes, externalEncoding), offset);
+}
 
 } // namespace corvane::xml

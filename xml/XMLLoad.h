@@ -46,14 +46,15 @@ struct TRepairSettings {
 // TSourceRepairs are mended rather than failed on.
 TLoadedDocument LoadDocument(const std::string& path, bool keepWhitespace, bool trackLines = false, TRepairSettings repair = {});
 // The same for the bytes of a document in memory, which are copied once (the
-// parser works in place on text it owns) and never taken for a file name.
-TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, bool keepWhitespace, bool trackLines = false,
-                                      TRepairSettings repair = {});
+// parser works in place on text it owns) and never taken for a file name;
+// `externalEncoding` is what DecodeToUtf8 takes it for.
+TLoadedDocument LoadDocumentFromBytes(std::string_view bytes, std::string_view externalEncoding, bool keepWhitespace,
+                                      bool trackLines = false, TRepairSettings repair = {});
 
 // The 1-based line of a byte offset into the text that a load of this file or
 // these bytes parsed (decoded, without a byte order mark), from the bytes read
 // and decoded once more; 0 when they no longer decode.
 int LineInFile(const std::string& path, std::size_t offset);
-int LineInBytes(std::string_view bytes, std::size_t offset);
+int LineInBytes(std::string_view bytes, std::string_view externalEncoding, std::size_t offset);
 
 } // namespace corvane::xml

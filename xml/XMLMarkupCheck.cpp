@@ -20,8 +20,6 @@ namespace corvane::xml {
 
 namespace {
 
-constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 bool IsPredefinedEntity(std::string_view name) noexcept
 {
     switch (name.size()) {

@@ -19,24 +19,6 @@ public:
     void Write(const char*, std::size_t) override {}
 };
 
-class TStringSink final : public TByteSink {
-public:
-    explicit TStringSink(std::string& out) : Out_(out) {}
-    void Write(const char* data, std::size_t size) override { Out_.append(data, size); }
-
-private:
-    std::string& Out_;
-};
-
-class TStreamSink final : public TByteSink {
-public:
-    explicit TStreamSink(TStreamWriter& out) : Out_(out) {}
-    void Write(const char* data, std::size_t size) override { Out_.write(data, size); }
-
-private:
-    TStreamWriter& Out_;
-};
-
 // The file is opened with the first block, and a failure of the file is held
 // back until the producer has finished: a text that cannot be written is
 // the fault reported, as it is when a document is built before its save.
@@ -49,7 +31,7 @@ public:
         if (Failure_) return;
         try {
             if (!File_) File_.emplace(Path_, Sync_);
-            File_->write(data, size);
+            File_->Write(data, size);
         } catch (...) {
             Failure_ = std::current_exception();
             File_.reset();
@@ -94,7 +76,7 @@ void SaveMarkupToFile(const std::string& path, bool indent, bool syncToDisk, con
 std::string SaveMarkupToString(bool indent, const TMarkupProducer& produce)
 {
     std::string text;
-    TStringSink sink(text);
+    TStringWriter sink(text);
     Produce(sink, indent, produce);
     return text;
 }
@@ -105,8 +87,7 @@ void SaveMarkupToStream(std::ostream& out, bool indent, const TMarkupProducer& p
     TDiscardSink nowhere;
     Produce(nowhere, indent, produce);
     TStreamWriter stream(out);
-    TStreamSink sink(stream);
-    Produce(sink, indent, produce);
+    Produce(stream, indent, produce);
     stream.Finish();
 }
 
@@ -114,14 +95,14 @@ void SaveBytesToFile(const std::string& path, bool syncToDisk, std::string_view 
 {
     if (path.empty()) throw EXMLDocError(XmlMsg::MsgFileNameBlank);
     TAtomicFileWriter file(path, syncToDisk);
-    file.write(bytes.data(), bytes.size());
+    file.Write(bytes.data(), bytes.size());
     file.Commit();
 }
 
 void SaveBytesToStream(std::ostream& out, std::string_view bytes)
 {
     TStreamWriter stream(out);
-    stream.write(bytes.data(), bytes.size());
+    stream.Write(bytes.data(), bytes.size());
     stream.Finish();
 }
 

@@ -9,7 +9,7 @@
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
 #include <corvane/xml/XMLConst.h>
-#include <corvane/xml/XMLNodeSupport.h>
+#include <corvane/xml/XMLText.h>
 
 namespace corvane::xml {
 

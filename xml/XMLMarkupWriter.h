@@ -11,19 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include <corvane/xml/XMLByteSink.h>
+
 namespace corvane::xml {
 
 // What every saved file starts with, whatever declaration its tree holds.
 inline constexpr std::string_view DeclarationText = "<?xml version=\"1.0\"?>";
 // One level of an indented save.
 inline constexpr std::string_view IndentUnit = "  ";
-
-// Where the bytes of a save go, in large blocks.
-class TByteSink {
-public:
-    virtual ~TByteSink() = default;
-    virtual void Write(const char* data, std::size_t size) = 0;
-};
 
 // Which bytes a text or an attribute value cannot hold as they are.
 enum TEscape : unsigned char { Keep = 0, InText = 1, InAttribute = 2 };

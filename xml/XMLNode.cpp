@@ -162,14 +162,19 @@ std::string_view IXMLNode::Text() const
 
 std::string IXMLNode::InnerXML() const
 {
-    struct TStringWriter : pugi::xml_writer {
-        std::string Text;
-        void write(const void* data, std::size_t size) override { Text.append(static_cast<const char*>(data), size); }
-    } writer;
+    // pugixml's printer writes to its own kind of writer.
+    struct TPrintSink : pugi::xml_writer {
+        explicit TPrintSink(TByteSink& out) : Out(out) {}
+        void write(const void* data, std::size_t size) override { Out.Write(static_cast<const char*>(data), size); }
+        TByteSink& Out;
+    };
     if (HasAttr_ || Node_.type() != pugi::node_element) return {};
+    std::string text;
+    xml::TStringWriter out(text);
+    TPrintSink print(out);
     for (pugi::xml_node child = Node_.first_child(); child; child = child.next_sibling())
-        child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    return std::move(writer.Text);
+        child.print(print, "", pugi::format_raw, pugi::encoding_utf8);
+    return text;
 }
 
 TVariant IXMLNode::NodeValue() const

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,46 +11,6 @@
 #include <corvane/platform/PlatformConst.h>
 
 namespace corvane::xml {
-
-[[noreturn]] void ThrowInvalidText(std::string_view owner, const xml::TTextFault& fault)
-{
-    throw EXMLDocError(Format(XmlMsg::MsgInvalidXmlText, std::string(owner), fault.What, ClampedOffset(fault.Offset)));
-}
-
-void CheckText(std::string_view owner, std::string_view text)
-{
-    if (auto fault = xml::FindCharFault(text)) ThrowInvalidText(owner, *fault);
-}
-
-void CheckName(std::string_view name)
-{
-    if (!xml::IsXmlName(name)) ThrowInvalidText(name, {0, XmlMsg::NotAnXmlName});
-}
-
-void CheckDeclarationData(std::string_view data)
-{
-    if (auto fault = xml::FindPIDataFault(data)) ThrowInvalidText(XmlMsg::XmlTarget, *fault);
-    std::size_t pos = 0;
-    const auto space = [&] {
-        while (pos < data.size() && (data[pos] == ' ' || data[pos] == '\t' || data[pos] == '\r' || data[pos] == '\n')) ++pos;
-    };
-    const auto fail = [&] { ThrowInvalidText(XmlMsg::XmlTarget, {pos, XmlMsg::NotADeclaration}); };
-    space();
-    while (pos < data.size()) {
-        const std::size_t nameStart = pos;
-        while (pos < data.size() && data[pos] != '=' && data[pos] != ' ' && data[pos] != '\t') ++pos;
-        if (!xml::IsXmlName(data.substr(nameStart, pos - nameStart))) fail();
-        space();
-        if (pos >= data.size() || data[pos] != '=') fail();
-        ++pos;
-        space();
-        if (pos >= data.size() || (data[pos] != '"' && data[pos] != '\'')) fail();
-        const std::size_t close = data.find(data[pos], pos + 1);
-        if (close == std::string_view::npos) fail();
-        pos = close + 1;
-        space();
-    }
-}
 
 std::string Decimal(std::int32_t number)
 {

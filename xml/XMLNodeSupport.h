@@ -2,7 +2,6 @@
 // parts, the checks of what is written, and freeing deep subtrees.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,21 +70,7 @@ inline bool IsDeclaration(pugi::xml_node node) noexcept
     return node.type() == pugi::node_declaration || (node.type() == pugi::node_pi && View(node.name()) == XmlMsg::XmlTarget);
 }
 
-inline int ClampedOffset(std::size_t offset) noexcept
-{
-    return offset > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(offset);
-}
 
-[[noreturn]] void ThrowInvalidText(std::string_view owner, const xml::TTextFault& fault);
-
-void CheckText(std::string_view owner, std::string_view text);
-
-void CheckName(std::string_view name);
-
-// The declaration's data, as written by the writer: version="1.0", perhaps
-// followed by more pseudo-attributes. Only checked: the saved file always
-// carries the fixed declaration.
-void CheckDeclarationData(std::string_view data);
 
 std::string Decimal(std::int32_t number);
 

@@ -15,23 +15,13 @@ namespace corvane::xml {
 
 namespace {
 
-// The blocks of a save, handed to pugixml's kind of writer.
-class TWriterSink final : public TByteSink {
-public:
-    explicit TWriterSink(pugi::xml_writer& out) : Out_(out) {}
-    void Write(const char* data, std::size_t size) override { Out_.write(data, size); }
-
-private:
-    pugi::xml_writer& Out_;
-};
-
 // The tree as XML 1.0 text. pugixml's own printer writes a carriage return
 // in text as it is, which a reader turns into a line feed; this one writes
 // the reference (TMarkupOutput's escapes), and otherwise the same bytes as pugixml's raw form. Iterative,
 // so that no depth of nesting can exhaust the stack.
 class TSerializer {
 public:
-    TSerializer(pugi::xml_writer& out, bool indent) : Sink_(out), Out_(Sink_), Indent_(indent) {}
+    TSerializer(TByteSink& out, bool indent) : Out_(out), Indent_(indent) {}
 
     void Put(std::string_view s) { Out_.Put(s); }
     void Flush() { Out_.Flush(); }
@@ -139,7 +129,6 @@ private:
     void PutCData(std::string_view value) { Out_.PutCData(value); }
     void PutEscaped(std::string_view text, TEscape where) { Out_.PutEscaped(text, where); }
 
-    TWriterSink Sink_;
     TMarkupOutput Out_;
     bool Indent_;
     int InlineAt_ = -1; // depth of the element whose content is written without added whitespace
@@ -147,7 +136,7 @@ private:
 
 } // namespace
 
-void WriteDocument(const pugi::xml_document& document, pugi::xml_node hidden, pugi::xml_writer& sink, bool indent)
+void WriteDocument(const pugi::xml_document& document, pugi::xml_node hidden, TByteSink& sink, bool indent)
 {
     TSerializer out(sink, indent);
     out.Put(DeclarationText);

@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include <corvane/xml/XMLByteSink.h>
+
 namespace corvane::xml {
 
 // `hidden` (the holder of nodes not yet added) is left out, and so are
@@ -21,6 +23,6 @@ void SaveDocument(const pugi::xml_document& document, pugi::xml_node hidden, con
                   bool syncToDisk = true);
 // The same bytes, handed to `out` in large blocks; a file, a string and a
 // stream all get them from here.
-void WriteDocument(const pugi::xml_document& document, pugi::xml_node hidden, pugi::xml_writer& out, bool indent);
+void WriteDocument(const pugi::xml_document& document, pugi::xml_node hidden, TByteSink& out, bool indent);
 
 } // namespace corvane::xml

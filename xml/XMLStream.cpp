@@ -56,11 +56,11 @@ TStreamWriter::TStreamWriter(std::ostream& out) : Out_(out)
     if (Out_.fail()) ThrowCannotWrite(XmlMsg::StreamAlreadyFailed);
 }
 
-void TStreamWriter::write(const void* data, std::size_t size)
+void TStreamWriter::Write(const char* data, std::size_t size)
 {
     if (Failed_) return;
     try {
-        Out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        Out_.write(data, static_cast<std::streamsize>(size));
     } catch (...) {
         // A stream told to raise passes on what its buffer raised; the
         // failure is reported as a failed write all the same.

@@ -9,9 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include <pugixml.hpp>
-
 #include <corvane/xml/XMLBuffer.h>
+#include <corvane/xml/XMLByteSink.h>
 
 namespace corvane::xml {
 
@@ -20,23 +19,13 @@ namespace corvane::xml {
 // reaching the end leaves eofbit (and failbit) set, as any read to the end does.
 TTextBuffer ReadWholeStream(std::istream& in);
 
-// Appends to a string.
-class TStringWriter final : public pugi::xml_writer {
-public:
-    explicit TStringWriter(std::string& out) : Out_(out) {}
-    void write(const void* data, std::size_t size) override { Out_.append(static_cast<const char*>(data), size); }
-
-private:
-    std::string& Out_;
-};
-
 // Writes to a stream; the first failure is kept and reported by Finish, which
 // also flushes the stream, so that a stream that fails only then still reports.
-class TStreamWriter final : public pugi::xml_writer {
+class TStreamWriter final : public TByteSink {
 public:
     // A stream that is already failed raises EXMLDocError XmlMsg::MsgCannotWriteStream.
     explicit TStreamWriter(std::ostream& out);
-    void write(const void* data, std::size_t size) override;
+    void Write(const char* data, std::size_t size) override;
     void Finish();
 
 private:

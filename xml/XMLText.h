@@ -3,6 +3,7 @@
 // that a loaded file passes before it reaches the model.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,27 @@ bool IsXmlName(std::string_view name);
 // Length of the character that XML 1.0 allows at `pos`, or 0 when the bytes
 // there are not one.
 std::size_t XmlCharLength(std::string_view text, std::size_t pos) noexcept;
+
+// The blanks of XML 1.0 (the S production).
+constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// An offset as a message shows it.
+constexpr int ClampedOffset(std::size_t offset) noexcept
+{
+    return offset > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(offset);
+}
+
+// EXMLDocError XmlMsg::MsgInvalidXmlText naming `owner` (the element or
+// attribute the text was for) and the fault.
+[[noreturn]] void ThrowInvalidText(std::string_view owner, const TTextFault& fault);
+
+// The checks of what is written: a text (FindCharFault), a name (IsXmlName),
+// the data of the XML declaration (version="1.0", perhaps followed by more
+// pseudo-attributes; only checked: the saved file always carries the fixed
+// declaration). Each raises ThrowInvalidText's EXMLDocError.
+void CheckText(std::string_view owner, std::string_view text);
+void CheckName(std::string_view name);
+void CheckDeclarationData(std::string_view data);
 
 // A code point that may appear in an XML 1.0 document (the Char production).
 constexpr bool IsXmlChar(std::uint32_t cp) noexcept

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <corvane/platform/CorvaneExport.h>
+
 namespace corvane {
 
 /// A DOM implementation that documents can be made with; TXMLFileOptions refers
 /// to one without owning it. A vendor must outlive every component using it.
-class TDOMVendor {
+class CORVANE_EXPORT TDOMVendor {
 public:
     /// A vendor known by the description.
     explicit TDOMVendor(std::string description) : Description_(std::move(description)) {}
@@ -22,15 +24,17 @@ private:
 
 /// The first registered vendor, or nullptr when none is registered. Safe to call
 /// from any thread.
-const TDOMVendor* DefaultDOMVendor();
+CORVANE_EXPORT const TDOMVendor* DefaultDOMVendor();
 /// The built-in vendor over pugixml (registered at start).
-const TDOMVendor& PugixmlDOMVendor();
+CORVANE_EXPORT const TDOMVendor& PugixmlDOMVendor();
 /// Adds a vendor at the end (once); removes it. A component whose vendor is no
 /// longer registered fails its next save or load with EDOMException "No
 /// matching DOM Vendor: \"%s\""; with none registered, so does its construction.
-void RegisterDOMVendor(const TDOMVendor& vendor);
-void UnRegisterDOMVendor(const TDOMVendor& vendor);
+///@{
+CORVANE_EXPORT void RegisterDOMVendor(const TDOMVendor& vendor);
+CORVANE_EXPORT void UnRegisterDOMVendor(const TDOMVendor& vendor);
+///@}
 /// Descriptions of the registered vendors, in registration order.
-std::vector<std::string> DOMVendorDescriptions();
+CORVANE_EXPORT std::vector<std::string> DOMVendorDescriptions();
 
 } // namespace corvane

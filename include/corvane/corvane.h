@@ -3,6 +3,10 @@
 //   #include <corvane/corvane.h>
 #pragma once
 
+/// \namespace corvane
+/// Corvane: one RSS 2.0 feed in memory as a tree of objects (TCorvane owning a
+/// TRSSChannel and TRSSItems), written as RSS 2.0 and read back.
+
 #include <corvane/component/Corvane.h>
 #include <corvane/component/CorvaneVersion.h>
 #include <corvane/model/CorvaneTypes.h>
