@@ -1,5 +1,7 @@
 #include "FormatSaveCases.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,6 +16,7 @@ namespace corvane::bench {
 namespace {
 
 constexpr std::size_t BatchedItems = 20000;
+constexpr int MallocThresholdBytes = 32 * 1024 * 1024; // glibc's ceiling for the mapping threshold
 
 double TimeSaves(TCorvane& feed, TFeedFormat format, int batch, long long& bytes)
 {
@@ -44,6 +47,16 @@ TFormatSaveResult MeasureFormatSaves(std::size_t n, const std::string& path, int
         }))
         return result;
     const int batch = static_cast<int>(std::max<std::size_t>(1, BatchedItems / n));
+    // Each save returns a string of megabytes. glibc serves such a block
+    // from a mapping of its own, or from the heap once a freed mapping has
+    // raised its threshold, and gives heap memory back above a threshold
+    // that moves with it: which of them a save meets depends on what the
+    // case before it left, and so did its time (a case right after RSS 2.0
+    // took a third longer, whatever its format). Fixed thresholds give
+    // every case the same memory. The format cases run last: nothing
+    // measured after them sees the setting.
+    mallopt(M_MMAP_THRESHOLD, MallocThresholdBytes);
+    mallopt(M_TRIM_THRESHOLD, 2 * MallocThresholdBytes);
     TimeInRotation(reps, {{[&] { return TimeSaves(*feed, ffRSS, batch, result.RSSBytes); }, &result.RSS},
                           {[&] { return TimeSaves(*feed, ffAtom, batch, result.AtomBytes); }, &result.Atom},
                           {[&] { return TimeSaves(*feed, ffJSONFeed, batch, result.JSONBytes); }, &result.JSON}});

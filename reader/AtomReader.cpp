@@ -14,6 +14,7 @@
 #include <corvane/reader/ExtensionReader.h>
 #include <corvane/reader/FormatMapping.h>
 #include <corvane/reader/FormatNames.h>
+#include <corvane/reader/InnerMarkup.h>
 #include <corvane/reader/ReadValues.h>
 #include <corvane/reader/ReaderMessages.h>
 
@@ -29,6 +30,7 @@ constexpr std::string_view IanaRelations = "http://www.iana.org/assignments/rela
 
 // What a read of one document carries from element to element.
 struct TAtomRead {
+    TXMLDocument& Document;
     TReadContext& Context;
     TAtomWalk& Walk;
     TExtensionReader* Extensions; // null unless extensions are kept
@@ -60,7 +62,7 @@ std::string AtomText(const TAtomRead& read, const IXMLNode& node, std::string_vi
     return Within(node, [&] {
         if (KindOf(read.Walk, node) != TTextKind::XHTML) return TextOf(read.Context, node, relative);
         for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling())
-            if (child.NodeType() == ntElement) return child.LocalName() == AtomDiv ? child.InnerXML() : node.InnerXML();
+            if (child.NodeType() == ntElement) return InnerMarkup(read.Document, child.LocalName() == AtomDiv ? child : node);
         return TextOf(read.Context, node, relative);
     });
 }
@@ -389,7 +391,7 @@ void ImportAtom(TXMLDocument& document, const TFeedParts& feed, std::string_view
     const std::string feedPath(AtomFeed);
     ImportFormat(document, feed, feedPath, feedPath + "/" + std::string(AtomEntry), [&](const TFormatRead& format, const IXMLNode& root) {
         TAtomWalk walk(document, root, base, version == "0.3");
-        ReadFeed({format.Context, walk, format.Extensions, format.Arena, format.Lines, format.ReleaseItems}, root, feed.Channel, feed.Items);
+        ReadFeed({document, format.Context, walk, format.Extensions, format.Arena, format.Lines, format.ReleaseItems}, root, feed.Channel, feed.Items);
     });
 }
 

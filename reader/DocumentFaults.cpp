@@ -65,6 +65,8 @@ TMendFinding MendFinding(const xml::TMarkupMend& mend)
     case TKind::BareAmpersand: return {Error, FindingCode::BareAmpersand, ReaderMsg::BareAmpersand};
     case TKind::ForbiddenCharacter: return {Error, FindingCode::ForbiddenCharacter, Format(ReaderMsg::ForbiddenCharacter, mend.Name)};
     case TKind::HtmlEntity: return {Error, FindingCode::HTMLEntity, Format(ReaderMsg::HTMLEntity, mend.Name, mend.Became)};
+    case TKind::NetscapeEntity:
+        return {TFindingSeverity::Info, FindingCode::InternalEntity, Format(ReaderMsg::NetscapeEntity, mend.Name, mend.Became)};
     case TKind::UndefinedEntity: return {Error, FindingCode::UndefinedEntity, Format(ReaderMsg::UndefinedEntity, mend.Name)};
     // Valid XML that a reader without a DTD processor gets wrong.
     case TKind::InternalEntity:

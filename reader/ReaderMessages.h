@@ -28,6 +28,7 @@ inline constexpr const char* EncodingMismatch = "The document is declared as UTF
 inline constexpr const char* BareAmpersand = "A bare '&' that starts no reference; read as '&amp;'";
 inline constexpr const char* ForbiddenCharacter = "Character %s is not allowed in XML; dropped";
 inline constexpr const char* HTMLEntity = "HTML entity '&%s;' is not declared; read as '%s'";
+inline constexpr const char* NetscapeEntity = "Entity '&%s;' of the Netscape RSS 0.91 DTD read as '%s'";
 inline constexpr const char* UndefinedEntity = "Entity '&%s;' is not declared; kept as its text";
 inline constexpr const char* InternalEntity = "Entity '&%s;' of the document type declaration expanded";
 inline constexpr const char* ExternalEntity = "External entity '&%s;' is never read; left out";

@@ -57,7 +57,7 @@ TEST(FormatSuite, TheExpectedValuesOfTheSuite)
     EXPECT_EQ(xhtml->Feed.Items().Items(0).Link(), "http://example.org/a/b/entry");
     const TExtensionElement* encoded = xhtml->Feed.Items().Items(0).Extensions().Find(Namespaces::Content, "encoded");
     ASSERT_NE(encoded, nullptr);
-    EXPECT_EQ(encoded->Text(), "A <a href=\"x\">link</a>");
+    EXPECT_EQ(encoded->Text(), "A <a href=\"x\" title=\"&quot;x&quot;\">link</a><br/><b>a</b> <i>b</i>");
     EXPECT_EQ(load("atom10_feed_link_rels.xml")->Feed.Channel().Required().Link(), "http://example.org/");
     EXPECT_EQ(load("atom10_entry_updated_only.xml")->Feed.Items().Items(0).PubDate().RFC822Text(), "Tue, 02 Jan 2024 03:04:05 GMT");
     const auto prefixed = load("atom10_prefixed.xml");

@@ -62,20 +62,23 @@ TEST(MarkupRepair, HtmlEntitiesOfAnRss091FeedReadAsTheirCharacters)
     const TRSSItem& item = feed.Items().Items(0);
     EXPECT_EQ(item.Title(), "Réouverture «\u00A0à la française\u00A0»");
     EXPECT_EQ(item.Description(), "Prix en € & en £… © 2003 &foo;");
-    // Each name once, where it first appears; the undeclared &foo; is kept as text.
-    EXPECT_EQ(Places(feed.Findings()), "6 error HTMLEntity rss/channel/title\n"
+    // Each name once, where it first appears; the undeclared &foo; is kept as
+    // text. The Netscape DTD the document names declares the Latin-1 ones
+    // (&eacute;, &nbsp;), not &mdash;, &euro; or &hellip;.
+    EXPECT_EQ(Places(feed.Findings()), "6 info InternalEntity rss/channel/title\n"
+                                       "8 info InternalEntity rss/channel/description\n"
                                        "8 error HTMLEntity rss/channel/description\n"
-                                       "8 error HTMLEntity rss/channel/description\n"
-                                       "11 error HTMLEntity rss/channel/item[1]/title\n"
-                                       "11 error HTMLEntity rss/channel/item[1]/title\n"
-                                       "11 error HTMLEntity rss/channel/item[1]/title\n"
-                                       "11 error HTMLEntity rss/channel/item[1]/title\n"
+                                       "11 info InternalEntity rss/channel/item[1]/title\n"
+                                       "11 info InternalEntity rss/channel/item[1]/title\n"
+                                       "11 info InternalEntity rss/channel/item[1]/title\n"
+                                       "11 info InternalEntity rss/channel/item[1]/title\n"
                                        "13 error HTMLEntity rss/channel/item[1]/description\n"
+                                       "13 info InternalEntity rss/channel/item[1]/description\n"
                                        "13 error HTMLEntity rss/channel/item[1]/description\n"
-                                       "13 error HTMLEntity rss/channel/item[1]/description\n"
-                                       "13 error HTMLEntity rss/channel/item[1]/description\n"
+                                       "13 info InternalEntity rss/channel/item[1]/description\n"
                                        "13 error UndefinedEntity rss/channel/item[1]/description\n");
-    EXPECT_EQ(feed.Findings()[0].Message, "HTML entity '&eacute;' is not declared; read as 'é'");
+    EXPECT_EQ(feed.Findings()[0].Message, "Entity '&eacute;' of the Netscape RSS 0.91 DTD read as 'é'");
+    EXPECT_EQ(feed.Findings()[2].Message, "HTML entity '&mdash;' is not declared; read as '—'");
     ExpectSaveLoadsStrictly(feed);
 }
 

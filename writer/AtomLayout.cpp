@@ -57,18 +57,29 @@ bool HasAtom(const TExtensionElements& extensions, const char* local)
     return extensions.Find(Namespaces::Atom, local) != nullptr;
 }
 
-// The Atom elements among kept extensions that stand for one the layout
-// would write, found in one pass over the list.
+// What the layout looks for among an entry's kept extensions, found in one
+// pass over the list: the Atom elements that stand for one it would write,
+// and the first content:encoded and dc:creator.
 class TKeptAtom {
 public:
     explicit TKeptAtom(const TExtensionElements& extensions)
     {
         for (const TExtensionElement& e : extensions) {
-            if (e.NamespaceURI() != Namespaces::Atom) continue;
-            for (std::size_t i = 0; i < Names.size(); ++i)
-                if (e.LocalName() == Names[i]) Found_ |= 1u << i;
+            const std::string_view uri = e.NamespaceURI();
+            if (uri == Namespaces::Atom) {
+                for (std::size_t i = 0; i < Names.size(); ++i)
+                    if (e.LocalName() == Names[i]) Found_ |= 1u << i;
+            } else if (!Encoded && uri == Namespaces::Content && e.LocalName() == "encoded") {
+                Encoded = &e;
+            } else if (!Creator && uri == Namespaces::DublinCore && e.LocalName() == "creator") {
+                Creator = &e;
+            }
         }
+        // Only one of text alone is the content.
+        if (Encoded && (Encoded->AttributeCount() > 0 || Encoded->Children().Count() > 0)) Encoded = nullptr;
     }
+    const TExtensionElement* Encoded = nullptr;
+    const TExtensionElement* Creator = nullptr;
     bool Has(const char* local) const noexcept
     {
         for (std::size_t i = 0; i < Names.size(); ++i)
@@ -171,7 +182,7 @@ void WriteEntry(Emitter& out, const TRSSItem& item, std::string_view id, const T
     } else {
         out.Element(El::Updated, dated ? std::string_view(date) : std::string_view(derived.Updated()));
     }
-    const TFeedDerivations::TItemAuthor author = TFeedDerivations::ItemAuthor(item);
+    const TFeedDerivations::TItemAuthor author = TFeedDerivations::ItemAuthor(item, kept.Creator);
     if (author.Person && !kept.Has(El::Author)) {
         Person(out, *author.Person);
         if (author.Element) consumed.push_back(author.Element);
@@ -179,7 +190,7 @@ void WriteEntry(Emitter& out, const TRSSItem& item, std::string_view id, const T
     for (const TRSSItemCategory& category : item.Categories())
         Category(out, category.Title(), category.DomainChanged(), category.Domain());
 
-    const TExtensionElement* encoded = TFeedDerivations::PlainText(ext, Namespaces::Content, "encoded");
+    const TExtensionElement* encoded = kept.Encoded;
     if (item.DescriptionChanged()) Html(out, hasLink || encoded ? El::Summary : El::Content, item.Description());
     if (encoded) {
         consumed.push_back(encoded);

@@ -132,8 +132,14 @@ const TExtensionElement* TFeedDerivations::PlainText(const TExtensionElements& e
 
 TFeedDerivations::TItemAuthor TFeedDerivations::ItemAuthor(const TRSSItem& item)
 {
+    return ItemAuthor(item, item.Extensions().Count() > 0 ? item.Extensions().Find(Namespaces::DublinCore, "creator") : nullptr);
+}
+
+TFeedDerivations::TItemAuthor TFeedDerivations::ItemAuthor(const TRSSItem& item, const TExtensionElement* creator)
+{
     if (item.AuthorChanged() && !Trimmed(item.Author()).empty()) return {PersonOf(item.Author()), nullptr};
-    if (const TExtensionElement* creator = PlainText(item.Extensions(), Namespaces::DublinCore, "creator")) {
+    if (creator && (creator->AttributeCount() > 0 || creator->Children().Count() > 0)) creator = nullptr;
+    if (creator) {
         const std::string text = creator->Text();
         if (!Trimmed(text).empty()) return {TPerson{std::string(Trimmed(text)), {}}, creator};
     }

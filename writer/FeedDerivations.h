@@ -55,6 +55,8 @@ public:
         const TExtensionElement* Element = nullptr;
     };
     static TItemAuthor ItemAuthor(const TRSSItem& item);
+    // The same with the item's first dc:creator found already (or null).
+    static TItemAuthor ItemAuthor(const TRSSItem& item, const TExtensionElement* creator);
 
     // The first element of that name in the list that holds text alone (no
     // attributes, no child elements), or null.

@@ -367,7 +367,10 @@ private:
             char utf8[4];
             const std::string_view character(utf8, static_cast<std::size_t>(AppendUtf8(utf8, *cp) - utf8));
             Out_.append(character);
-            return MarkOnce(TKind::HtmlEntity, name, std::string(character));
+            // The Netscape DTD declares ISO Latin-1's entities: a document
+            // that names it is well-formed with them.
+            const bool declared = NetscapeDTD_ && *cp >= 0xA0 && *cp <= 0xFF;
+            return MarkOnce(declared ? TKind::NetscapeEntity : TKind::HtmlEntity, name, std::string(character));
         }
         Out_.append("&amp;").append(name).append(";");
         MarkOnce(TKind::UndefinedEntity, name, {});
@@ -394,6 +397,10 @@ private:
     // noted; its extent is found as the source check finds it.
     void Doctype(TSpan& in)
     {
+        static constexpr std::string_view NetscapeRSS091 = "-//Netscape Communications//DTD RSS 0.91//EN";
+        const std::size_t open = in.S.find_first_of("[>", in.P);
+        NetscapeDTD_ = in.S.substr(in.P, open == std::string_view::npos ? std::string_view::npos : open - in.P).find(NetscapeRSS091) !=
+                       std::string_view::npos;
         std::size_t q = in.P + 9;
         bool subset = false;
         while (q < in.S.size()) {
@@ -484,6 +491,7 @@ private:
     std::vector<std::string_view> Declared_; // prefixes declared in scope, outermost first
     std::vector<std::pair<std::string, std::string>> Bindings_; // prefixes bound on the root
     std::vector<TEntity> Entities_;
+    bool NetscapeDTD_ = false; // the DOCTYPE names the Netscape RSS 0.91 DTD
     std::vector<std::string_view> Active_; // entities being expanded, outermost first
     std::unordered_set<std::string> Marked_;
 };

@@ -20,6 +20,7 @@ struct TMarkupMend {
         BareAmpersand,      // "&" starting no reference, written "&amp;"
         ForbiddenCharacter, // a C0 control XML 1.0 forbids, dropped; Name "U+0001"
         HtmlEntity,         // an undeclared HTML entity, read as its character (Became)
+        NetscapeEntity,     // a Latin-1 entity that the Netscape RSS 0.91 DTD declares, read as its character
         UndefinedEntity,    // another undeclared entity, kept as its text
         InternalEntity,     // an entity of the internal subset, expanded
         ExternalEntity,     // an external entity, left out, never read
