@@ -148,6 +148,9 @@ struct CORVANE_FETCH_EXPORT TPollRound {
 ///   polled from then on. A 302 or 307 anywhere in the chain moves nothing.
 /// - No feed is asked more than once per minimum interval unless the caller
 ///   forces a round (RunAll).
+/// - One poller is used from one thread at a time (Stop() aside); with
+///   LoadThreads the bodies load on threads of its own, the callback and the
+///   store are still called on the thread of the round.
 /// - A result is stored after its callback returns, one transaction each: a
 ///   process that dies in a round loses only the results in flight, whose
 ///   feeds stay due, so that a result may be handed over twice but never

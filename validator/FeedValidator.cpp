@@ -111,12 +111,15 @@ private:
             Check_.Warning(code, Format(Msg::SameMeaning, at, path + "/" + twin.Core), at, other->Line());
         }
     }
-    // An atom:link rel="alternate" (the default rel) says what link says.
+    // An atom:link rel="alternate" (the default rel) to a web page says what
+    // link says; one to another media type is another version, which RSS has
+    // no element for.
     static bool HasAlternateLink(const TExtensionElements& ext)
     {
         for (const TExtensionElement* link : FindAllInModule(ext, Namespaces::Atom, "link")) {
             const auto rel = link->FindAttribute("rel");
-            if (!rel || *rel == "alternate") return true;
+            const auto type = link->FindAttribute("type");
+            if ((!rel || *rel == "alternate") && (!type || *type == "text/html" || *type == "application/xhtml+xml")) return true;
         }
         return false;
     }

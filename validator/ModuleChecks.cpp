@@ -43,7 +43,7 @@ const TModuleRules Modules[] = {
     {Namespaces::BlogChannel, "blogChannel", {"blogRoll", "mySubscriptions", "blink", "changes"},
      {"blogRoll", "mySubscriptions", "blink", "changes"}},
     {Namespaces::CreativeCommons, "creativeCommons", {"license"}, {}},
-    {Namespaces::Geo, "geo", {"lat", "long", "alt", "Point", "lat_long"}, {"lat", "long", "alt"}},
+    {Namespaces::Geo, "geo", {"lat", "long", "alt", "Point", "lat_long", "location", "SpatialThing"}, {"lat", "long", "alt"}},
     {Namespaces::ITunes, "itunes",
      {"author", "block", "category", "complete", "duration", "email", "explicit", "image", "keywords", "name", "new-feed-url", "owner",
       "subtitle", "summary", "title", "type", "episode", "season", "episodeType", "order", "isClosedCaptioned",
