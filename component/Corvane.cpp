@@ -144,6 +144,7 @@ std::span<const TPublishedProperty> TCorvane::PublishedProperties() const
         Publish::Boolean<&TCorvane::KeepExtensions, &TCorvane::SetKeepExtensions>("KeepExtensions", true),
         Publish::Enumeration<&TCorvane::ReadMode, &TCorvane::SetReadMode>("ReadMode", ReadModeNames, true),
         Publish::Enumeration<&TCorvane::AcceptedFormats, &TCorvane::SetAcceptedFormats>("AcceptedFormats", AcceptedFormatNames, true),
+        Publish::Enumeration<&TCorvane::SaveFormat, &TCorvane::SetSaveFormat>("SaveFormat", FeedFormatNames, true),
     };
     return properties;
 }

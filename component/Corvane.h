@@ -157,7 +157,7 @@ public:
     /// ffJSONFeed (JSON Feed 1.1), each from the same model, with what the
     /// format requires and RSS 2.0 lacks derived as the README says. A save
     /// as ffRDF raises EXMLDocError, as RSS 1.0 is read but not written. The
-    /// setter only stores.
+    /// setter only stores. Stored with a form only when not ffRSS.
     TFeedFormat SaveFormat() const noexcept { return SaveFormat_; }
     void SetSaveFormat(TFeedFormat format) noexcept { SaveFormat_ = format; }
     ///@}
@@ -262,8 +262,8 @@ public:
     /// EDOMException when the vendor is not registered.
     void ResetDocument();
 
-    /// XMLFileOptions, Channel, Items, Version, KeepExtensions, ReadMode and
-    /// AcceptedFormats, in this order.
+    /// XMLFileOptions, Channel, Items, Version, KeepExtensions, ReadMode,
+    /// AcceptedFormats and SaveFormat, in this order.
     std::span<const TPublishedProperty> PublishedProperties() const override;
 
     ///@{

@@ -23,6 +23,8 @@ enum TAcceptedFormats {
 
 /// The enumerator names of TAcceptedFormats, as the stored form writes them.
 inline constexpr std::array<std::string_view, 2> AcceptedFormatNames = {"afRSS", "afAll"};
+/// The names of the TFeedFormat values, in their order, as a form stores them.
+inline constexpr std::array<std::string_view, 4> FeedFormatNames = {"ffRSS", "ffRDF", "ffAtom", "ffJSONFeed"};
 
 namespace Namespaces {
 /// RSS 0.90, RSS 1.0 with RDF, and Atom 0.3, whose elements a feed of those formats keeps where

@@ -14,6 +14,7 @@
 #include <corvane/component/Corvane.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/platform/DateTime.h>
+#include <corvane/platform/FormText.h>
 
 #include "support/AtomCheck.h"
 #include "support/FeedModels.h"
@@ -125,6 +126,18 @@ TEST(Publish, DefaultFormatIsRSSAndRDFIsRefused)
     } catch (const EXMLDocError& e) {
         EXPECT_STREQ(e.what(), "Cannot save the feed as RSS 1.0: a save writes RSS 2.0, Atom 1.0 or JSON Feed 1.1");
     }
+}
+
+TEST(Publish, SaveFormatIsStoredOnlyWhenNotRSS)
+{
+    TCorvane feed;
+    EXPECT_EQ(WriteObjectText({"Feed", "TCorvane", &feed, {}}).find("SaveFormat"), std::string::npos);
+    feed.SetSaveFormat(ffJSONFeed);
+    const std::string stored = WriteObjectText({"Feed", "TCorvane", &feed, {}});
+    EXPECT_NE(stored.find("  SaveFormat = ffJSONFeed\n"), std::string::npos) << stored;
+    TCorvane restored;
+    ReadObjectText(stored, restored);
+    EXPECT_EQ(restored.SaveFormat(), ffJSONFeed);
 }
 
 TEST(Publish, AtomFeedAndEntryElements)
