@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LocalHttpServer.h"
+#include "support/RawAnswer.h"
 #include "support/TestSupport.h"
 #include <corvane/fetch/FetchError.h>
 #include <corvane/fetch/Poller.h>
@@ -433,6 +434,29 @@ TEST(Poller, StopAndAFailingCallbackLeaveTheRestDue)
     EXPECT_EQ(unpolled(), 10 - static_cast<int>(round.Polled));
     EXPECT_GT(unpolled(), 0);
     EXPECT_EQ(poller.RunDue([](const TPollResult&) {}).Polled, 0u); // stopped for good
+}
+
+// One transfer at a time, so that the second feed's transfer runs on the
+// handle of the first: an answer whose first header line is folded reads
+// nothing of the transfer before (the sanitizer build sees it).
+TEST(Poller, AFoldedFirstHeaderAfterAnotherTransfer)
+{
+    TCountingServer server;
+    const std::string body = Body(1, 1);
+    TRawAnswer raw("HTTP/1.1 200 OK\r\n\tX-Folded: 1\r\nContent-Type: application/rss+xml\r\nContent-Length: " +
+                   std::to_string(body.size()) + "\r\n\r\n" + body);
+    TPollerOptions options;
+    options.MaxTransfers = 1;
+    TPoller poller(options);
+    poller.Add(server.URL(0));
+    EXPECT_EQ(poller.RunDue([](const TPollResult&) {}).Loaded, 1u);
+    poller.Add(raw.URL());
+    const TPollRound round = poller.RunDue([](const TPollResult& r) {
+        if (r.Outcome == poLoaded) {
+            EXPECT_EQ(r.Feed->Channel().Required().Title(), "Feed 1");
+        }
+    });
+    EXPECT_EQ(round.Polled, 1u);
 }
 
 TEST(Poller, AddTakesHttpAndHttpsURLsOnly)
