@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -365,15 +366,23 @@ TEST_F(PollerRounds, EveryAnswerSetsOutcomeStateAndNextPoll)
 namespace {
 
 // A server whose answers take a moment, counting how many are in progress.
+// With a peak to wait for, the first answers are held until that many are in
+// progress at once (or for 10 s at most), so that a loaded machine that is
+// slow to send the requests still shows the peak the client allows.
 class TCountingServer {
 public:
-    TCountingServer()
+    explicit TCountingServer(int awaitedPeak = 0) : AwaitedPeak_(awaitedPeak)
     {
         Server_.Routes().new_task_queue = [] { return new httplib::ThreadPool(16); };
         Server_.Routes().set_tcp_nodelay(true);
         Server_.Routes().Get(R"(/f/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             const int now = ++InFlight_;
             for (int seen = Peak_; now > seen && !Peak_.compare_exchange_weak(seen, now);) {}
+            {
+                std::unique_lock lock(Mutex_);
+                if (Peak_ >= AwaitedPeak_) Reached_.notify_all();
+                Reached_.wait_for(lock, 10s, [this] { return Peak_ >= AwaitedPeak_; });
+            }
             std::this_thread::sleep_for(20ms);
             --InFlight_;
             res.set_content(Body(std::stoi(req.matches[1]), 1), "application/rss+xml");
@@ -389,13 +398,16 @@ public:
     int Peak() const { return Peak_; }
 
 private:
-    TLocalHttpServer Server_;
+    const int AwaitedPeak_;
     std::atomic<int> InFlight_{0}, Peak_{0};
+    std::mutex Mutex_;
+    std::condition_variable Reached_;
+    TLocalHttpServer Server_; // stopped first, while the handlers' members live
 };
 
 TEST(Poller, KeepsToItsLimitsInAllAndPerHost)
 {
-    TCountingServer server;
+    TCountingServer server(3);
     TPollerOptions options;
     options.MaxTransfers = 3;
     options.MaxPerHost = 2;
@@ -406,7 +418,7 @@ TEST(Poller, KeepsToItsLimitsInAllAndPerHost)
     EXPECT_EQ(loaded, 12u);
     EXPECT_EQ(server.Peak(), 3);
 
-    TCountingServer one;
+    TCountingServer one(2);
     TPoller perHost(options);
     for (int id = 0; id < 8; ++id) perHost.Add(one.URL(id));
     perHost.RunDue([](const TPollResult&) {});
