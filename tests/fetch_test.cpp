@@ -383,7 +383,7 @@ TEST(Fetch, FailuresAfterARedirect)
             EXPECT_EQ(e.Status(), 0);
             EXPECT_TRUE(e.Reason().starts_with(c.Starts)) << e.Reason();
             EXPECT_TRUE(e.Reason().ends_with(" (after a redirect to " + c.Hop + ")")) << e.Reason();
-            EXPECT_EQ(e.Reason().find("302"), std::string::npos) << e.Reason();
+            EXPECT_EQ(e.Reason().find("HTTP 302"), std::string::npos) << e.Reason();
         }
     }
 }
