@@ -269,7 +269,8 @@ void TCorvane::ReadIntoNewModel(TFeedFormat format, const std::function<void(con
         throw;
     } catch (const EDOMParseError& e) {
         // Markup found not namespace-well-formed only as the tree is read
-        // fails every mode, as a parse does.
+        // fails every mode, as a parse does, and leaves its one finding.
+        Findings_.clear();
         Findings_.push_back(NotWellFormedFinding(e));
         throw;
     } catch (const Exception& e) {

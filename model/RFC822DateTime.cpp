@@ -1,5 +1,6 @@
 // The RFC 822 text of a date-time, both ways, and its published properties.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <span>
 #include <string>
@@ -172,8 +173,25 @@ void TRFC822DateTime::SetRFC822Text(std::string_view text)
         AssignDateTime(value);
         return;
     }
-    if (IsPlainRFC822(text)) ParsePlain(text);
-    else ParsePlain(PlainRFC822(text));
+    if (IsPlainRFC822(text)) {
+        ParsePlain(text);
+        return;
+    }
+    // A text that reads as it stands reads as it always did; only one that
+    // does not is read again in its plain form, and should that fail too, it
+    // fails as it stands, with that zone.
+    try {
+        ParsePlain(text);
+    } catch (const EConvertError&) {
+        const std::exception_ptr asItStands = std::current_exception();
+        const std::string zone = TimeZone_;
+        try {
+            ParsePlain(PlainRFC822(text));
+        } catch (const EConvertError&) {
+            TimeZone_ = zone;
+            std::rethrow_exception(asItStands);
+        }
+    }
 }
 
 void TRFC822DateTime::ParsePlain(std::string_view text)

@@ -58,9 +58,11 @@ public:
     /// is not finite or lies outside years 1..9999 fails with EConvertError, since
     /// its text could not be read back.
     std::string RFC822Text() const;
-    /// Parses such a text. Runs of spaces, tabs and line breaks count as one
-    /// space, parenthesised comments (nested, with "\" quoting) as white space,
-    /// and white space around the text as none, as RFC 822 reads them. The
+    /// Parses such a text. A text that cannot be read as it stands is read
+    /// again as RFC 822 reads it: runs of spaces, tabs and line breaks as one
+    /// space, parenthesised comments (nested, with "\" quoting) as white
+    /// space, and white space around the text as none; when that fails too,
+    /// the text fails as it stands. The
     /// zone (after the last space) is taken first and does not raise the flag;
     /// a date-time equal to the one held leaves the flag as it was; the
     /// day-of-week word is optional (a text whose

@@ -183,6 +183,12 @@ TEST(MarkupRepair, EntityExpansionFailsClearlyPastItsLimitsInEveryMode)
         {"billion empty laughs", nothing, "&lol9;", "Expanding entity \"lol"},
         {"nested too deep", deep, "&e20;", "is nested more than 16 references deep"},
         {"recursive", "<!DOCTYPE rss [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>\n", "&a;", "Entity \"a\" refers to itself"},
+        // One entity of 64 KiB named 20,000 times: 1.3 GB if it were all expanded.
+        {"quadratic", "<!DOCTYPE rss [<!ENTITY big \"" + std::string(65536, 'x') + "\">]>\n", [] {
+             std::string refs;
+             for (int i = 0; i < 20000; ++i) refs += "&big;";
+             return refs;
+         }(), "Expanding entity \"big\" exceeds the limit"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +222,13 @@ TEST(MarkupRepair, StrictLoadsStillFailAndOtherFaultsStillFailWithTheirLine)
         TCorvane strict;
         EXPECT_THROW(strict.LoadFromString(test::ReadFile(test::Fixture(std::string("lenient/") + name))), EDOMParseError);
     }
-    // A mended slip does not hide a fault that is not one.
+    // A mended slip does not hide a fault that is not one, and leaves no finding beside it.
+    TCorvane twice;
+    twice.SetReadMode(rmLenient);
+    twice.SetKeepExtensions(true);
+    EXPECT_THROW(twice.LoadFromString(Rss("<copyright>a & b</copyright><a:e xmlns:a=\"urn:x\" xmlns:b=\"urn:x\" a:k=\"1\" b:k=\"2\"/>")),
+                 EDOMParseError);
+    EXPECT_EQ(Places(twice.Findings()), "2 error NotWellFormed \n");
     TCorvane feed;
     feed.SetReadMode(rmLenient);
     try {
