@@ -8,7 +8,8 @@
 // extensions, and keeping them. The same bytes loaded leniently may fail only
 // as XML that is not well-formed, with that one finding; what they load must
 // validate, save, and load strictly; and where the strict load succeeded the
-// lenient one saves the same bytes. Loaded in every-format mode, the feed
+// lenient one saves the same bytes, unless it read RSS elements that a strict
+// load passes over (items beside the channel, names in another letter case). Loaded in every-format mode, the feed
 // saves in every format, and each save loads again. Anything else aborts, so that libFuzzer
 // keeps the input.
 #include <cstdint>
@@ -57,9 +58,17 @@ std::string FirstDifference(const std::string& a, const std::string& b)
     return "at byte " + std::to_string(at) + "\nfirst:  " + a.substr(from, 120) + "\nsecond: " + b.substr(from, 120);
 }
 
+// Whether a lenient load took elements that a strict one passes over.
+bool ReadWhatStrictSkips(const corvane::TFindings& findings)
+{
+    for (const corvane::TFinding& f : findings)
+        if (f.Code == "MisplacedItem" || f.Code == "ElementNameCase" || f.Code == "UserlandNamespace") return true;
+    return false;
+}
+
 // The lenient load of the bytes; returns its save, "" when it failed (as it may
-// only for XML that is not well-formed).
-std::string CheckLenientLoad(const std::uint8_t* data, std::size_t size, bool keepExtensions)
+// only for XML that is not well-formed); `more` tells ReadWhatStrictSkips.
+std::string CheckLenientLoad(const std::uint8_t* data, std::size_t size, bool keepExtensions, bool& more)
 {
     corvane::TCorvane feed;
     feed.SetAcceptedFormats(corvane::afAll);
@@ -80,6 +89,7 @@ std::string CheckLenientLoad(const std::uint8_t* data, std::size_t size, bool ke
         if (corvane::FindingExplanation(f.Code).empty()) Fail("a finding has a code without an explanation", f.Code);
     for (const auto profile : {corvane::vpCore, corvane::vpBestPractice, corvane::vpPodcast})
         Attempt("a validation failed", false, [&] { feed.Validate(profile); });
+    more = ReadWhatStrictSkips(feed.Findings());
     std::string saved;
     Attempt("a feed that loaded leniently cannot be saved", false, [&] { saved = feed.SaveToString(); });
     corvane::TCorvane strict;
@@ -110,7 +120,8 @@ void CheckAgainstDocument(const corvane::TCorvane& feed, const std::string& save
 
 void RoundTrip(const std::uint8_t* data, std::size_t size, bool keepExtensions)
 {
-    const std::string lenient = CheckLenientLoad(data, size, keepExtensions);
+    bool readMore = false;
+    const std::string lenient = CheckLenientLoad(data, size, keepExtensions, readMore);
     std::string first;
     std::string indented;
     {
@@ -125,7 +136,7 @@ void RoundTrip(const std::uint8_t* data, std::size_t size, bool keepExtensions)
         Attempt("a feed that loaded cannot be saved indented", false, [&] { indented = feed.SaveToString(); });
         CheckAgainstDocument(feed, indented);
     }
-    if (lenient != first) Fail("a lenient load of a feed that loads strictly saves other bytes", FirstDifference(first, lenient));
+    if (lenient != first && !readMore) Fail("a lenient load of a feed that loads strictly saves other bytes", FirstDifference(first, lenient));
     const auto loadAndSave = [keepExtensions](const std::string& from, bool stream) {
         corvane::TCorvane feed;
         feed.SetKeepExtensions(keepExtensions);

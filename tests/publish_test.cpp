@@ -501,6 +501,38 @@ TEST(Publish, JSONFeedReadAndSavedAsJSONFeedIsTheSameDocument)
     EXPECT_EQ(saved, json::parse(source)) << saved.dump(2);
 }
 
+TEST(Publish, OurJSONFeedMembersReadBackIntoTheirElements)
+{
+    // Mixed content and a namespace declared below the top keep their
+    // places; values of other shapes under our keys are members as any.
+    const std::string source = R"({"version": "https://jsonfeed.org/version/1.1", "title": "t", "items": [{
+        "id": "urn:i:1", "content_text": "x",
+        "_xml": {"elements": "<x:a xmlns:x=\"urn:x\" x:k=\"v\">one <b xmlns=\"urn:y\">two<c/></b> three<![CDATA[ <four> ]]></x:a><plain/>"},
+        "_itunes": "not an object",
+        "_podcast": {"a b": "no element name"}}]})";
+    TCorvane feed;
+    LoadEveryFormat(feed, source);
+    const TExtensionElements& ext = feed.Items().Items(0).Extensions();
+    const TExtensionElement* a = ext.Find("urn:x", "a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Attribute("k", "urn:x"), "v");
+    ASSERT_EQ(a->Children().Count(), 1);
+    EXPECT_EQ(a->Children().Items(0).NamespaceURI(), "urn:y");
+    EXPECT_EQ(a->Children().Items(0).Text(), "two");
+    EXPECT_EQ(a->Children().Items(0).Children().Items(0).NamespaceURI(), "urn:y");
+    ASSERT_EQ(a->TextCount(), 3);
+    EXPECT_EQ(a->Texts(0).Before, 0u);
+    EXPECT_EQ(a->Texts(1).Before, 1u) << "after the child, as it stood";
+    EXPECT_TRUE(a->Texts(2).CData);
+    EXPECT_NE(ext.Find("", "plain"), nullptr);
+    EXPECT_NE(ext.Find(Namespaces::JSONFeed, "_itunes"), nullptr);
+    EXPECT_NE(ext.Find(Namespaces::JSONFeed, "_podcast"), nullptr);
+    EXPECT_EQ(json::parse(SaveAs(feed, ffJSONFeed))["items"][0]["_itunes"], "not an object");
+    // Saved as RSS 2.0, with prefixes of its own.
+    const std::string rss = feed.SaveToString();
+    EXPECT_NE(rss.find("<x:a x:k=\"v\">one <ns1:b>two<ns1:c/></ns1:b> three<![CDATA[ <four> ]]></x:a><plain/>"), std::string::npos) << rss;
+}
+
 TEST(Publish, RSSSavedInAnotherFormatReadsBack)
 {
     // Every kept extension comes back from where the format carried it

@@ -194,24 +194,32 @@ void TFeedDerivations::TTaken::Reserve(std::size_t count)
     std::size_t size = 16;
     while (size < 2 * count) size *= 2;
     if (size <= Slots_.size()) return;
-    std::vector<std::string_view> old(size);
+    std::vector<TSlot> old(size);
     old.swap(Slots_);
     Used_ = 0;
-    for (std::string_view id : old)
-        if (id.data()) Insert(id);
+    const std::size_t mask = Slots_.size() - 1;
+    for (const TSlot& slot : old) {
+        if (!slot.Id.data()) continue;
+        std::size_t at = slot.Hash & mask;
+        while (Slots_[at].Id.data()) at = (at + 1) & mask;
+        Slots_[at] = slot;
+        ++Used_;
+    }
 }
 
 bool TFeedDerivations::TTaken::Insert(std::string_view id)
 {
     if (2 * (Used_ + 1) > Slots_.size()) Reserve(Used_ + 1);
     const std::size_t mask = Slots_.size() - 1;
-    for (std::size_t at = std::hash<std::string_view>()(id) & mask;; at = (at + 1) & mask) {
-        if (!Slots_[at].data()) {
-            Slots_[at] = id;
+    const std::size_t hash = std::hash<std::string_view>()(id);
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        TSlot& slot = Slots_[at];
+        if (!slot.Id.data()) {
+            slot = {id, hash};
             ++Used_;
             return true;
         }
-        if (Slots_[at] == id) return false;
+        if (slot.Hash == hash && slot.Id == id) return false;
     }
 }
 

@@ -75,7 +75,11 @@ private:
         void Reserve(std::size_t count);
         bool Insert(std::string_view id); // false when it is there already
     private:
-        std::vector<std::string_view> Slots_; // a null data() is a free slot
+        struct TSlot {
+            std::string_view Id; // a null data() is a free slot
+            std::size_t Hash;
+        };
+        std::vector<TSlot> Slots_;
         std::size_t Used_ = 0;
     };
     TTaken Taken_;
