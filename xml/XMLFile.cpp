@@ -256,8 +256,10 @@ void TAtomicFileWriter::OpenTemporary()
 
     if (exists) {
         struct stat created {};
-        if (::fstat(Fd_, &created) == 0 && (created.st_uid != existing.st_uid || created.st_gid != existing.st_gid))
-            (void)::fchown(Fd_, existing.st_uid, existing.st_gid); // only a privileged process may; the bits below still apply
+        if (::fstat(Fd_, &created) == 0 && (created.st_uid != existing.st_uid || created.st_gid != existing.st_gid)) {
+            // Only a privileged process may; the bits below still apply.
+            [[maybe_unused]] const int owned = ::fchown(Fd_, existing.st_uid, existing.st_gid);
+        }
         if (::fchmod(Fd_, existing.st_mode & 07777) != 0) Fail(errno);
     }
 }
