@@ -229,6 +229,13 @@ TEST(MarkupRepair, StrictLoadsStillFailAndOtherFaultsStillFailWithTheirLine)
     EXPECT_THROW(twice.LoadFromString(Rss("<copyright>a & b</copyright><a:e xmlns:a=\"urn:x\" xmlns:b=\"urn:x\" a:k=\"1\" b:k=\"2\"/>")),
                  EDOMParseError);
     EXPECT_EQ(Places(twice.Findings()), "2 error NotWellFormed \n");
+    // A name that ends in its prefix's colon has no local part: binding the
+    // prefix would not make it a name a save can write.
+    TCorvane bare;
+    bare.SetReadMode(rmLenient);
+    bare.SetKeepExtensions(true);
+    EXPECT_THROW(bare.LoadFromString(Rss("<linkx:/>")), EDOMParseError);
+    EXPECT_EQ(Places(bare.Findings()), "2 error NotWellFormed \n");
     TCorvane feed;
     feed.SetReadMode(rmLenient);
     try {

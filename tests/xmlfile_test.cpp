@@ -221,6 +221,8 @@ TEST(XMLFileLoad, NamespaceFaultsFailTheLoad)
         {"<rss><a xmlns:dc='urn:dc'/>\n<dc:creator/></rss>", "Reference to undeclared namespace prefix: 'dc'", 2},
         {"<rss xmlns:a='urn:a'><x a:b='1' c:d='2'/></rss>", "Reference to undeclared namespace prefix: 'c'", 1},
         {"<itunes:rss/>", "Reference to undeclared namespace prefix: 'itunes'", 1},
+        {"<rss xmlns:a='urn:a'>\n<a:/></rss>", "Name \"a:\" has a prefix but no local part", 2},
+        {"<rss><x b:='1'/></rss>", "Name \"b:\" has a prefix but no local part", 1},
         {"<rss><a xmlns:p=''/></rss>", "Namespace prefix 'p' declared with an empty namespace name", 1},
         {"\n<?xml version='1.0'?><rss/>", "XML declaration not at the start of the document", 2},
         {" <?xml version='1.0'?><rss/>", "XML declaration not at the start of the document", 1},

@@ -83,6 +83,7 @@ inline constexpr const char* MisplacedDoctype = "Misplaced document type declara
 inline constexpr const char* MalformedDoctype = "Malformed document type declaration";
 inline constexpr const char* MalformedMarkup = "Malformed markup";
 inline constexpr const char* UndeclaredPrefix = "Reference to undeclared namespace prefix: '%s'";
+inline constexpr const char* EmptyLocalPart = "Name \"%s\" has a prefix but no local part";
 inline constexpr const char* EmptyNamespaceDeclaration = "Namespace prefix '%s' declared with an empty namespace name";
 inline constexpr const char* SameExpandedAttribute =
     "Attributes \"%s\" and \"%s\" are one attribute: their prefixes are bound to one namespace";

@@ -347,12 +347,14 @@ private:
         --Depth_;
     }
 
-    // The prefix of the name between `from` and `to` is bound (or it has none).
+    // The prefix of the name between `from` and `to` is bound (or it has none),
+    // and a local part follows it.
     bool CheckPrefix(std::size_t from, std::size_t to)
     {
         const std::string_view name = T_.substr(from, to - from);
         const std::size_t colon = name.find(':');
         if (colon == std::string_view::npos || colon == 0) return true;
+        if (colon + 1 == name.size()) return Fail(from, Format(XmlMsg::EmptyLocalPart, std::string(name)));
         const std::string_view prefix = name.substr(0, colon);
         if (prefix == XmlMsg::XmlTarget || Bound_.count(prefix) > 0) return true;
         return Fail(from, Format(XmlMsg::UndeclaredPrefix, std::string(prefix)));

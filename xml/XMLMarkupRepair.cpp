@@ -310,7 +310,8 @@ private:
     void CheckPrefix(std::string_view name, std::string_view attribute, int line)
     {
         const std::size_t colon = name.find(':');
-        if (colon == std::string_view::npos || colon == 0) return;
+        // A name with no local part is no prefixed name: no binding mends it.
+        if (colon == std::string_view::npos || colon == 0 || colon + 1 == name.size()) return;
         const std::string_view prefix = name.substr(0, colon);
         if (prefix == XmlMsg::XmlTarget || prefix == "xmlns") return;
         if (std::find(Declared_.begin(), Declared_.end(), prefix) != Declared_.end()) return;
