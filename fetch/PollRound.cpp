@@ -269,8 +269,12 @@ private:
     {
         if (slot.Easy) {
             curl_multi_remove_handle(Multi(), slot.Easy.get());
-            curl_easy_reset(slot.Easy.get());
-            Pool_.Idle.push_back(std::move(slot.Easy));
+            if (http::HandlesMayBeKept()) {
+                curl_easy_reset(slot.Easy.get());
+                Pool_.Idle.push_back(std::move(slot.Easy));
+            } else {
+                slot.Easy.reset();
+            }
         }
         THost& h = Hosts_[slot.Host];
         if (h.Running > 0) --h.Running;

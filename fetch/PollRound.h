@@ -10,7 +10,9 @@
 namespace corvane::poll {
 
 // The multi handle and the easy handles of a poller, kept from round to
-// round with their connections, resolved names and TLS sessions.
+// round with their connections, resolved names and TLS sessions (the easy
+// handles only where libcurl lets a handle serve another transfer; the
+// multi handle's connections are kept either way).
 class TTransferPool {
 public:
     explicit TTransferPool(std::size_t maxTransfers);

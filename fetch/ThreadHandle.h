@@ -20,6 +20,13 @@ struct TEasyCleanup {
 };
 using TEasy = std::unique_ptr<CURL, TEasyCleanup>;
 
+// Whether an easy handle may serve another transfer after curl_easy_reset.
+// libcurl before 8.3.0 carries a pointer to the last header of a transfer
+// over to the next one on the same handle (and curl_easy_reset does not
+// clear it): an answer whose first header line is folded then makes it read
+// freed memory. There a handle serves one transfer only.
+bool HandlesMayBeKept() noexcept;
+
 class TLentHandle {
 public:
     // Takes the thread's handle, or a new one while it is lent already; null

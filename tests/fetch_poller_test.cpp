@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LocalHttpServer.h"
+#include "support/RawAnswer.h"
 #include "support/TestSupport.h"
 #include <corvane/fetch/FetchError.h>
 #include <corvane/fetch/Poller.h>
@@ -364,15 +366,23 @@ TEST_F(PollerRounds, EveryAnswerSetsOutcomeStateAndNextPoll)
 namespace {
 
 // A server whose answers take a moment, counting how many are in progress.
+// With a peak to wait for, the first answers are held until that many are in
+// progress at once (or for 10 s at most), so that a loaded machine that is
+// slow to send the requests still shows the peak the client allows.
 class TCountingServer {
 public:
-    TCountingServer()
+    explicit TCountingServer(int awaitedPeak = 0) : AwaitedPeak_(awaitedPeak)
     {
         Server_.Routes().new_task_queue = [] { return new httplib::ThreadPool(16); };
         Server_.Routes().set_tcp_nodelay(true);
         Server_.Routes().Get(R"(/f/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             const int now = ++InFlight_;
             for (int seen = Peak_; now > seen && !Peak_.compare_exchange_weak(seen, now);) {}
+            {
+                std::unique_lock lock(Mutex_);
+                if (Peak_ >= AwaitedPeak_) Reached_.notify_all();
+                Reached_.wait_for(lock, 10s, [this] { return Peak_ >= AwaitedPeak_; });
+            }
             std::this_thread::sleep_for(20ms);
             --InFlight_;
             res.set_content(Body(std::stoi(req.matches[1]), 1), "application/rss+xml");
@@ -388,13 +398,16 @@ public:
     int Peak() const { return Peak_; }
 
 private:
-    TLocalHttpServer Server_;
+    const int AwaitedPeak_;
     std::atomic<int> InFlight_{0}, Peak_{0};
+    std::mutex Mutex_;
+    std::condition_variable Reached_;
+    TLocalHttpServer Server_; // stopped first, while the handlers' members live
 };
 
 TEST(Poller, KeepsToItsLimitsInAllAndPerHost)
 {
-    TCountingServer server;
+    TCountingServer server(3);
     TPollerOptions options;
     options.MaxTransfers = 3;
     options.MaxPerHost = 2;
@@ -405,7 +418,7 @@ TEST(Poller, KeepsToItsLimitsInAllAndPerHost)
     EXPECT_EQ(loaded, 12u);
     EXPECT_EQ(server.Peak(), 3);
 
-    TCountingServer one;
+    TCountingServer one(2);
     TPoller perHost(options);
     for (int id = 0; id < 8; ++id) perHost.Add(one.URL(id));
     perHost.RunDue([](const TPollResult&) {});
@@ -433,6 +446,29 @@ TEST(Poller, StopAndAFailingCallbackLeaveTheRestDue)
     EXPECT_EQ(unpolled(), 10 - static_cast<int>(round.Polled));
     EXPECT_GT(unpolled(), 0);
     EXPECT_EQ(poller.RunDue([](const TPollResult&) {}).Polled, 0u); // stopped for good
+}
+
+// One transfer at a time, so that the second feed's transfer runs on the
+// handle of the first: an answer whose first header line is folded reads
+// nothing of the transfer before (the sanitizer build sees it).
+TEST(Poller, AFoldedFirstHeaderAfterAnotherTransfer)
+{
+    TCountingServer server;
+    const std::string body = Body(1, 1);
+    TRawAnswer raw("HTTP/1.1 200 OK\r\n\tX-Folded: 1\r\nContent-Type: application/rss+xml\r\nContent-Length: " +
+                   std::to_string(body.size()) + "\r\n\r\n" + body);
+    TPollerOptions options;
+    options.MaxTransfers = 1;
+    TPoller poller(options);
+    poller.Add(server.URL(0));
+    EXPECT_EQ(poller.RunDue([](const TPollResult&) {}).Loaded, 1u);
+    poller.Add(raw.URL());
+    const TPollRound round = poller.RunDue([](const TPollResult& r) {
+        if (r.Outcome == poLoaded) {
+            EXPECT_EQ(r.Feed->Channel().Required().Title(), "Feed 1");
+        }
+    });
+    EXPECT_EQ(round.Polled, 1u);
 }
 
 TEST(Poller, AddTakesHttpAndHttpsURLsOnly)

@@ -35,13 +35,17 @@ TEST(FormatSuite, EveryDocumentLoadsAsItsNameSays)
         if (invalid) EXPECT_ANY_THROW(strict.Feed.LoadFromString(bytes));
         else EXPECT_NO_THROW(strict.Feed.LoadFromString(bytes)) << (strict.Feed.Findings().empty() ? "" : strict.Feed.Findings()[0].Message);
         EXPECT_NO_THROW(lenient.Feed.LoadFromString(bytes));
-        if (invalid) EXPECT_FALSE(lenient.Feed.Findings().empty());
+        if (invalid) {
+            EXPECT_FALSE(lenient.Feed.Findings().empty());
+        }
         // What was read saves as RSS 2.0 and reads back.
         TCorvane again;
         again.SetReadMode(rmLenient);
         EXPECT_NO_THROW(again.LoadFromString(lenient.Feed.SaveToString()));
         // (An item with neither a title nor a description is not written.)
-        if (!invalid) EXPECT_EQ(again.Items().Count(), lenient.Feed.Items().Count());
+        if (!invalid) {
+            EXPECT_EQ(again.Items().Count(), lenient.Feed.Items().Count());
+        }
     }
     EXPECT_GE(documents, 10);
 }

@@ -67,8 +67,6 @@ TCorvane& Loaded(TCorvane& feed, const std::string& fixture)
     return feed;
 }
 
-pugi::xml_node AtomChild(pugi::xml_node parent, const char* name) { return parent.child(name); }
-
 TEST(Publish, RFC3339DatesFromTheModelsDateAndZone)
 {
     const struct {
@@ -465,7 +463,9 @@ void ExpectSameFeed(const TCorvane& read, const TCorvane& original, bool domains
         ASSERT_EQ(a.Categories().Count(), b.Categories().Count());
         for (int c = 0; c < a.Categories().Count(); ++c) {
             EXPECT_EQ(a.Categories().Items(c).Title(), b.Categories().Items(c).Title());
-            if (domains) EXPECT_EQ(a.Categories().Items(c).Domain(), b.Categories().Items(c).Domain());
+            if (domains) {
+                EXPECT_EQ(a.Categories().Items(c).Domain(), b.Categories().Items(c).Domain());
+            }
         }
     }
 }
