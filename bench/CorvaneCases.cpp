@@ -20,15 +20,15 @@ namespace {
 
 template <class Load> double TimeLoads(int batch, std::size_t& items, Load load)
 {
-    double seconds = 0;
+    // Making the component and freeing its model are on the clock: a caller
+    // pays for both on every feed, and the floor pays for its tree's alike.
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < batch; ++i) {
         auto feed = std::make_unique<TCorvane>();
-        const auto start = std::chrono::steady_clock::now();
         load(*feed);
-        seconds += SecondsSince(start);
         items = static_cast<std::size_t>(feed->Items().Count());
     }
-    return seconds;
+    return SecondsSince(start);
 }
 
 } // namespace
@@ -61,17 +61,15 @@ double TimeSaves(TCorvane& feed, const std::string& path, int batch, bool skipSy
 
 double TimeConverts(const std::string& from, const std::string& to, int batch, bool skipSync, std::size_t& items)
 {
-    double seconds = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < batch; ++i) {
         auto feed = std::make_unique<TCorvane>();
         feed->XMLFileOptions().SetSkipSync(skipSync);
-        const auto start = std::chrono::steady_clock::now();
         feed->LoadFromFile(from);
         feed->SaveToFile(to);
-        seconds += SecondsSince(start);
         items = static_cast<std::size_t>(feed->Items().Count());
     }
-    return seconds;
+    return SecondsSince(start);
 }
 
 double TimeSourceChecks(std::string_view bytes, int batch)

@@ -18,8 +18,8 @@ namespace corvane::bench {
 std::unique_ptr<TCorvane> LoadedFeed(const std::string& path);
 
 // Seconds of `batch` loads from the file or from its bytes in memory, each
-// into a fresh component; making and freeing the component stay outside the
-// figure. `items` receives the item count of the last. A batch makes a timed
+// into a fresh component; making the component and freeing it are part of
+// the figure. `items` receives the item count of the last. A batch makes a timed
 // run of a small feed long enough for the clock.
 double TimeLoadsFromFile(const std::string& path, int batch, std::size_t& items);
 double TimeLoadsFromString(std::string_view bytes, int batch, std::size_t& items);
@@ -30,7 +30,8 @@ double TimeLenientLoadsFromFile(const std::string& path, int batch, std::size_t&
 double TimeSaves(TCorvane& feed, const std::string& path, int batch, bool skipSync);
 
 // Seconds of `batch` converts, each LoadFromFile then SaveToFile in a fresh
-// component, as the corvane command does; `items` as above.
+// component, as the corvane command does, making and freeing it on the
+// clock as the floor's convert does its tree; `items` as above.
 double TimeConverts(const std::string& from, const std::string& to, int batch, bool skipSync, std::size_t& items);
 
 // Seconds of `batch` source checks of `bytes`, as a load makes them: the

@@ -19,17 +19,16 @@ constexpr std::size_t BatchedItems = 20000;
 
 double TimeLoads(const std::string& bytes, bool keep, int batch, std::size_t n)
 {
-    double seconds = 0;
+    // The free of the kept extensions is part of what keeping them costs.
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < batch; ++i) {
         auto feed = std::make_unique<TCorvane>();
         feed->SetKeepExtensions(keep);
-        const auto start = std::chrono::steady_clock::now();
         feed->LoadFromString(bytes);
-        seconds += SecondsSince(start);
         if (static_cast<std::size_t>(feed->Items().Count()) != n) throw std::runtime_error("wrong item count");
         if (keep && feed->Items().Items(0).Extensions().Count() == 0) throw std::runtime_error("no extensions kept");
     }
-    return seconds / batch;
+    return SecondsSince(start) / batch;
 }
 
 double SavedShare(const std::string& bytes)
@@ -89,7 +88,7 @@ int PrintExtensionTargets(const std::vector<TExtensionResult>& results)
     const TExtensionResult* largest = nullptr;
     for (const TExtensionResult& r : results) {
         const std::string what = "LoadFromString KeepExtensions / extensions skipped, N = " + std::to_string(r.N);
-        if (IsMeasured(r.On) && IsMeasured(r.Off)) PrintVerdict(what, r.On.Timing.MedianSeconds / r.Off.Timing.MedianSeconds, KeepExtensionsRatioTarget, misses);
+        if (IsMeasured(r.On) && IsMeasured(r.Off)) PrintVerdict(what, RoundRatio(r.On.Timing, r.Off.Timing), KeepExtensionsRatioTarget, misses);
         else {
             std::printf("  %-70s %17s  MISS\n", what.c_str(), "not measured");
             ++misses;

@@ -76,7 +76,7 @@ void PrintFormatSaveTable(const TFormatSaveResult& r)
             continue;
         }
         std::printf("  %-30s %11.1f %8.2fx %9.1f %9.1f\n", name, c->Timing.MedianSeconds * 1e6,
-                    IsMeasured(r.RSS) ? c->Timing.MedianSeconds / r.RSS.Timing.MedianSeconds : 0.0,
+                    IsMeasured(r.RSS) ? RoundRatio(c->Timing, r.RSS.Timing) : 0.0,
                     c->Timing.MedianSeconds * 1e9 / static_cast<double>(r.N), bytes / 1e6);
     }
 }
@@ -92,7 +92,7 @@ int PrintFormatSaveTargets(const std::vector<TFormatSaveResult>& results)
                 ++misses;
                 continue;
             }
-            PrintVerdict(what, c->Timing.MedianSeconds / r.RSS.Timing.MedianSeconds, FormatSaveRatioTarget, misses);
+            PrintVerdict(what, RoundRatio(c->Timing, r.RSS.Timing), FormatSaveRatioTarget, misses);
         }
     return misses;
 }

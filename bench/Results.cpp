@@ -13,17 +13,14 @@ bool Usable(const TCaseResult& c) { return c.Ran && c.Error.empty() && c.Timing.
 
 double NsPerItem(const TCaseResult& c, std::size_t n) { return c.Timing.MedianSeconds * 1e9 / static_cast<double>(n); }
 
-double Ratio(const TCaseResult& c, const TCaseResult& floor) { return c.Timing.MedianSeconds / floor.Timing.MedianSeconds; }
+double Ratio(const TCaseResult& c, const TCaseResult& floor) { return RoundRatio(c.Timing, floor.Timing); }
 
 std::string Label(const TFeedResult& f) { return std::to_string(f.N) + (f.Small ? " small" : ""); }
 
 void PrintRow(const char* name, const TCaseResult& c, const TCaseResult* floor, const TFeedResult& feed,
               const TCaseResult* peakFloor)
 {
-    if (!c.Ran) {
-        std::printf("  %-28s %s\n", name, "not run");
-        return;
-    }
+    if (!c.Ran) return; // left out of this run (corvane_bench --loads)
     if (!c.Error.empty()) {
         std::printf("  %-28s FAILED: %s\n", name, c.Error.c_str());
         return;
@@ -60,6 +57,7 @@ public:
     // value / floor <= ceiling when both were measured.
     void TimeRatio(const std::string& what, const TCaseResult& c, const TCaseResult& floor, double ceiling)
     {
+        if (!c.Ran) return; // left out of this run (corvane_bench --loads)
         if (Usable(c) && Usable(floor)) AtMost(what, Ratio(c, floor), ceiling);
         else Unmeasured(what);
     }
@@ -103,7 +101,10 @@ void PrintFeedTable(const TFeedResult& feed)
     PrintRow("convert floor + fsync", feed.ConvertFloorSynced, &feed.ConvertFloor, feed, nullptr);
     PrintRow("convert", feed.Convert, &feed.ConvertFloorSynced, feed, &feed.ConvertFloor);
     PrintRow("convert, SkipSync", feed.ConvertNoSync, &feed.ConvertFloor, feed, nullptr);
-    std::printf("  (SaveToFile and convert against the floor + fsync; the SkipSync rows against the floor)\n");
+    if (feed.Save.Ran)
+        std::printf("  (SaveToFile and convert against the floor + fsync; the SkipSync rows against the floor)\n");
+    std::printf("  (vs floor: the median of the ratios of runs taken in the same round; making and freeing the\n"
+                "   document or the component are on the clock of every load)\n");
     if (feed.BaselinePeakBytes > 0)
         std::printf("  peaks include %.1f MB that the program holds before any load\n", feed.BaselinePeakBytes / MB);
     if (!feed.OutputCheck.empty()) std::printf("  %s\n", feed.OutputCheck.c_str());
@@ -167,6 +168,7 @@ int PrintTargets(const std::vector<TFeedResult>& feeds, const std::vector<TThrea
                                      std::to_string(smallest->N);
             const TCaseResult& big = largest->*l.Case;
             const TCaseResult& small = smallest->*l.Case;
+            if (!big.Ran && !small.Ran) continue;
             if (Usable(big) && Usable(small)) v.AtMost(what, NsPerItem(big, largest->N) / NsPerItem(small, smallest->N), LinearityTarget);
             else v.Unmeasured(what);
             const TCaseResult& bigFloor = largest->*l.Floor;

@@ -2,7 +2,7 @@
 // pugixml itself, on generated feeds of N items; loads on many threads; the
 // source check's share of a load; and the peak memory of loads and converts.
 //
-//   corvane_bench [--reps R] [--out DIR] [--threads N] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]
+//   corvane_bench [--reps R] [--out DIR] [--threads N] [--loads] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]
 //                 [formats:N=FEED ...]
 //       times every case on each feed and prints the tables with PASS/MISS
 //       per target; exits 1 when a target is missed, 2 on bad arguments.
@@ -12,6 +12,8 @@
 //       formats: a feed whose saves as RSS 2.0, Atom and JSON Feed are
 //       timed against each other, and nothing else. The
 //       throughput rows load the feed of --threads N items (default: 100).
+//       --loads times the loads alone (no saves or converts) and their
+//       peaks.
 //   corvane_bench --peak CASE FEED [OUT]
 //       one load (or convert to OUT) in this fresh process, then its peak
 //       resident bytes; the timing run starts itself this way once per case
@@ -69,6 +71,7 @@ struct TOptions {
     int Repetitions = DefaultRepetitions;
     std::string OutDir = ".";
     std::size_t ThreadFeedItems = DefaultThreadFeedItems;
+    bool LoadsOnly = false;
     std::vector<TFeedArg> Feeds;
     std::vector<TFeedArg> ExtensionFeeds;
     std::vector<TFeedArg> FormatFeeds;
@@ -77,7 +80,7 @@ struct TOptions {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: corvane_bench [--reps R] [--out DIR] [--threads N] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]\n"
+                 "usage: corvane_bench [--reps R] [--out DIR] [--threads N] [--loads] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]\n"
                  "       corvane_bench --peak baseline|load-floor|load-corvane FEED\n"
                  "       corvane_bench --peak convert-floor|convert-corvane FEED OUT\n");
     return 2;
@@ -135,18 +138,19 @@ void MeasureLoads(TFeedResult& feed, int reps)
     std::string bytes;
     CaptureFailure(feed.LoadString, [&] { bytes = ReadBytes(path); });
     const int batch = feed.LoadBatch;
-    // The trees are freed after the clock stopped, as the components are.
+    // Making the document and freeing its tree are on the clock, as making
+    // and freeing the components are.
     const auto floorCase = [&](TCaseResult& result, auto load) {
         return TTimedCase{[&, load] {
-                              double seconds = 0;
-                              for (int i = 0; i < batch; ++i) {
-                                  auto document = std::make_unique<pugi::xml_document>();
-                                  seconds += Timed([&] {
-                                      load(*document);
-                                      if (WalkEveryNode(*document).Elements == 0) throw std::runtime_error("empty document");
-                                  });
-                              }
-                              return seconds / batch;
+                              return Timed([&] {
+                                         for (int i = 0; i < batch; ++i) {
+                                             auto document = std::make_unique<pugi::xml_document>();
+                                             load(*document);
+                                             if (WalkEveryNode(*document).Elements == 0)
+                                                 throw std::runtime_error("empty document");
+                                         }
+                                     }) /
+                                     batch;
                           },
                           &result};
     };
@@ -246,6 +250,7 @@ TFeedResult MeasureFeed(const TFeedArg& arg, const TOptions& options)
     feed.SaveBatch = BatchFor(BatchedSaveItems, arg.N);
     const std::string stem = options.OutDir + "/out-" + std::to_string(arg.N) + (arg.Small ? "-small" : "");
     MeasureLoads(feed, options.Repetitions);
+    if (options.LoadsOnly) return feed;
     MeasureSaves(feed, options.Repetitions, stem);
     MeasureConverts(feed, options.Repetitions, stem);
     return feed;
@@ -313,6 +318,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options)
             if (options.Repetitions < 1) return false;
         } else if (arg == "--out" && i + 1 < argc) {
             options.OutDir = argv[++i];
+        } else if (arg == "--loads") {
+            options.LoadsOnly = true;
         } else if (arg == "--threads" && i + 1 < argc) {
             options.ThreadFeedItems = std::strtoull(argv[++i], nullptr, 10);
         } else {

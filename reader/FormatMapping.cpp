@@ -82,6 +82,13 @@ void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::str
     });
 }
 
+void MarkUnreadAbsent(const TFeedParts& feed) noexcept
+{
+    if (!feed.Settings.KeepExtensions) return;
+    feed.Channel.Optional().SetLanguageAbsent(true);
+    feed.Channel.Optional().SetDocsAbsent(true);
+}
+
 void SetLanguageCode(TRSSChannelOpt& optional, std::string code)
 {
     // Language tags are written with capital regions ("en-US"), the list's codes in small letters.

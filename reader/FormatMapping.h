@@ -42,6 +42,11 @@ void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::str
 // The language of a channel from its code; one the list lacks is kept as its text.
 void SetLanguageCode(TRSSChannelOpt& optional, std::string code);
 
+// A load that keeps what RSS 2.0 does not have also keeps what the feed left
+// out: no other format has docs, and a language only where the reader sets
+// one (which lowers the flag), so that a convert writes what the source held.
+void MarkUnreadAbsent(const TFeedParts& feed) noexcept;
+
 // Whether a child of the channel (an item: `item`) in no namespace could be
 // kept: one named as an RSS 2.0 element of its parent would be read back as
 // that element, and is not kept.
@@ -92,6 +97,7 @@ void ImportFormat(TXMLDocument& document, const TFeedParts& feed, std::string ch
     if (context.Lenient()) ReportSourceRepairs(context, document);
     const IXMLNode root = document.DocumentElement();
     const bool keepTree = document.Options().Contains(doAutoSave);
+    MarkUnreadAbsent(feed);
     Within(root, [&] {
         std::optional<TExtensionReader> extensions;
         if (feed.Settings.KeepExtensions) extensions.emplace(document, root, !keepTree);

@@ -431,6 +431,7 @@ void TJSONFeedSource::Import(const TFeedParts& feed, std::string_view base) cons
     TJSONContext context(feed.Settings.Mode, feed.Settings.Findings, Parsed_->Lines);
     constexpr std::size_t ArenaBlock = 16 * 1024;
     const TJSONRead read{context, std::make_shared<TExtensionArenaResource>(ArenaBlock), feed.Settings.KeepExtensions, base};
+    MarkUnreadAbsent(feed);
     ReadFeed(read, Parsed_->Document, feed.Channel, feed.Items);
 }
 

@@ -84,6 +84,22 @@ TEST(Inputs, ConvertWritesWhatTheInputHeldEndingInALineFeed)
     EXPECT_NE(kept.find("<language>de</language>"), std::string::npos) << kept;
     EXPECT_NE(kept.find("<docs>http://e.org/docs</docs>"), std::string::npos) << kept;
 
+    // A feed of another format has no docs, and a language only where it names one.
+    const std::pair<const char*, const char*> others[] = {
+        {"<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>T</title><id>urn:x:1</id><updated>2026-01-01T00:00:00Z</updated></feed>",
+         nullptr},
+        {R"({"version": "https://jsonfeed.org/version/1.1", "title": "T", "items": []})", nullptr},
+        {R"({"version": "https://jsonfeed.org/version/1.1", "title": "T", "language": "de", "items": []})",
+         "<language>de</language>"},
+    };
+    for (const auto& [source, language] : others) {
+        WriteFile(in, source);
+        const std::string rss = RunTool("convert " + in).out;
+        EXPECT_EQ(rss.find("<docs>"), std::string::npos) << rss;
+        if (language) EXPECT_NE(rss.find(language), std::string::npos) << rss;
+        else EXPECT_EQ(rss.find("<language>"), std::string::npos) << rss;
+    }
+
     // --core-only reads and writes as the library's defaults do.
     WriteFile(in, Bare);
     const std::string core = RunTool("convert --core-only " + in).out;
