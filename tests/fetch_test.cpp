@@ -364,16 +364,17 @@ TEST(Fetch, FailuresAfterARedirect)
         std::string Hop;
         int CurlCode;
         std::string Starts; // the reason's start
+        std::chrono::milliseconds Timeout = 30s; // ample where the time is not what fails
     };
     const TRedirectCase cases[] = {
         {"/to-closed", "http://127.0.0.1:9/feed", 7, "Failed to connect to 127.0.0.1 port 9"},
         {"/to-tls", toTls, 60, ""},
-        {"/to-stall", server.URL("/stall"), 28, "timed out after 1 s"},
+        {"/to-stall", server.URL("/stall"), 28, "timed out after 1 s", 1s},
     };
     for (const TRedirectCase& c : cases) {
         SCOPED_TRACE(c.Path);
         TFetchOptions options;
-        options.Timeout = 1s;
+        options.Timeout = c.Timeout;
         TCorvane feed;
         try {
             LoadFromURL(feed, server.URL(c.Path), options);
