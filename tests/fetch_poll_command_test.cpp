@@ -1,8 +1,10 @@
 // corvane poll against a local server: what it prints, and what a process
 // killed in the middle of a round leaves in its store.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -35,12 +37,20 @@ constexpr int ItemsPerFeed = 5;
 
 std::string Guid(int feed, int item) { return "urn:" + std::to_string(feed) + ":" + std::to_string(item); }
 
+// With a cap, the answers past it stall until the server stops: a round
+// cannot end, however fast the machine polls, until the cap is lifted.
 class TFeeds {
 public:
     TFeeds()
     {
         Server_.Routes().set_tcp_nodelay(true);
-        Server_.Routes().Get(R"(/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        // Room beside the stalled answers, two a killed run at most.
+        Server_.Routes().new_task_queue = [] { return new httplib::ThreadPool(32); };
+        Server_.Routes().Get(R"(/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            if (++Answers_ > Cap_) {
+                Server_.Stall();
+                return;
+            }
             const int id = std::stoi(req.matches[1]);
             std::this_thread::sleep_for(1ms); // a round takes long enough to be cut
             std::string xml = "<rss version=\"2.0\"><channel><title>F</title><link>http://e/</link><description>d</description>";
@@ -53,9 +63,12 @@ public:
         Server_.Start();
     }
     std::string URL(int id) const { return Server_.URL("/" + std::to_string(id)); }
+    void CapAnswers(int cap) { Cap_ = cap; }
 
 private:
-    TLocalHttpServer Server_;
+    std::atomic<int> Answers_{0};
+    std::atomic<int> Cap_{std::numeric_limits<int>::max()};
+    TLocalHttpServer Server_; // stopped first, while the handler's members live
 };
 
 // Starts `corvane poll --db DB ARGS...` with standard output appended to `out`.
@@ -132,6 +145,9 @@ TEST(PollCommand, KilledMidRoundLeavesEveryResultWholeAndLosesNoItem)
     for (int id = 0; id < Feeds; ++id) add.append(" ").append(server.URL(id));
     ASSERT_EQ(RunTool(add).code, 0);
 
+    // The last kill falls in the middle of a round, even where the runs
+    // before it would have polled everything in their time.
+    server.CapAnswers(Feeds - Feeds / 10);
     std::mt19937 random(7);
     int polledBefore = 0;
     for (int kill = 0; kill < 6; ++kill) {
@@ -148,6 +164,7 @@ TEST(PollCommand, KilledMidRoundLeavesEveryResultWholeAndLosesNoItem)
     EXPECT_LT(polledBefore, Feeds) << "no kill fell in the middle of a round";
 
     // A last run polls what is left; every item of every feed was printed.
+    server.CapAnswers(std::numeric_limits<int>::max());
     const int status = Wait(StartPoll(db, {"run", "--once"}, out, err));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(err);
     EXPECT_EQ(CheckWhole(db), Feeds);
