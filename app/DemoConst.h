@@ -60,7 +60,7 @@ inline constexpr const char* ProgramName = "corvane-demo";
 // document, so that a script can take a screenshot at the right moment.
 inline constexpr const char* ReadyLine = "ready";
 inline constexpr const char* MsgNoDisplay = "cannot open a display; set DISPLAY or run scripts/demo";
-inline constexpr const char* MsgReport = "%s: %s: %s"; // program, exception class, message
+inline constexpr const char* MsgReport = "%s: %s: %s";                       // program, exception class, message
 inline constexpr const char* MsgPaneFailed = "%s: %s could not show %s: %s"; // program, pane, URL, reason
 inline constexpr const char* MsgPaneCrashed = "the web process ended";
 inline constexpr const char* UnknownExceptionClass = "unknown exception";

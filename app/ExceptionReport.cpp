@@ -1,7 +1,7 @@
 #include "app/ExceptionReport.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 

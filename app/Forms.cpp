@@ -10,8 +10,8 @@
 #include "app/ExceptionReport.h"
 #include "app/WebBrowser.h"
 #include <corvane/platform/Exceptions.h>
-#include <corvane/platform/Format.h>
 #include <corvane/platform/FormText.h>
+#include <corvane/platform/Format.h>
 
 namespace corvane {
 

@@ -134,7 +134,7 @@ private:
 
 namespace detail {
 template <class> struct FieldTraits;
-template <class Form, class Component> struct FieldTraits<Component* Form::*> {
+template <class Form, class Component> struct FieldTraits<Component * Form::*> {
     using FormType = Form;
     using ComponentType = Component;
 };

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include <corvane/platform/Set.h>
 #include <corvane/platform/Published.h>
+#include <corvane/platform/Set.h>
 
 namespace corvane {
 
@@ -27,7 +27,10 @@ private:
     std::string Name_ = "clBtnFace";
 };
 
-enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+enum TFontStyle : std::uint8_t { fsBold,
+                                 fsItalic,
+                                 fsUnderline,
+                                 fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 inline constexpr std::array<std::string_view, 4> FontStyleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 

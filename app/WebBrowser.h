@@ -15,7 +15,8 @@ typedef struct _GCancellable GCancellable;
 namespace corvane {
 
 // How a control is laid out in its parent: both keep the stored bounds.
-enum TAlign : std::uint8_t { alNone, alCustom };
+enum TAlign : std::uint8_t { alNone,
+                             alCustom };
 inline constexpr std::array<std::string_view, 2> AlignNames = {"alNone", "alCustom"};
 
 class TWebBrowser : public TControl {

@@ -99,8 +99,8 @@ int PrintExtensionTargets(const std::vector<TExtensionResult>& results)
     }
     if (smallest && largest && smallest != largest)
         PrintVerdict("KeepExtensions load ns/item, N = " + std::to_string(largest->N) + " / N = " + std::to_string(smallest->N),
-                (largest->On.Timing.MedianSeconds / largest->N) / (smallest->On.Timing.MedianSeconds / smallest->N),
-                LinearityTarget, misses);
+                     (largest->On.Timing.MedianSeconds / largest->N) / (smallest->On.Timing.MedianSeconds / smallest->N),
+                     LinearityTarget, misses);
     return misses;
 }
 

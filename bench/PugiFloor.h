@@ -51,7 +51,10 @@ public:
     std::size_t Items() const noexcept { return Items_; }
 
 private:
-    enum class TStep : unsigned char { Open, Attribute, Text, Close };
+    enum class TStep : unsigned char { Open,
+                                       Attribute,
+                                       Text,
+                                       Close };
     struct TEvent {
         TStep Step;
         std::string_view Name;

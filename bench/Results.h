@@ -11,9 +11,9 @@ namespace corvane::bench {
 
 struct TCaseResult {
     bool Ran = false;
-    std::string Error;       // set when the case threw
+    std::string Error; // set when the case threw
     TTiming Timing;
-    long long Bytes = 0;     // read (loads) or written (saves)
+    long long Bytes = 0;      // read (loads) or written (saves)
     long long PeakBytes = -1; // loads and converts only; -1 when not measured
 };
 
@@ -23,28 +23,28 @@ struct TFeedResult {
     std::string Path;
     long long FileBytes = 0;
     long long BaselinePeakBytes = -1; // this program before it loads anything
-    int LoadBatch = 1; // loads per timed run; the figures are per load
-    int SaveBatch = 1; // saves and converts per timed run, likewise
-    TCaseResult LoadFloor;       // pugixml load_file + walk
-    TCaseResult Load;            // LoadFromFile
-    TCaseResult LoadStringFloor; // pugixml load_buffer + walk
-    TCaseResult LoadString;      // LoadFromString
-    TCaseResult LoadLenient;     // LoadFromFile under rmLenient, of the same clean feed
-    TCaseResult SourceCheck;     // the checks of a load on their own
+    int LoadBatch = 1;                // loads per timed run; the figures are per load
+    int SaveBatch = 1;                // saves and converts per timed run, likewise
+    TCaseResult LoadFloor;            // pugixml load_file + walk
+    TCaseResult Load;                 // LoadFromFile
+    TCaseResult LoadStringFloor;      // pugixml load_buffer + walk
+    TCaseResult LoadString;           // LoadFromString
+    TCaseResult LoadLenient;          // LoadFromFile under rmLenient, of the same clean feed
+    TCaseResult SourceCheck;          // the checks of a load on their own
     TCaseResult SaveFloor;
     TCaseResult SaveFloorSynced; // for reading SaveToFile's figure: it syncs, the floor does not
     TCaseResult Save;
-    TCaseResult SaveNoSync;      // SaveToFile under SkipSync
-    TCaseResult ConvertFloor;    // pugixml load_file + walk + save
+    TCaseResult SaveNoSync;   // SaveToFile under SkipSync
+    TCaseResult ConvertFloor; // pugixml load_file + walk + save
     TCaseResult ConvertFloorSynced;
-    TCaseResult Convert;         // LoadFromFile + SaveToFile, as the corvane command
-    TCaseResult ConvertNoSync;   // the same under SkipSync
+    TCaseResult Convert;       // LoadFromFile + SaveToFile, as the corvane command
+    TCaseResult ConvertNoSync; // the same under SkipSync
     std::string OutputCheck;
 };
 
 struct TThreadResult {
     int Threads = 0;
-    TCaseResult Floor;   // seconds per load of all threads together
+    TCaseResult Floor; // seconds per load of all threads together
     TCaseResult Corvane;
 };
 

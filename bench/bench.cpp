@@ -37,8 +37,8 @@
 #include "FormatSaveCases.h"
 #include "PeakMemory.h"
 #include "PugiFloor.h"
-#include "Rotation.h"
 #include "Results.h"
+#include "Rotation.h"
 #include "Threads.h"
 #include <corvane/component/Corvane.h>
 
@@ -164,14 +164,14 @@ void MeasureLoads(TFeedResult& feed, int reps)
                           &result};
     };
     TimeInRotation(reps, {
-        floorCase(feed.LoadFloor, [&](pugi::xml_document& d) { LoadFloorDocument(d, path); }),
-        corvaneCase(feed.Load, "LoadFromFile", [&](std::size_t& items) { return TimeLoadsFromFile(path, batch, items); }),
-        floorCase(feed.LoadStringFloor, [&](pugi::xml_document& d) { LoadFloorBuffer(d, bytes); }),
-        corvaneCase(feed.LoadString, "LoadFromString", [&](std::size_t& items) { return TimeLoadsFromString(bytes, batch, items); }),
-        {[&] { return TimeSourceChecks(bytes, batch) / batch; }, &feed.SourceCheck},
-        corvaneCase(feed.LoadLenient, "lenient LoadFromFile",
-                    [&](std::size_t& items) { return TimeLenientLoadsFromFile(path, batch, items); }),
-    });
+                             floorCase(feed.LoadFloor, [&](pugi::xml_document& d) { LoadFloorDocument(d, path); }),
+                             corvaneCase(feed.Load, "LoadFromFile", [&](std::size_t& items) { return TimeLoadsFromFile(path, batch, items); }),
+                             floorCase(feed.LoadStringFloor, [&](pugi::xml_document& d) { LoadFloorBuffer(d, bytes); }),
+                             corvaneCase(feed.LoadString, "LoadFromString", [&](std::size_t& items) { return TimeLoadsFromString(bytes, batch, items); }),
+                             {[&] { return TimeSourceChecks(bytes, batch) / batch; }, &feed.SourceCheck},
+                             corvaneCase(feed.LoadLenient, "lenient LoadFromFile",
+                                         [&](std::size_t& items) { return TimeLenientLoadsFromFile(path, batch, items); }),
+                         });
     for (TCaseResult* c : {&feed.LoadFloor, &feed.Load, &feed.LoadStringFloor, &feed.LoadString, &feed.SourceCheck, &feed.LoadLenient})
         c->Bytes = feed.FileBytes;
 }
@@ -337,7 +337,9 @@ bool ParseOptions(int argc, char** argv, TOptions& options)
             feed.N = std::strtoull(arg.substr(0, eq).c_str(), nullptr, 10);
             if (feed.N == 0) return false;
             feed.Path = arg.substr(eq + 1);
-            (formats ? options.FormatFeeds : extensions ? options.ExtensionFeeds : options.Feeds).push_back(feed);
+            (formats ? options.FormatFeeds : extensions ? options.ExtensionFeeds
+                                                        : options.Feeds)
+                .push_back(feed);
         }
     }
     return !options.Feeds.empty() || !options.ExtensionFeeds.empty() || !options.FormatFeeds.empty();

@@ -128,7 +128,8 @@ int main(int argc, char** argv)
         {"LoadFromURL (fetch and load)", [&] {
              const std::size_t bytes = corvane::LoadFromURL(component, url).Bytes;
              return component.Items().Count() == 10 ? bytes : 0;
-         }, {}},
+         },
+         {}},
     };
     // The cases take turns in blocks of a few fetches, so that the drift of a
     // shared machine hits all of them alike; the median block gives the figure.

@@ -144,8 +144,7 @@ int main(int argc, char** argv)
         const char* Name;
         std::string Bytes;
         double Target; // 0: measured, no target
-    } cases[] = {{"RSS 2.0", AsRSS(entries), 0}, {"Atom 1.0", AsAtom(entries), 1.2}, {"RSS 1.0", AsRDF(entries), 0},
-                 {"JSON Feed", AsJSONFeed(entries), 0}};
+    } cases[] = {{"RSS 2.0", AsRSS(entries), 0}, {"Atom 1.0", AsAtom(entries), 1.2}, {"RSS 1.0", AsRDF(entries), 0}, {"JSON Feed", AsJSONFeed(entries), 0}};
     std::vector<std::vector<double>> ratios(std::size(cases)), seconds(std::size(cases));
     for (const auto& c : cases) TimeLoad(c.Bytes); // warm-up
     for (int round = 0; round < rounds; ++round) {

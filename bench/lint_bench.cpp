@@ -10,9 +10,9 @@
 //       markup) to a temporary file, times both sides in turns as medians of
 //       RUNS (default 5) runs and prints them with PASS/MISS; exits 1 on a
 //       miss, 2 on bad arguments.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>

@@ -53,12 +53,14 @@ double ThreadCpuSeconds()
 std::string TenItemFeed(const std::string& id)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
-                      "<title>Bench " + id + "</title><link>http://example.org/</link><description>Ten items</description>\n";
+                      "<title>Bench " +
+                      id + "</title><link>http://example.org/</link><description>Ten items</description>\n";
     for (int i = 0; i < 10; ++i)
         xml += "<item><title>Item " + std::to_string(i) + "</title><link>http://example.org/" + id + "/" +
                std::to_string(i) + "</link><description>The description of item " + std::to_string(i) +
                ", long enough to look like a real one &amp; a little more.</description>"
-               "<pubDate>Mon, 21 Dec 2026 10:00:00 GMT</pubDate><guid>http://example.org/" + id + "/" +
+               "<pubDate>Mon, 21 Dec 2026 10:00:00 GMT</pubDate><guid>http://example.org/" +
+               id + "/" +
                std::to_string(i) + "</guid></item>\n";
     return xml + "</channel></rss>\n";
 }

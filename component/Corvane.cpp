@@ -8,26 +8,26 @@
 
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FindingCodes.h>
-#include <corvane/xml/XMLConst.h>
-#include <corvane/xml/XMLDocument.h>
-#include <corvane/xml/XMLMarkupWriter.h>
-#include <corvane/xml/XMLStream.h>
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
 #include <corvane/platform/PlatformConst.h>
-#include <corvane/reader/ReaderMessages.h>
 #include <corvane/platform/Published.h>
 #include <corvane/reader/AtomReader.h>
 #include <corvane/reader/FeedReader.h>
-#include <corvane/reader/MisplacedElements.h>
-#include <corvane/writer/AtomLayout.h>
 #include <corvane/reader/FormatDetect.h>
 #include <corvane/reader/JSONFeedReader.h>
+#include <corvane/reader/MisplacedElements.h>
 #include <corvane/reader/RDFReader.h>
+#include <corvane/reader/ReaderMessages.h>
 #include <corvane/reader/SourcePaths.h>
+#include <corvane/writer/AtomLayout.h>
 #include <corvane/writer/FeedWriter.h>
 #include <corvane/writer/JSONFeedWriter.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLMarkupWriter.h>
+#include <corvane/xml/XMLStream.h>
 
 namespace corvane {
 
@@ -122,12 +122,14 @@ xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& 
 std::span<const TPublishedProperty> TXMLFileOptions::PublishedProperties() const
 {
     static const std::vector<TPublishedProperty> properties = {
-        SetProperty("Options", XMLDocOptionNames,
-                    [](const TXMLFileOptions& o) { return o.Options().Mask(); },
-                    [](TXMLFileOptions& o, std::uint32_t m) { o.SetOptions(TXMLDocOptions::FromMask(m)); }),
-        SetProperty("ParseOptions", ParseOptionNames,
-                    [](const TXMLFileOptions& o) { return o.ParseOptions().Mask(); },
-                    [](TXMLFileOptions& o, std::uint32_t m) { o.SetParseOptions(TParseOptions::FromMask(m)); }),
+        SetProperty(
+            "Options", XMLDocOptionNames,
+            [](const TXMLFileOptions& o) { return o.Options().Mask(); },
+            [](TXMLFileOptions& o, std::uint32_t m) { o.SetOptions(TXMLDocOptions::FromMask(m)); }),
+        SetProperty(
+            "ParseOptions", ParseOptionNames,
+            [](const TXMLFileOptions& o) { return o.ParseOptions().Mask(); },
+            [](TXMLFileOptions& o, std::uint32_t m) { o.SetParseOptions(TParseOptions::FromMask(m)); }),
         Publish::Boolean<&TXMLFileOptions::SkipSync, &TXMLFileOptions::SetSkipSync>("SkipSync", true),
         Publish::Boolean<&TXMLFileOptions::FinalLineFeed, &TXMLFileOptions::SetFinalLineFeed>("FinalLineFeed", true),
     };
@@ -427,6 +429,5 @@ void TCorvane::SaveToStream(std::ostream& out)
     }
     xml::SaveMarkupToStream(out, Indented(*Options_), FeedProducer(feed, *Options_, SaveFormat_));
 }
-
 
 } // namespace corvane

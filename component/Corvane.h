@@ -19,12 +19,12 @@
 #include <string>
 #include <string_view>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/CorvaneTypes.h>
 #include <corvane/model/FeedFormat.h>
-#include <corvane/validator/FeedValidator.h>
 #include <corvane/model/Findings.h>
 #include <corvane/platform/Component.h>
+#include <corvane/platform/CorvaneExport.h>
+#include <corvane/validator/FeedValidator.h>
 #include <corvane/xml/XMLDocOptions.h>
 #include <corvane/xml/XMLVendor.h>
 

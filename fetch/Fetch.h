@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include <corvane/fetch/FetchExport.h>
 #include <corvane/component/Corvane.h>
 #include <corvane/fetch/FetchError.h>
+#include <corvane/fetch/FetchExport.h>
 #include <corvane/fetch/FetchOptions.h>
 
 namespace corvane {

@@ -39,7 +39,7 @@ namespace corvane::PollMsg {
 
 inline constexpr const char* NotHttpURL = "not an http or https URL";
 inline constexpr const char* CannotOpenStore = "Cannot open the poll store %s: %s"; // file, reason
-inline constexpr const char* StoreFailed = "The poll store %s failed: %s";         // file, reason
+inline constexpr const char* StoreFailed = "The poll store %s failed: %s";          // file, reason
 inline constexpr const char* NewerSchema = "its schema %d is newer than this program's %d";
 inline constexpr const char* NoWAL = "it cannot be put in WAL mode";
 inline constexpr const char* NotAStore = "it holds tables but no poll store";

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <corvane/fetch/FetchExport.h>
 #include <corvane/component/CorvaneVersion.h>
+#include <corvane/fetch/FetchExport.h>
 
 namespace corvane {
 

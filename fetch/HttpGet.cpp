@@ -171,7 +171,8 @@ std::string FailureReason(const TFetchOptions& options, const TTransfer& t, cons
         // OnBody, which libcurl reports as its own write error: that is no
         // cause of the failure.
         const bool refusedBody = code == CURLE_WRITE_ERROR && (t.OverCap || (head.Status != 0 && !IsSuccess(head.Status)));
-        const int reported = !refusedBody ? code : t.OverCap ? CURLE_FILESIZE_EXCEEDED : CURLE_OK;
+        const int reported = !refusedBody ? code : t.OverCap ? CURLE_FILESIZE_EXCEEDED
+                                                             : CURLE_OK;
         throw EFetchError(url, FailureReason(options, t, head, code, curlMessage), head.Status, reported, head.RetryAfter);
     }
     const char* hop = nullptr;

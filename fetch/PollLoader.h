@@ -48,7 +48,7 @@ private:
     std::vector<TJob> Done_;
     std::vector<std::unique_ptr<TCorvane>> Spare_;
     bool Stopping_ = false;
-    std::size_t Idle_ = 0; // threads waiting for a load
+    std::size_t Idle_ = 0;    // threads waiting for a load
     std::size_t Pending_ = 0; // of the round's thread alone
     std::vector<std::thread> Threads_;
 };

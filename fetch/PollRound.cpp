@@ -84,7 +84,9 @@ struct TSlot {
 class TRound {
 public:
     TRound(TTransferPool::TImpl& pool, const TRoundSetup& setup, const TPollCallback& onResult)
-        : Pool_(pool), Setup_(setup), OnResult_(onResult),
+        : Pool_(pool),
+          Setup_(setup),
+          OnResult_(onResult),
           MaxTransfers_(std::max<std::size_t>(setup.Options.MaxTransfers, 1)),
           MaxPerHost_(std::max<std::size_t>(setup.Options.MaxPerHost, 1)),
           Cutoff_(setup.Force ? TPollTime::max() : Now())

@@ -45,13 +45,13 @@ CORVANE_FETCH_EXPORT std::chrono::seconds AdaptInterval(const TScheduleOptions& 
 /// feed's interval, its TTL, the answer's max-age and Expires, kept within
 /// MinInterval and MaxInterval.
 CORVANE_FETCH_EXPORT std::chrono::seconds DelayAfterSuccess(const TScheduleOptions& options, std::chrono::seconds interval,
-                                       const TPollHints& hints);
+                                                            const TPollHints& hints);
 
 /// How long after the `failures`-th failure in a row (1 for the first) the
 /// next poll is due: MinInterval * 2^(failures-1) times (1 + Jitter *
 /// `random`), `random` in [0, 1); at least the Retry-After asked for; kept
 /// within MinInterval and MaxInterval.
 CORVANE_FETCH_EXPORT std::chrono::seconds DelayAfterFailure(const TScheduleOptions& options, int failures,
-                                       std::optional<std::chrono::seconds> retryAfter, double random);
+                                                            std::optional<std::chrono::seconds> retryAfter, double random);
 
 } // namespace corvane

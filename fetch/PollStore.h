@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <corvane/fetch/FetchExport.h>
 #include <corvane/fetch/FeedState.h>
+#include <corvane/fetch/FetchExport.h>
 #include <corvane/platform/Exceptions.h>
 
 namespace corvane {

@@ -48,7 +48,8 @@ struct TPoller::TImpl {
     std::function<double()> Random;
     std::unique_ptr<poll::TTransferPool> Pool;
 
-    TImpl(TPollStore* store, TPollerOptions options) : Store(store), Options(std::move(options))
+    TImpl(TPollStore* store, TPollerOptions options) : Store(store),
+                                                       Options(std::move(options))
     {
         if (Store == nullptr) {
             OwnStore = std::make_unique<TMemoryPollStore>();

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include <corvane/fetch/FetchExport.h>
 #include <corvane/component/Corvane.h>
 #include <corvane/fetch/FeedState.h>
+#include <corvane/fetch/FetchExport.h>
 #include <corvane/fetch/FetchOptions.h>
 #include <corvane/fetch/PollSchedule.h>
 #include <corvane/fetch/PollStore.h>

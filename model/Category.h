@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ChangedText.h>
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {

@@ -1,8 +1,8 @@
 // The channel: placeholders of the required texts, construction.
 #include <string>
 
-#include <corvane/model/CorvaneConst.h>
 #include <corvane/model/Channel.h>
+#include <corvane/model/CorvaneConst.h>
 
 namespace corvane {
 
@@ -25,6 +25,7 @@ std::string TRSSImageReq::URL() const { return RequiredText(URL_, Const::Placeho
 std::string TRSSImageReq::Title() const { return RequiredText(Title_, Const::PlaceholderTitle); }
 std::string TRSSImageReq::Link() const { return RequiredText(Link_, Const::PlaceholderLink); }
 
-TRSSChannelOpt::TRSSChannelOpt() : Categories_(this), Docs_(Const::DefaultDocs) {}
+TRSSChannelOpt::TRSSChannelOpt() : Categories_(this),
+                                   Docs_(Const::DefaultDocs) {}
 
 } // namespace corvane

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Category.h>
 #include <corvane/model/ChangedText.h>
 #include <corvane/model/Cloud.h>
@@ -17,6 +16,7 @@
 #include <corvane/model/RFC822DateTime.h>
 #include <corvane/model/SkipLists.h>
 #include <corvane/model/TextInput.h>
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {

@@ -108,7 +108,7 @@ inline constexpr auto LanguageCodes = std::to_array<const char*>({
 #define CORVANE_LANGUAGE(id, code) code,
 #include <corvane/model/LanguageList.def>
 #undef CORVANE_LANGUAGE
-///@}
+    ///@}
 });
 
 /// Messages

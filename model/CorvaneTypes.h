@@ -28,10 +28,10 @@
 #include <corvane/model/Item.h>
 #include <corvane/model/Languages.h>
 #include <corvane/model/RFC822DateTime.h>
-#include <corvane/model/ZoneOffset.h>
 #include <corvane/model/SkipLists.h>
 #include <corvane/model/Source.h>
 #include <corvane/model/TextInput.h>
+#include <corvane/model/ZoneOffset.h>
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Persistent.h>

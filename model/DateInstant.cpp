@@ -19,8 +19,18 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::array<std::pair<std::string_view, int>, 12> NamedZoneHours = {{
-    {"UT", 0}, {"GMT", 0}, {"UTC", 0}, {"Z", 0}, {"EST", -5}, {"EDT", -4},
-    {"CST", -6}, {"CDT", -5}, {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7},
+    {"UT", 0},
+    {"GMT", 0},
+    {"UTC", 0},
+    {"Z", 0},
+    {"EST", -5},
+    {"EDT", -4},
+    {"CST", -6},
+    {"CDT", -5},
+    {"MST", -7},
+    {"MDT", -6},
+    {"PST", -8},
+    {"PDT", -7},
 }};
 
 bool IsAsciiDigit(char c) noexcept { return c >= '0' && c <= '9'; }

@@ -12,18 +12,18 @@
 // of a removed element, or of a text replaced by a longer one, is not reused.
 #pragma once
 
-#include <cstddef>
-#include <memory>
-#include <new>
-#include <cstdint>
-#include <cstring>
-#include <optional>
-#include <type_traits>
-#include <string>
-#include <string_view>
-#include <vector>
 #include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/IndirectIterator.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace corvane {
 
@@ -146,8 +146,8 @@ template <class T> struct TArenaArray {
     std::uint32_t Size = 0;     ///< values held
     std::uint32_t Capacity = 0; ///< values there is room for
 
-    T* begin() const noexcept { return Data; }        ///< the first value
-    T* end() const noexcept { return Data + Size; }   ///< past the last value
+    T* begin() const noexcept { return Data; }      ///< the first value
+    T* end() const noexcept { return Data + Size; } ///< past the last value
     /// Room for `count` values, in a new place if it has less.
     void Reserve(std::size_t count, TExtensionArenaResource& arena);
     /// Appends a value, growing the room twofold when it is full.
@@ -247,16 +247,17 @@ private:
     friend class TExtensionElement;
     /// The children of an element, from its arena.
     explicit TExtensionElements(TExtensionArenaResource* arena, TExtensionElement* owner) noexcept
-        : Resource_(arena), Owner_(owner)
+        : Resource_(arena),
+          Owner_(owner)
     {
     }
     TExtensionArenaResource& Arena() { return Resource_ ? *Resource_ : MakeArena(); }
     TExtensionArenaResource& MakeArena();
     void TakeArena(const TExtensionArena& arena);
 
-    TExtensionArena Arena_;                    ///< a top-level list's, made on first use
+    TExtensionArena Arena_;                       ///< a top-level list's, made on first use
     TExtensionArenaResource* Resource_ = nullptr; ///< where elements come from
-    TExtensionElement* Owner_ = nullptr;       ///< the element whose children these are, or null
+    TExtensionElement* Owner_ = nullptr;          ///< the element whose children these are, or null
     TArenaArray<TExtensionElement*> Items_;
 };
 
@@ -308,8 +309,7 @@ public:
         // Inline: a load appends every attribute it keeps through here.
         TExtensionArenaResource& arena = *Arena_;
         const std::string_view uri = attribute.NamespaceURI.empty() ? std::string_view() : arena.Intern(attribute.NamespaceURI);
-        Attributes_.Push({{uri.data(), static_cast<std::uint32_t>(uri.size()), 0}, TArenaText::Of(attribute.Prefix, arena),
-                          TArenaText::Of(attribute.LocalName, arena), TArenaText::Of(attribute.Value, arena)},
+        Attributes_.Push({{uri.data(), static_cast<std::uint32_t>(uri.size()), 0}, TArenaText::Of(attribute.Prefix, arena), TArenaText::Of(attribute.LocalName, arena), TArenaText::Of(attribute.Value, arena)},
                          arena);
     }
     /// Room for that many attributes without growing step by step.
@@ -343,7 +343,9 @@ private:
     friend class TExtensionElements;
     TExtensionElement(TExtensionArenaResource& arena, std::string_view namespaceURI, std::string_view localName,
                       std::string_view prefix)
-        : Arena_(&arena), LocalName_(TArenaText::Of(localName, arena)), Prefix_(TArenaText::Of(prefix, arena)),
+        : Arena_(&arena),
+          LocalName_(TArenaText::Of(localName, arena)),
+          Prefix_(TArenaText::Of(prefix, arena)),
           Children_(&arena, this)
     {
         const std::string_view uri = arena.Intern(namespaceURI);

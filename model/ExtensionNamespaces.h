@@ -7,7 +7,6 @@
 
 #include <corvane/platform/CorvaneExport.h>
 
-
 /// The URIs of the namespaces feeds use most.
 namespace corvane::Namespaces {
 

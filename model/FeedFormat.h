@@ -49,12 +49,12 @@ inline constexpr std::string_view JSONFeedMember = "member";
 /// "@name" for an attribute and "#text" for the text, and every other one as
 /// XML text under "_xml": {"elements": ...}.
 namespace JSONFeedKeys {
-inline constexpr std::string_view ITunes = "_itunes";     ///< the iTunes elements
-inline constexpr std::string_view Podcast = "_podcast";   ///< the Podcasting 2.0 elements
-inline constexpr std::string_view Xml = "_xml";           ///< every other one, as XML text
+inline constexpr std::string_view ITunes = "_itunes";       ///< the iTunes elements
+inline constexpr std::string_view Podcast = "_podcast";     ///< the Podcasting 2.0 elements
+inline constexpr std::string_view Xml = "_xml";             ///< every other one, as XML text
 inline constexpr std::string_view XmlElements = "elements"; ///< the member of "_xml" holding it
-inline constexpr std::string_view AttributePrefix = "@";  ///< before an attribute's name
-inline constexpr std::string_view Text = "#text";         ///< an element's text beside attributes
+inline constexpr std::string_view AttributePrefix = "@";    ///< before an attribute's name
+inline constexpr std::string_view Text = "#text";           ///< an element's text beside attributes
 } // namespace JSONFeedKeys
 
 } // namespace corvane

@@ -15,13 +15,16 @@ namespace corvane {
 /// How a load treats a document that breaks the rules of RSS 2.0. rmStrict
 /// fails at the first fault; rmLenient fails only on XML that is not
 /// well-formed, reads what it can and records a finding for each fault.
-enum TReadMode : std::uint8_t { rmStrict, rmLenient };
+enum TReadMode : std::uint8_t { rmStrict,
+                                rmLenient };
 
 /// The enumerator names, as the stored form writes them.
 inline constexpr std::array<std::string_view, 2> ReadModeNames = {"rmStrict", "rmLenient"};
 
 /// How much a finding matters, from Error down to Info.
-enum class TFindingSeverity { Error, Warning, Info };
+enum class TFindingSeverity { Error,
+                              Warning,
+                              Info };
 
 /// "error", "warning" or "info".
 CORVANE_EXPORT std::string_view SeverityName(TFindingSeverity severity) noexcept;

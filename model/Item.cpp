@@ -5,7 +5,8 @@
 
 namespace corvane {
 
-TRSSItem::TRSSItem(TCollection& collection) : TCollectionItem(collection), Categories_(this) {}
+TRSSItem::TRSSItem(TCollection& collection) : TCollectionItem(collection),
+                                              Categories_(this) {}
 
 TExtensionElements& TRSSItem::Extensions()
 {

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Category.h>
 #include <corvane/model/ChangedText.h>
 #include <corvane/model/Enclosure.h>
@@ -14,6 +13,7 @@
 #include <corvane/model/Guid.h>
 #include <corvane/model/RFC822DateTime.h>
 #include <corvane/model/Source.h>
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/Persistent.h>
 
 namespace corvane {

@@ -14,8 +14,8 @@ namespace corvane {
 /// TRSSChannelOpt::XLang. Ordinals are fixed (the stored form keeps the names).
 enum TLanguages : std::uint8_t {
 #define CORVANE_LANGUAGE(id, code) lang##id,
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/LanguageList.def>
+#include <corvane/platform/CorvaneExport.h>
 #undef CORVANE_LANGUAGE
     langX
 };

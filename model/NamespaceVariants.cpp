@@ -9,9 +9,9 @@ namespace corvane::Namespaces {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> Modules = {Content,     DublinCore, Atom, ITunes,          MediaRSS, Podcast,
-                                                       Syndication, Admin,      BlogChannel, CreativeCommons, Geo,
-                                                       "http://purl.org/rss/1.0/modules/slash/", "http://wellformedweb.org/CommentAPI/"};
+constexpr std::array<std::string_view, 13> Modules = {Content, DublinCore, Atom, ITunes, MediaRSS, Podcast,
+                                                      Syndication, Admin, BlogChannel, CreativeCommons, Geo,
+                                                      "http://purl.org/rss/1.0/modules/slash/", "http://wellformedweb.org/CommentAPI/"};
 
 // Names other than a spelling of the module's own URI that feeds declare for it.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 3> Aliases = {{

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Extension.h>
+#include <corvane/platform/CorvaneExport.h>
 
 namespace corvane::Namespaces {
 
@@ -36,7 +36,7 @@ namespace corvane {
 CORVANE_EXPORT const TExtensionElement* FindInModule(const TExtensionElements& list, std::string_view module, std::string_view localName) noexcept;
 CORVANE_EXPORT TExtensionElement* FindInModule(TExtensionElements& list, std::string_view module, std::string_view localName) noexcept;
 CORVANE_EXPORT std::vector<const TExtensionElement*> FindAllInModule(const TExtensionElements& list, std::string_view module,
-                                                      std::string_view localName);
+                                                                     std::string_view localName);
 ///@}
 /// Removes every element of that name in the module; returns how many there were.
 CORVANE_EXPORT int RemoveAllInModule(TExtensionElements& list, std::string_view module, std::string_view localName);

@@ -118,7 +118,8 @@ bool ReadUsualLayout(std::string_view text, TDateTime& value) noexcept
     constexpr std::string_view Layout = "AAA, 00 AAA 0000 00:00:00 ";
     for (std::size_t i = 0; i < Layout.size(); ++i) {
         const char want = Layout[i];
-        const bool fits = want == 'A' ? IsLetter(t[i]) : want == '0' ? IsDigit(t[i]) : t[i] == want;
+        const bool fits = want == 'A' ? IsLetter(t[i]) : want == '0' ? IsDigit(t[i])
+                                                                     : t[i] == want;
         if (!fits) return false;
     }
     if (text.find(Space, UsualZoneAt) != std::string_view::npos) return false; // the zone is one word
@@ -133,7 +134,8 @@ bool ReadUsualLayout(std::string_view text, TDateTime& value) noexcept
 
 } // namespace
 
-TRFC822DateTime::TRFC822DateTime() : TimeZone_(Const::DefaultTimeZone), DateTime_(NowUTC()) {}
+TRFC822DateTime::TRFC822DateTime() : TimeZone_(Const::DefaultTimeZone),
+                                     DateTime_(NowUTC()) {}
 
 std::string TRFC822DateTime::RFC822Text() const
 {

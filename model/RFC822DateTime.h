@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ChangedText.h>
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/Persistent.h>
 

@@ -25,22 +25,23 @@ public:
     /// True when at least one hour is set.
     bool Any() const noexcept { return Mask_ != 0; }
 
-#define CORVANE_SKIP_HOUR(NN, N)                                    \
-    bool h##NN() const noexcept { return (Mask_ >> N) & 1U; }       \
+#define CORVANE_SKIP_HOUR(NN, N)                              \
+    bool h##NN() const noexcept { return (Mask_ >> N) & 1U; } \
     void Seth##NN(bool value) noexcept { Assign(N, value); }
     ///@{
     /// h00 .. h23, one property per hour; default false, not stored while false
     /// (published in the order h01 .. h23, h00).
-    CORVANE_SKIP_HOUR(00, 0) CORVANE_SKIP_HOUR(01, 1) CORVANE_SKIP_HOUR(02, 2) CORVANE_SKIP_HOUR(03, 3)
-    CORVANE_SKIP_HOUR(04, 4) CORVANE_SKIP_HOUR(05, 5) CORVANE_SKIP_HOUR(06, 6) CORVANE_SKIP_HOUR(07, 7)
-    CORVANE_SKIP_HOUR(08, 8) CORVANE_SKIP_HOUR(09, 9) CORVANE_SKIP_HOUR(10, 10) CORVANE_SKIP_HOUR(11, 11)
-    CORVANE_SKIP_HOUR(12, 12) CORVANE_SKIP_HOUR(13, 13) CORVANE_SKIP_HOUR(14, 14) CORVANE_SKIP_HOUR(15, 15)
-    CORVANE_SKIP_HOUR(16, 16) CORVANE_SKIP_HOUR(17, 17) CORVANE_SKIP_HOUR(18, 18) CORVANE_SKIP_HOUR(19, 19)
-    CORVANE_SKIP_HOUR(20, 20) CORVANE_SKIP_HOUR(21, 21) CORVANE_SKIP_HOUR(22, 22) CORVANE_SKIP_HOUR(23, 23)
+    CORVANE_SKIP_HOUR(00, 0)
+    CORVANE_SKIP_HOUR(01, 1) CORVANE_SKIP_HOUR(02, 2) CORVANE_SKIP_HOUR(03, 3)
+        CORVANE_SKIP_HOUR(04, 4) CORVANE_SKIP_HOUR(05, 5) CORVANE_SKIP_HOUR(06, 6) CORVANE_SKIP_HOUR(07, 7)
+            CORVANE_SKIP_HOUR(08, 8) CORVANE_SKIP_HOUR(09, 9) CORVANE_SKIP_HOUR(10, 10) CORVANE_SKIP_HOUR(11, 11)
+                CORVANE_SKIP_HOUR(12, 12) CORVANE_SKIP_HOUR(13, 13) CORVANE_SKIP_HOUR(14, 14) CORVANE_SKIP_HOUR(15, 15)
+                    CORVANE_SKIP_HOUR(16, 16) CORVANE_SKIP_HOUR(17, 17) CORVANE_SKIP_HOUR(18, 18) CORVANE_SKIP_HOUR(19, 19)
+                        CORVANE_SKIP_HOUR(20, 20) CORVANE_SKIP_HOUR(21, 21) CORVANE_SKIP_HOUR(22, 22) CORVANE_SKIP_HOUR(23, 23)
     ///@}
 #undef CORVANE_SKIP_HOUR
 
-    std::span<const TPublishedProperty> PublishedProperties() const override;
+                            std::span<const TPublishedProperty> PublishedProperties() const override;
 
 private:
     void Assign(int hour, bool value) noexcept

@@ -84,8 +84,7 @@ bool IsLanguageTag(std::string_view text) noexcept
         const std::size_t length = end - start;
         if (length == 0 || length > 8) return false;
         // ISO 639 codes have two or three letters; "i" and "x" open registered and private tags.
-        if (first && length != 2 && length != 3 && !(length == 1 && (text[start] == 'i' || text[start] == 'x' ||
-                                                                     text[start] == 'I' || text[start] == 'X')))
+        if (first && length != 2 && length != 3 && !(length == 1 && (text[start] == 'i' || text[start] == 'x' || text[start] == 'I' || text[start] == 'X')))
             return false;
         if (first && length == 1 && end == text.size()) return false;
         if (end == text.size()) return true;
@@ -98,12 +97,12 @@ bool IsLanguageTag(std::string_view text) noexcept
 bool ContainsMarkup(std::string_view text) noexcept
 {
     static constexpr std::array<std::string_view, 63> Elements = {
-        "a",      "abbr",   "acronym", "address", "applet", "b",      "big",    "blockquote", "body",   "br",     "center",
-        "cite",   "code",   "dd",      "del",     "div",    "dl",     "dt",     "em",         "embed",  "font",   "form",
-        "h1",     "h2",     "h3",      "h4",      "h5",     "h6",     "head",   "hr",         "html",   "i",      "iframe",
-        "img",    "input",  "ins",     "kbd",     "li",     "object", "ol",     "p",          "pre",    "q",      "s",
-        "script", "small",  "span",    "strike",  "strong", "style",  "sub",    "sup",        "table",  "u",      "td",
-        "th",     "tr",     "tt",      "ul",      "link",   "meta",   "noscript", "frame"};
+        "a", "abbr", "acronym", "address", "applet", "b", "big", "blockquote", "body", "br", "center",
+        "cite", "code", "dd", "del", "div", "dl", "dt", "em", "embed", "font", "form",
+        "h1", "h2", "h3", "h4", "h5", "h6", "head", "hr", "html", "i", "iframe",
+        "img", "input", "ins", "kbd", "li", "object", "ol", "p", "pre", "q", "s",
+        "script", "small", "span", "strike", "strong", "style", "sub", "sup", "table", "u", "td",
+        "th", "tr", "tt", "ul", "link", "meta", "noscript", "frame"};
     for (std::size_t p = text.find('<'); p != std::string_view::npos && p + 1 < text.size(); p = text.find('<', p + 1)) {
         std::string_view rest = text.substr(p + 1);
         if (rest.substr(0, 3) == "!--") return true;

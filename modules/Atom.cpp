@@ -35,7 +35,9 @@ void TAtom::AddLink(const TAtomLink& link)
 {
     TExtensionElement& e = Append("link");
     for (const auto& [name, value] : {std::pair<const char*, const std::string*>{"href", &link.Href},
-                                      {"rel", &link.Rel}, {"type", &link.Type}, {"title", &link.Title}})
+                                      {"rel", &link.Rel},
+                                      {"type", &link.Type},
+                                      {"title", &link.Title}})
         if (!value->empty()) e.SetAttribute(name, *value);
 }
 

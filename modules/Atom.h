@@ -4,16 +4,16 @@
 
 #include <optional>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
+#include <corvane/platform/CorvaneExport.h>
 
 namespace corvane {
 
 /// One atom:link, by its attributes; an empty one is not written.
 struct CORVANE_EXPORT TAtomLink {
     std::string Href;  ///< the link's URL
-    std::string Rel; ///< "" is the alternate link
+    std::string Rel;   ///< "" is the alternate link
     std::string Type;  ///< the MIME type of what it links to
     std::string Title; ///< a human-readable title
 };
@@ -36,7 +36,8 @@ class CORVANE_EXPORT TAtom : public TAtomView, private TModuleEditor {
 public:
     /// An editor of the atom: elements of extensions.
     explicit TAtom(TExtensionElements& extensions) noexcept
-        : TAtomView(extensions), TModuleEditor(extensions, Namespaces::Atom, "atom")
+        : TAtomView(extensions),
+          TModuleEditor(extensions, Namespaces::Atom, "atom")
     {
     }
     /// Appends a link; empty parts are left out.

@@ -1,9 +1,9 @@
 // content:encoded, the full body of an item as HTML.
 #pragma once
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
+#include <corvane/platform/CorvaneExport.h>
 
 namespace corvane {
 
@@ -21,7 +21,8 @@ class CORVANE_EXPORT TContent : public TContentView, private TModuleEditor {
 public:
     /// An editor of the content: elements of extensions.
     explicit TContent(TExtensionElements& extensions) noexcept
-        : TContentView(extensions), TModuleEditor(extensions, Namespaces::Content, "content")
+        : TContentView(extensions),
+          TModuleEditor(extensions, Namespaces::Content, "content")
     {
     }
     /// Written as CDATA when it holds markup or references ("<", "&"), as

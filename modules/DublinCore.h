@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
+#include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/DateTime.h>
 
 namespace corvane {
@@ -37,7 +37,8 @@ class CORVANE_EXPORT TDublinCore : public TDublinCoreView, private TModuleEditor
 public:
     /// An editor of the dc: elements of extensions.
     explicit TDublinCore(TExtensionElements& extensions) noexcept
-        : TDublinCoreView(extensions), TModuleEditor(extensions, Namespaces::DublinCore, "dc")
+        : TDublinCoreView(extensions),
+          TModuleEditor(extensions, Namespaces::DublinCore, "dc")
     {
     }
     /// dc:creator.

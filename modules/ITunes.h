@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
+#include <corvane/platform/CorvaneExport.h>
 
 namespace corvane {
 
@@ -53,11 +53,11 @@ public:
     void SetBlock(bool block) { SetTextOf("block", block ? "Yes" : ""); }
 
 protected:
-    using TModuleEditor::AppendChild;
     using TModuleEditor::Append;
-    using TModuleEditor::SetTextOf;
+    using TModuleEditor::AppendChild;
     using TModuleEditor::Ensure;
     using TModuleEditor::RemoveAll;
+    using TModuleEditor::SetTextOf;
 };
 
 /// Reads the iTunes tags of a channel (the show); a missing one reads "".
@@ -90,7 +90,8 @@ private:
 class CORVANE_EXPORT TITunesChannel : public TITunesChannelView, public TITunesCommon {
 public:
     /// An editor of the itunes: elements of a channel's extensions.
-    explicit TITunesChannel(TExtensionElements& extensions) noexcept : TITunesChannelView(extensions), TITunesCommon(extensions) {}
+    explicit TITunesChannel(TExtensionElements& extensions) noexcept : TITunesChannelView(extensions),
+                                                                       TITunesCommon(extensions) {}
     /// itunes:author.
     void SetAuthor(std::string author) { SetTextOf("author", std::move(author)); }
     /// itunes:owner with its itunes:name and itunes:email; an empty part is left
@@ -132,7 +133,8 @@ public:
 class CORVANE_EXPORT TITunesItem : public TITunesItemView, public TITunesCommon {
 public:
     /// An editor of the itunes: elements of an item's extensions.
-    explicit TITunesItem(TExtensionElements& extensions) noexcept : TITunesItemView(extensions), TITunesCommon(extensions) {}
+    explicit TITunesItem(TExtensionElements& extensions) noexcept : TITunesItemView(extensions),
+                                                                    TITunesCommon(extensions) {}
     /// itunes:title.
     void SetTitle(std::string title) { SetTextOf("title", std::move(title)); }
     /// itunes:duration, as given.

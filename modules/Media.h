@@ -4,18 +4,18 @@
 // TMedia(group.Children()) adds to it.
 #pragma once
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
+#include <corvane/platform/CorvaneExport.h>
 
 namespace corvane {
 
 /// A media object; a number that is missing or not a number reads 0 and 0
 /// is not written.
 struct CORVANE_EXPORT TMediaContent {
-    std::string URL;    ///< where the object is
-    std::string Type;   ///< MIME type
-    std::string Medium; ///< image, audio, video, document or executable
+    std::string URL;        ///< where the object is
+    std::string Type;       ///< MIME type
+    std::string Medium;     ///< image, audio, video, document or executable
     long long FileSize = 0; ///< bytes
     long long Duration = 0; ///< seconds
     long long Width = 0;    ///< pixels
@@ -53,7 +53,8 @@ class CORVANE_EXPORT TMedia : public TMediaView, private TModuleEditor {
 public:
     /// An editor of the media: elements of extensions.
     explicit TMedia(TExtensionElements& extensions) noexcept
-        : TMediaView(extensions), TModuleEditor(extensions, Namespaces::MediaRSS, "media")
+        : TMediaView(extensions),
+          TModuleEditor(extensions, Namespaces::MediaRSS, "media")
     {
     }
     /// Appends a media:content; its empty and 0 parts are left out.

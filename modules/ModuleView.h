@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Extension.h>
 #include <corvane/model/NamespaceVariants.h>
+#include <corvane/platform/CorvaneExport.h>
 
 namespace corvane {
 
@@ -21,7 +21,8 @@ class CORVANE_EXPORT TModuleView {
 public:
     /// A view of the elements of extensions in namespaceURI.
     TModuleView(const TExtensionElements& extensions, std::string_view namespaceURI) noexcept
-        : Read_(&extensions), Namespace_(namespaceURI)
+        : Read_(&extensions),
+          Namespace_(namespaceURI)
     {
     }
 
@@ -57,7 +58,9 @@ class CORVANE_EXPORT TModuleEditor {
 public:
     /// An editor of the elements of extensions in namespaceURI.
     TModuleEditor(TExtensionElements& extensions, std::string_view namespaceURI, std::string_view prefix) noexcept
-        : Write_(&extensions), Namespace_(namespaceURI), Prefix_(prefix)
+        : Write_(&extensions),
+          Namespace_(namespaceURI),
+          Prefix_(prefix)
     {
     }
 

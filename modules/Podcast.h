@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/modules/ModuleView.h>
 #include <corvane/modules/PodcastTags.h>
+#include <corvane/platform/CorvaneExport.h>
 
 namespace corvane {
 
@@ -19,10 +19,10 @@ struct CORVANE_EXPORT TPodcastFunding {
 
 /// A podcast:transcript of an episode.
 struct CORVANE_EXPORT TPodcastTranscript {
-    std::string URL;  ///< the url attribute
-    std::string Type; ///< text/vtt, application/srt, text/html, application/json
+    std::string URL;      ///< the url attribute
+    std::string Type;     ///< text/vtt, application/srt, text/html, application/json
     std::string Language; ///< a language code, as the channel's language
-    std::string Rel; ///< "captions" for closed captions
+    std::string Rel;      ///< "captions" for closed captions
 };
 
 /// A podcast:person who takes part in the show or an episode.
@@ -122,7 +122,8 @@ class CORVANE_EXPORT TPodcast : public TPodcastView, private TModuleEditor {
 public:
     /// An editor of the podcast: elements of extensions.
     explicit TPodcast(TExtensionElements& extensions) noexcept
-        : TPodcastView(extensions), TModuleEditor(extensions, Namespaces::Podcast, "podcast")
+        : TPodcastView(extensions),
+          TModuleEditor(extensions, Namespaces::Podcast, "podcast")
     {
     }
     /// podcast:guid, the show's lasting identity.

@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include <corvane/model/NamespaceVariants.h>
-#include <corvane/modules/ModuleNumbers.h>
 #include <corvane/model/PodcastGuid.h>
+#include <corvane/modules/ModuleNumbers.h>
 
 namespace corvane {
 
@@ -54,20 +54,16 @@ const TFields<L> LocationFields = {
 using Lic = TPodcastLicense;
 const TFields<Lic> LicenseFields = {{"url", &Lic::URL}, {nullptr, &Lic::Identifier}};
 using Tr = TPodcastTrailer;
-const TFields<Tr> TrailerFields = {{"url", &Tr::URL},   {"pubdate", &Tr::PubDate}, {"length", &Tr::Length},
-                                   {"type", &Tr::Type}, {"season", &Tr::Season},   {nullptr, &Tr::Title}};
+const TFields<Tr> TrailerFields = {{"url", &Tr::URL}, {"pubdate", &Tr::PubDate}, {"length", &Tr::Length}, {"type", &Tr::Type}, {"season", &Tr::Season}, {nullptr, &Tr::Title}};
 using Src = TPodcastSource;
 const TFields<Src> SourceFields = {{"uri", &Src::URI}, {"contentType", &Src::ContentType}};
 using In = TPodcastIntegrity;
 const TFields<In> IntegrityFields = {{"type", &In::Type}, {"value", &In::Value}};
 using AE = TPodcastAlternateEnclosure;
 const TFields<AE> AlternateEnclosureFields = {
-    {"type", &AE::Type},   {"length", &AE::Length}, {"bitrate", &AE::Bitrate}, {"height", &AE::Height},   {"lang", &AE::Lang},
-    {"title", &AE::Title}, {"rel", &AE::Rel},       {"codecs", &AE::Codecs},   {"default", &AE::Default}};
+    {"type", &AE::Type}, {"length", &AE::Length}, {"bitrate", &AE::Bitrate}, {"height", &AE::Height}, {"lang", &AE::Lang}, {"title", &AE::Title}, {"rel", &AE::Rel}, {"codecs", &AE::Codecs}, {"default", &AE::Default}};
 using VR = TPodcastValueRecipient;
-const TFields<VR> RecipientFields = {{"name", &VR::Name}, {"customKey", &VR::CustomKey}, {"customValue", &VR::CustomValue},
-                                     {"type", &VR::Type}, {"address", &VR::Address},     {"split", &VR::Split},
-                                     {"fee", &VR::Fee}};
+const TFields<VR> RecipientFields = {{"name", &VR::Name}, {"customKey", &VR::CustomKey}, {"customValue", &VR::CustomValue}, {"type", &VR::Type}, {"address", &VR::Address}, {"split", &VR::Split}, {"fee", &VR::Fee}};
 using RI = TPodcastRemoteItem;
 const TFields<RI> RemoteItemFields = {
     {"feedGuid", &RI::FeedGuid}, {"feedUrl", &RI::FeedURL}, {"itemGuid", &RI::ItemGuid}, {"medium", &RI::Medium}};

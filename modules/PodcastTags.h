@@ -21,10 +21,10 @@ struct CORVANE_EXPORT TPodcastSoundbite {
 
 /// podcast:location: the place a show or episode is about.
 struct CORVANE_EXPORT TPodcastLocation {
-    std::string Name; ///< the element's text, "Austin, TX"
-    std::string Geo;  ///< a geo: URI, "geo:30.2672,97.7431"
-    std::string OSM;  ///< an OpenStreetMap id, "R113314"
-    std::string Rel;  ///< "subject" (the default) or "creator"
+    std::string Name;    ///< the element's text, "Austin, TX"
+    std::string Geo;     ///< a geo: URI, "geo:30.2672,97.7431"
+    std::string OSM;     ///< an OpenStreetMap id, "R113314"
+    std::string Rel;     ///< "subject" (the default) or "creator"
     std::string Country; ///< an ISO 3166-1 alpha-2 code
     /// Every member equal.
     bool operator==(const TPodcastLocation&) const = default;
@@ -70,17 +70,17 @@ struct CORVANE_EXPORT TPodcastIntegrity {
 /// podcast:alternateEnclosure: another version of, or companion to, the
 /// episode's enclosure.
 struct CORVANE_EXPORT TPodcastAlternateEnclosure {
-    std::string Type;    ///< the media type
-    std::string Length;  ///< bytes
-    std::string Bitrate; ///< bits per second
-    std::string Height;  ///< pixels, for video
-    std::string Lang;    ///< a BCP 47 language tag
-    std::string Title;   ///< a name for the version
-    std::string Rel;     ///< groups versions of the same content
-    std::string Codecs;  ///< an RFC 6381 codecs string
-    std::string Default; ///< "true" when it is the enclosure's own file
+    std::string Type;                    ///< the media type
+    std::string Length;                  ///< bytes
+    std::string Bitrate;                 ///< bits per second
+    std::string Height;                  ///< pixels, for video
+    std::string Lang;                    ///< a BCP 47 language tag
+    std::string Title;                   ///< a name for the version
+    std::string Rel;                     ///< groups versions of the same content
+    std::string Codecs;                  ///< an RFC 6381 codecs string
+    std::string Default;                 ///< "true" when it is the enclosure's own file
     std::vector<TPodcastSource> Sources; ///< one at least
-    TPodcastIntegrity Integrity; ///< empty when there is none
+    TPodcastIntegrity Integrity;         ///< empty when there is none
     /// Every member equal.
     bool operator==(const TPodcastAlternateEnclosure&) const = default;
 };
@@ -111,21 +111,21 @@ struct CORVANE_EXPORT TPodcastRemoteItem {
 /// podcast:valueTimeSplit inside podcast:value: other recipients for a
 /// stretch of the playback.
 struct CORVANE_EXPORT TPodcastValueTimeSplit {
-    std::string StartTime;        ///< seconds
-    std::string Duration;         ///< seconds
-    std::string RemoteStartTime;  ///< seconds into the remote item
-    std::string RemotePercentage; ///< the remote recipients' share
+    std::string StartTime;                          ///< seconds
+    std::string Duration;                           ///< seconds
+    std::string RemoteStartTime;                    ///< seconds into the remote item
+    std::string RemotePercentage;                   ///< the remote recipients' share
     std::vector<TPodcastValueRecipient> Recipients; ///< or else RemoteItem
-    TPodcastRemoteItem RemoteItem; ///< empty when Recipients are given
+    TPodcastRemoteItem RemoteItem;                  ///< empty when Recipients are given
     /// Every member equal.
     bool operator==(const TPodcastValueTimeSplit&) const = default;
 };
 
 /// podcast:value: how listeners pay the show as they listen.
 struct CORVANE_EXPORT TPodcastValue {
-    std::string Type;      ///< the payment layer, "lightning"
-    std::string Method;    ///< the transport, "keysend"
-    std::string Suggested; ///< the amount per payment
+    std::string Type;                               ///< the payment layer, "lightning"
+    std::string Method;                             ///< the transport, "keysend"
+    std::string Suggested;                          ///< the amount per payment
     std::vector<TPodcastValueRecipient> Recipients; ///< in order
     std::vector<TPodcastValueTimeSplit> TimeSplits; ///< in order
     /// Every member equal.
@@ -189,14 +189,14 @@ struct CORVANE_EXPORT TPodcastContentLink {
 
 /// podcast:liveItem: a live stream, an item of its own.
 struct CORVANE_EXPORT TPodcastLiveItem {
-    std::string Status; ///< "pending", "live" or "ended"
-    std::string Start;  ///< ISO 8601
-    std::string End;    ///< ISO 8601
-    std::string Title;  ///< its title child
-    std::string Guid;   ///< its guid child
-    std::string EnclosureURL;    ///< its enclosure's url
-    std::string EnclosureType;   ///< its enclosure's type
-    std::string EnclosureLength; ///< its enclosure's length
+    std::string Status;                            ///< "pending", "live" or "ended"
+    std::string Start;                             ///< ISO 8601
+    std::string End;                               ///< ISO 8601
+    std::string Title;                             ///< its title child
+    std::string Guid;                              ///< its guid child
+    std::string EnclosureURL;                      ///< its enclosure's url
+    std::string EnclosureType;                     ///< its enclosure's type
+    std::string EnclosureLength;                   ///< its enclosure's length
     std::vector<TPodcastContentLink> ContentLinks; ///< in order
     /// Every member equal.
     bool operator==(const TPodcastLiveItem&) const = default;

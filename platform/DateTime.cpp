@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <corvane/platform/PlatformConst.h>
 #include <corvane/platform/Exceptions.h>
+#include <corvane/platform/PlatformConst.h>
 
 namespace corvane {
 

@@ -6,7 +6,6 @@
 
 #include <corvane/platform/CorvaneExport.h>
 
-
 namespace corvane {
 
 /// The value a TRFC822DateTime holds; it is stored with a form as this number

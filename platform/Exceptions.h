@@ -53,10 +53,10 @@ private:
 
 // Declares an exception class that takes its base's constructors and reports
 // its own name from ClassName().
-#define CORVANE_DECLARE_EXCEPTION(Name, Base)                              \
-    class CORVANE_EXPORT Name : public Base {                              \
-    public:                                                                \
-        using Base::Base;                                                  \
+#define CORVANE_DECLARE_EXCEPTION(Name, Base)                             \
+    class CORVANE_EXPORT Name : public Base {                             \
+    public:                                                               \
+        using Base::Base;                                                 \
         const char* ClassName() const noexcept override { return #Name; } \
     }
 

@@ -7,7 +7,12 @@
 
 namespace corvane {
 
-enum class TFormTokenKind { EndOfText, Name, Integer, Float, String, Symbol };
+enum class TFormTokenKind { EndOfText,
+                            Name,
+                            Integer,
+                            Float,
+                            String,
+                            Symbol };
 
 struct TFormToken {
     TFormTokenKind Kind = TFormTokenKind::EndOfText;

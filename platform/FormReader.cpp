@@ -3,9 +3,9 @@
 #include <limits>
 
 #include <corvane/platform/Exceptions.h>
-#include <corvane/platform/Format.h>
 #include <corvane/platform/FormLexer.h>
 #include <corvane/platform/FormText.h>
+#include <corvane/platform/Format.h>
 #include <corvane/platform/PlatformConst.h>
 #include <corvane/platform/Published.h>
 #include <corvane/platform/TextConv.h>
@@ -41,7 +41,8 @@ int FindValueName(std::span<const std::string_view> names, std::string_view name
 
 class TFormReader {
 public:
-    TFormReader(std::string_view text, const TObjectResolver& resolve) : Lexer_(text), Resolve_(resolve) {}
+    TFormReader(std::string_view text, const TObjectResolver& resolve) : Lexer_(text),
+                                                                         Resolve_(resolve) {}
 
     void ReadAll()
     {

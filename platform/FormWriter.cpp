@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include <corvane/platform/Exceptions.h>
-#include <corvane/platform/Format.h>
 #include <corvane/platform/FormLexer.h>
 #include <corvane/platform/FormText.h>
+#include <corvane/platform/Format.h>
 #include <corvane/platform/PlatformConst.h>
 #include <corvane/platform/Published.h>
 

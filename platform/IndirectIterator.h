@@ -17,10 +17,10 @@ template <class T, class Pointer> class TIndirectIterator {
 public:
     using iterator_concept = std::random_access_iterator_tag;  ///< for the ranges library
     using iterator_category = std::random_access_iterator_tag; ///< for the older algorithms
-    using value_type = std::remove_cv_t<T>; ///< the object type
-    using difference_type = std::ptrdiff_t; ///< a distance between two iterators
-    using reference = T&;                   ///< what dereferencing gives
-    using pointer = T*;                     ///< what operator-> gives
+    using value_type = std::remove_cv_t<T>;                    ///< the object type
+    using difference_type = std::ptrdiff_t;                    ///< a distance between two iterators
+    using reference = T&;                                      ///< what dereferencing gives
+    using pointer = T*;                                        ///< what operator-> gives
 
     /// An iterator that points nowhere.
     TIndirectIterator() = default;
@@ -35,17 +35,43 @@ public:
     reference operator[](difference_type n) const noexcept { return *(*this + n); }
 
     /// One place on.
-    TIndirectIterator& operator++() noexcept { ++At_; return *this; }
+    TIndirectIterator& operator++() noexcept
+    {
+        ++At_;
+        return *this;
+    }
     /// One place on, returning the old place.
-    TIndirectIterator operator++(int) noexcept { TIndirectIterator old = *this; ++At_; return old; }
+    TIndirectIterator operator++(int) noexcept
+    {
+        TIndirectIterator old = *this;
+        ++At_;
+        return old;
+    }
     /// One place back.
-    TIndirectIterator& operator--() noexcept { --At_; return *this; }
+    TIndirectIterator& operator--() noexcept
+    {
+        --At_;
+        return *this;
+    }
     /// One place back, returning the old place.
-    TIndirectIterator operator--(int) noexcept { TIndirectIterator old = *this; --At_; return old; }
+    TIndirectIterator operator--(int) noexcept
+    {
+        TIndirectIterator old = *this;
+        --At_;
+        return old;
+    }
     /// n places on.
-    TIndirectIterator& operator+=(difference_type n) noexcept { At_ += n; return *this; }
+    TIndirectIterator& operator+=(difference_type n) noexcept
+    {
+        At_ += n;
+        return *this;
+    }
     /// n places back.
-    TIndirectIterator& operator-=(difference_type n) noexcept { At_ -= n; return *this; }
+    TIndirectIterator& operator-=(difference_type n) noexcept
+    {
+        At_ -= n;
+        return *this;
+    }
     /// i moved n places on.
     friend TIndirectIterator operator+(TIndirectIterator i, difference_type n) noexcept { return i += n; }
     /// i moved n places on.

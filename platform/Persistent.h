@@ -8,10 +8,10 @@
 #include <vector>
 
 #include <corvane/platform/CorvaneExport.h>
-#include <corvane/platform/PlatformConst.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
 #include <corvane/platform/IndirectIterator.h>
+#include <corvane/platform/PlatformConst.h>
 
 namespace corvane {
 

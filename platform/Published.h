@@ -32,21 +32,21 @@ enum class TPropertyKind {
 /// through the class's own getter and setter, so that a restored value passes
 /// the setter's clamps and raises its change flag as a caller's would.
 struct CORVANE_EXPORT TPublishedProperty {
-    std::string_view Name; ///< as stored: "Title", "TTL", "h01"
-    TPropertyKind Kind = TPropertyKind::Text; ///< which accessors are set
-    bool DefaultFalse = false;               ///< Boolean: not stored while false; Enumeration: while its first value
-    bool Wide = false;                       ///< Integer: 64 bits (an enclosure's length)
+    std::string_view Name;                        ///< as stored: "Title", "TTL", "h01"
+    TPropertyKind Kind = TPropertyKind::Text;     ///< which accessors are set
+    bool DefaultFalse = false;                    ///< Boolean: not stored while false; Enumeration: while its first value
+    bool Wide = false;                            ///< Integer: 64 bits (an enclosure's length)
     std::span<const std::string_view> ValueNames; ///< Enumeration and Set
 
     /// Accessors; only those of the property's kind are set.
     std::function<std::string(const TPersistent&)> GetText;
     std::function<void(TPersistent&, const std::string&)> SetText; ///< Text and Identifier
-    std::function<std::int64_t(const TPersistent&)> GetOrdinal; ///< Integer, Boolean, Enumeration, Set
-    std::function<void(TPersistent&, std::int64_t)> SetOrdinal; ///< Integer, Boolean, Enumeration, Set
-    std::function<double(const TPersistent&)> GetFloat;          ///< Float
-    std::function<void(TPersistent&, double)> SetFloat;          ///< Float
-    std::function<TPersistent&(TPersistent&)> Object;     ///< Object
-    std::function<TCollection&(TPersistent&)> Items;      ///< Collection
+    std::function<std::int64_t(const TPersistent&)> GetOrdinal;    ///< Integer, Boolean, Enumeration, Set
+    std::function<void(TPersistent&, std::int64_t)> SetOrdinal;    ///< Integer, Boolean, Enumeration, Set
+    std::function<double(const TPersistent&)> GetFloat;            ///< Float
+    std::function<void(TPersistent&, double)> SetFloat;            ///< Float
+    std::function<TPersistent&(TPersistent&)> Object;              ///< Object
+    std::function<TCollection&(TPersistent&)> Items;               ///< Collection
 };
 
 /// Builders. Each takes the owning class and member functions of it, for example
@@ -55,10 +55,18 @@ namespace Publish {
 
 namespace detail {
 template <class> struct MemberClass;
-template <class R, class C> struct MemberClass<R (C::*)() const> { using type = C; };
-template <class R, class C> struct MemberClass<R (C::*)() const noexcept> { using type = C; };
-template <class R, class C> struct MemberClass<R (C::*)()> { using type = C; };
-template <class R, class C> struct MemberClass<R (C::*)() noexcept> { using type = C; };
+template <class R, class C> struct MemberClass<R (C::*)() const> {
+    using type = C;
+};
+template <class R, class C> struct MemberClass<R (C::*)() const noexcept> {
+    using type = C;
+};
+template <class R, class C> struct MemberClass<R (C::*)()> {
+    using type = C;
+};
+template <class R, class C> struct MemberClass<R (C::*)() noexcept> {
+    using type = C;
+};
 template <auto M> using ClassOf = typename MemberClass<decltype(M)>::type;
 
 inline TPublishedProperty Make(std::string_view name, TPropertyKind kind, bool defaultFalse = false,

@@ -17,14 +17,27 @@ public:
         for (E v : values) Mask_ |= Bit(v);
     }
     /// The set whose bits are mask, as the stored form restores it.
-    static constexpr TSet FromMask(std::uint32_t mask) { TSet s; s.Mask_ = mask; return s; }
+    static constexpr TSet FromMask(std::uint32_t mask)
+    {
+        TSet s;
+        s.Mask_ = mask;
+        return s;
+    }
 
     /// True when v is in the set.
     constexpr bool Contains(E v) const noexcept { return (Mask_ & Bit(v)) != 0; }
     ///@{
     /// Add or remove one value; both return the set for chaining.
-    constexpr TSet& Include(E v) noexcept { Mask_ |= Bit(v); return *this; }
-    constexpr TSet& Exclude(E v) noexcept { Mask_ &= ~Bit(v); return *this; }
+    constexpr TSet& Include(E v) noexcept
+    {
+        Mask_ |= Bit(v);
+        return *this;
+    }
+    constexpr TSet& Exclude(E v) noexcept
+    {
+        Mask_ &= ~Bit(v);
+        return *this;
+    }
     ///@}
     /// The bit mask, as the stored form writes it.
     constexpr std::uint32_t Mask() const noexcept { return Mask_; }

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include <corvane/platform/PlatformConst.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
+#include <corvane/platform/PlatformConst.h>
 
 namespace corvane {
 
@@ -27,7 +27,9 @@ bool ScanNumber(std::string_view text, std::size_t& pos, int& value) noexcept
     return pos > start;
 }
 
-enum class TMarker { None, Am, Pm };
+enum class TMarker { None,
+                     Am,
+                     Pm };
 
 TMarker ScanMarker(std::string_view text, std::size_t& pos) noexcept
 {

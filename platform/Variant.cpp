@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include <corvane/platform/PlatformConst.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
+#include <corvane/platform/PlatformConst.h>
 
 namespace corvane {
 

@@ -17,12 +17,12 @@ namespace corvane {
 /// doAttrNull.
 class CORVANE_EXPORT TVariant {
 public:
-    TVariant() = default;                                   ///< Null
+    TVariant() = default; ///< Null
     ///@{
     /// A variant holding the text or the number.
-    TVariant(std::string text) : Value_(std::move(text)) {} // NOLINT(google-explicit-constructor)
+    TVariant(std::string text) : Value_(std::move(text)) {}   // NOLINT(google-explicit-constructor)
     TVariant(const char* text) : Value_(std::string(text)) {} // NOLINT(google-explicit-constructor)
-    TVariant(std::int32_t number) : Value_(number) {}       // NOLINT(google-explicit-constructor)
+    TVariant(std::int32_t number) : Value_(number) {}         // NOLINT(google-explicit-constructor)
     ///@}
 
     /// The Null variant, as an empty element reads.

@@ -39,7 +39,9 @@ struct TAtomRead {
     bool ReleaseEntries;          // an entry's nodes are freed once it is read
 };
 
-enum class TTextKind { Text, HTML, XHTML };
+enum class TTextKind { Text,
+                       HTML,
+                       XHTML };
 
 TTextKind KindOf(const TAtomWalk& walk, const IXMLNode& node)
 {
@@ -374,7 +376,8 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         const IXMLNode& entry = children.Node(index);
         if (read.Lines) read.Lines->Items.push_back(read.Context.LineOf(entry));
         read.Context.EnterItem(++position);
-        Within(entry, [&] { ReadEntry(read, entry, children.All[index].Node.Name, items, entryChildren); }, position);
+        Within(
+            entry, [&] { ReadEntry(read, entry, children.All[index].Node.Name, items, entryChildren); }, position);
         if (read.Context.Lenient() && !read.Walk.Atom03() && children.Lists[alAuthor].empty() && entryChildren.Lists[alAuthor].empty() &&
             !(entryChildren.PartNode(apSource) && read.Walk.Child(entryChildren.PartNode(apSource), AtomAuthor)))
             ReportMissingAuthor(read.Context, entry);

@@ -16,14 +16,32 @@ struct TPartName {
 };
 
 constexpr std::array<TPartName, AtomPartCount> Atom10Parts = {{
-    {AtomId, apId}, {AtomTitle, apTitle}, {AtomUpdated, apUpdated}, {AtomPublished, apPublished}, {AtomSubtitle, apSubtitle},
-    {AtomRights, apRights}, {AtomGenerator, apGenerator}, {AtomLogo, apLogo}, {AtomIcon, apIcon}, {AtomSummary, apSummary},
-    {AtomContent, apContent}, {AtomSource, apSource},
+    {AtomId, apId},
+    {AtomTitle, apTitle},
+    {AtomUpdated, apUpdated},
+    {AtomPublished, apPublished},
+    {AtomSubtitle, apSubtitle},
+    {AtomRights, apRights},
+    {AtomGenerator, apGenerator},
+    {AtomLogo, apLogo},
+    {AtomIcon, apIcon},
+    {AtomSummary, apSummary},
+    {AtomContent, apContent},
+    {AtomSource, apSource},
 }};
 constexpr std::array<TPartName, AtomPartCount> Atom03Parts = {{
-    {AtomId, apId}, {AtomTitle, apTitle}, {Atom03Modified, apUpdated}, {Atom03Issued, apPublished}, {Atom03Tagline, apSubtitle},
-    {Atom03Copyright, apRights}, {AtomGenerator, apGenerator}, {AtomLogo, apLogo}, {AtomIcon, apIcon}, {AtomSummary, apSummary},
-    {AtomContent, apContent}, {AtomSource, apSource},
+    {AtomId, apId},
+    {AtomTitle, apTitle},
+    {Atom03Modified, apUpdated},
+    {Atom03Issued, apPublished},
+    {Atom03Tagline, apSubtitle},
+    {Atom03Copyright, apRights},
+    {AtomGenerator, apGenerator},
+    {AtomLogo, apLogo},
+    {AtomIcon, apIcon},
+    {AtomSummary, apSummary},
+    {AtomContent, apContent},
+    {AtomSource, apSource},
 }};
 
 bool SameName(std::string_view known, std::string_view local) noexcept
@@ -42,7 +60,9 @@ void TAtomChildren::Clear()
 }
 
 TAtomWalk::TAtomWalk(TXMLDocument& document, const IXMLNode& feed, std::string_view base, bool atom03)
-    : Names_(document, feed, base), Atom03_(atom03), Namespace_(atom03 ? Namespaces::Atom03 : Namespaces::Atom)
+    : Names_(document, feed, base),
+      Atom03_(atom03),
+      Namespace_(atom03 ? Namespaces::Atom03 : Namespaces::Atom)
 {
 }
 

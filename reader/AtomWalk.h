@@ -17,11 +17,27 @@ namespace corvane::reader {
 // tagline, copyright, modified and issued are the subtitle, rights, updated
 // and published of Atom 1.0.
 enum TAtomPart {
-    apId, apTitle, apUpdated, apPublished, apSubtitle, apRights, apGenerator, apLogo, apIcon, apSummary, apContent, apSource,
+    apId,
+    apTitle,
+    apUpdated,
+    apPublished,
+    apSubtitle,
+    apRights,
+    apGenerator,
+    apLogo,
+    apIcon,
+    apSummary,
+    apContent,
+    apSource,
     AtomPartCount
 };
 // The Atom elements that may repeat.
-enum TAtomList { alLink, alAuthor, alContributor, alCategory, alEntry, AtomListCount };
+enum TAtomList { alLink,
+                 alAuthor,
+                 alContributor,
+                 alCategory,
+                 alEntry,
+                 AtomListCount };
 
 // The children of a feed, an entry or a source, and the Atom elements of
 // each list among them, all placed.

@@ -4,8 +4,8 @@
 #include <string>
 
 #include <corvane/model/FindingCodes.h>
-#include <corvane/reader/DocumentFaults.h>
 #include <corvane/platform/PlatformConst.h>
+#include <corvane/reader/DocumentFaults.h>
 #include <corvane/reader/ReadValues.h>
 #include <corvane/reader/ReaderMessages.h>
 
@@ -184,8 +184,7 @@ void ReadChannelElement(const TReadContext& context, const IXMLNode& child, std:
             if (context.Lenient() && ttl == 0) ReportZero(context, child, name, FindingCode::InvalidInteger);
             SetPresentNumber(opt, &TRSSChannelOpt::TTL, &TRSSChannelOpt::SetTTL, ttl);
         }
-    }
-    else if (name == Const::ElImage) ReadImage(context, child, opt.Image());
+    } else if (name == Const::ElImage) ReadImage(context, child, opt.Image());
     else if (name == Const::ElRating) SetPresentText(opt, &TRSSChannelOpt::SetRating, TextOf(context, child, name));
     else if (name == Const::ElTextInput) ReadTextInput(context, child, opt.TextInput());
     else if (name == Const::ElSkipHours) ReadSkipHours(context, child, opt.SkipHours());

@@ -7,8 +7,8 @@
 #include <corvane/model/Extension.h>
 #include <corvane/platform/Format.h>
 #include <corvane/xml/XMLConst.h>
-#include <corvane/xml/XMLParseError.h>
 #include <corvane/xml/XMLNodeSupport.h>
+#include <corvane/xml/XMLParseError.h>
 
 namespace corvane {
 
@@ -31,7 +31,9 @@ std::size_t PrefixEnd(std::string_view name) noexcept { return PrefixEndAt(name.
 } // namespace
 
 TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& channel, bool shareSource)
-    : Lines_(document), Walk_(document), Namespaces_(document.HasNamespaces()),
+    : Lines_(document),
+      Walk_(document),
+      Namespaces_(document.HasNamespaces()),
       DeepestDeclaration_(document.DeepestDeclaration()),
       Arena_(std::make_shared<TExtensionArenaResource>(ArenaFirstBlockBytes))
 {

@@ -10,14 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include <corvane/xml/XMLDocument.h>
+#include <corvane/model/Extension.h>
 #include <corvane/xml/XMLContentWalk.h>
+#include <corvane/xml/XMLDocument.h>
 #include <corvane/xml/XMLLines.h>
 #include <corvane/xml/XMLNamespaceScope.h>
-#include <corvane/model/Extension.h>
 
 namespace corvane {
-
 
 class TExtensionReader {
 public:
@@ -77,7 +76,7 @@ private:
     // of its content, though the load left it out of the tree: the walk
     // reads it back.
     TXMLContentWalk Walk_;
-    bool Namespaces_; // false: nothing in the document is in a namespace
+    bool Namespaces_;              // false: nothing in the document is in a namespace
     long long DeepestDeclaration_; // no element deeper declares a namespace
     std::vector<std::string_view> Parents_;
     std::vector<bool> UnprefixedParents_;

@@ -10,13 +10,13 @@
 
 #include <corvane/model/Extension.h>
 #include <corvane/model/FindingCodes.h>
+#include <corvane/platform/Format.h>
 #include <corvane/reader/ChannelElements.h>
 #include <corvane/reader/DocumentFaults.h>
 #include <corvane/reader/ExtensionReader.h>
 #include <corvane/reader/MisplacedElements.h>
-#include <corvane/reader/ReaderMessages.h>
-#include <corvane/platform/Format.h>
 #include <corvane/reader/ReadValues.h>
+#include <corvane/reader/ReaderMessages.h>
 
 namespace corvane {
 
@@ -83,7 +83,16 @@ void ReadItemCategories(const TReadContext& context, const std::vector<IXMLNode>
 }
 
 // The item's children that are looked up by name, each found by one walk.
-enum TItemPart { ipTitle, ipDescription, ipLink, ipAuthor, ipComments, ipEnclosure, ipGuid, ipPubDate, ipSource, ItemPartCount };
+enum TItemPart { ipTitle,
+                 ipDescription,
+                 ipLink,
+                 ipAuthor,
+                 ipComments,
+                 ipEnclosure,
+                 ipGuid,
+                 ipPubDate,
+                 ipSource,
+                 ItemPartCount };
 
 constexpr std::array<std::string_view, ItemPartCount> ItemPartNames = {
     Const::ElTitle, Const::ElDescription, Const::ElLink, Const::ElAuthor, Const::ElComments,
@@ -93,7 +102,7 @@ constexpr std::array<std::string_view, ItemPartCount> ItemPartNames = {
 struct TItemNodes {
     std::array<IXMLNode, ItemPartCount> Part;
     std::vector<IXMLNode> Categories;
-    std::vector<IXMLNode> Others; // gathered only by a lenient read
+    std::vector<IXMLNode> Others;                     // gathered only by a lenient read
     std::vector<TExtensionReader::TChild> Extensions; // kept when extensions are
 };
 
@@ -225,7 +234,8 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
         if (lines) NoteLine(context, *lines, child, name);
         if (name == Const::ElItem) {
             context.EnterItem(++itemPosition);
-            Within(child, [&] { ReadItem(context, child, items, itemNodes, extensions); }, itemPosition);
+            Within(
+                child, [&] { ReadItem(context, child, items, itemNodes, extensions); }, itemPosition);
             context.LeaveItem();
             if (releaseItems && itemPosition > ItemsLeftInTree) children.Remove(child);
         } else {
@@ -262,7 +272,8 @@ void ReadMisplacedItems(TReadContext& context, const IXMLNode& rss, TRSSItems& i
         if (lines) lines->Items.push_back(context.LineOf(child));
         const int position = items.Count() + 1;
         context.EnterItem(position);
-        Within(child, [&] { ReadItem(context, child, items, itemNodes, extensions); }, position);
+        Within(
+            child, [&] { ReadItem(context, child, items, itemNodes, extensions); }, position);
         context.LeaveItem();
     }
 }
@@ -289,8 +300,6 @@ void ReadVersion(const TReadContext& context, const IXMLNode& root, std::string&
     context.Report(TFindingSeverity::Error, FindingCode::MissingAttribute, std::move(message), root, VersionPath);
     version.clear();
 }
-
-
 
 // The `<?xml-stylesheet?>` instructions before the root element, which a
 // load that keeps what the feed holds keeps too.

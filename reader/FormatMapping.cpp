@@ -3,14 +3,14 @@
 #include <array>
 
 #include <corvane/model/DateForms.h>
-#include <corvane/reader/ChannelElements.h>
-#include <corvane/model/FindingCodes.h>
-#include <corvane/platform/Format.h>
-#include <corvane/reader/ReaderMessages.h>
 #include <corvane/model/Extension.h>
 #include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/model/FindingCodes.h>
+#include <corvane/platform/Format.h>
+#include <corvane/reader/ChannelElements.h>
 #include <corvane/reader/FormatNames.h>
 #include <corvane/reader/ReadValues.h>
+#include <corvane/reader/ReaderMessages.h>
 
 namespace corvane::reader {
 

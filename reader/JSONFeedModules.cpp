@@ -7,8 +7,8 @@
 
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FeedFormat.h>
-#include <corvane/xml/XMLDocument.h>
 #include <corvane/platform/Exceptions.h>
+#include <corvane/xml/XMLDocument.h>
 
 namespace corvane {
 

@@ -100,7 +100,9 @@ TJSONLines ScanStructure(std::string_view bytes)
 class TJSONContext {
 public:
     TJSONContext(TReadMode mode, TFindings* findings, const TJSONLines& lines)
-        : Lenient_(mode == rmLenient), Findings_(findings), Lines_(lines)
+        : Lenient_(mode == rmLenient),
+          Findings_(findings),
+          Lines_(lines)
     {
     }
     bool Lenient() const noexcept { return Lenient_; }

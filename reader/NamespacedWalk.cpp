@@ -19,7 +19,8 @@ std::string BaseWithin(const IXMLNode& element, const std::string& outer)
 } // namespace
 
 TNamespacedWalk::TNamespacedWalk(TXMLDocument& document, const IXMLNode& root, std::string_view base)
-    : Namespaces_(document.HasNamespaces()), DeepestDeclaration_(document.DeepestDeclaration())
+    : Namespaces_(document.HasNamespaces()),
+      DeepestDeclaration_(document.DeepestDeclaration())
 {
     if (Namespaces_) Scope_.EnterWithAncestors(root);
     Depth_ = 1; // a walk begins at the document's root

@@ -27,8 +27,8 @@ struct TRDFRead {
     TRDFWalk& Walk;
     TExtensionReader* Extensions; // null unless extensions are kept
     TExtensionArena Arena;
-    TSourceLines* Lines;          // null unless lenient
-    bool ReleaseItems;            // an item's nodes are freed once it is read
+    TSourceLines* Lines; // null unless lenient
+    bool ReleaseItems;   // an item's nodes are freed once it is read
 };
 
 std::string PartText(const TRDFRead& read, const TRDFChildren& children, TRDFPart part, std::string_view relative)
@@ -50,8 +50,7 @@ void PlaceCreators(const TRDFRead& read, const TRDFChildren& children, TExtensio
 void ReadChannel(const TRDFRead& read, const IXMLNode& node, std::string_view name, TRSSChannel& channel, TRDFChildren& children)
 {
     read.Walk.Gather(node, children);
-    static constexpr std::array<std::pair<TRDFPart, const char*>, 3> Required = {{
-        {rpTitle, FindingCode::MissingTitle}, {rpLink, FindingCode::MissingLink}, {rpDescription, FindingCode::MissingDescription}}};
+    static constexpr std::array<std::pair<TRDFPart, const char*>, 3> Required = {{{rpTitle, FindingCode::MissingTitle}, {rpLink, FindingCode::MissingLink}, {rpDescription, FindingCode::MissingDescription}}};
     static constexpr std::array<const char*, 3> RequiredNames = {Const::ElTitle, Const::ElLink, Const::ElDescription};
     for (std::size_t i = 0; i < Required.size(); ++i) {
         if (children.PartNode(Required[i].first)) continue;
@@ -161,7 +160,8 @@ void ReadDocument(const TRDFRead& read, const IXMLNode& root, TRSSChannel& chann
         case TRDFElement::Item:
             if (read.Lines) read.Lines->Items.push_back(read.Context.LineOf(node));
             read.Context.EnterItem(++position);
-            Within(node, [&] { ReadItem(read, node, top.Name, items, children); }, position);
+            Within(
+                node, [&] { ReadItem(read, node, top.Name, items, children); }, position);
             read.Context.LeaveItem();
             if (read.ReleaseItems && position > ItemsLeftInTree) rootChildren.Remove(node);
             break;

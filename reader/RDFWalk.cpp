@@ -21,7 +21,8 @@ void TRDFChildren::Clear()
 }
 
 TRDFWalk::TRDFWalk(TXMLDocument& document, const IXMLNode& root, std::string_view namespaceURI)
-    : Names_(document, root, {}), Namespace_(namespaceURI)
+    : Names_(document, root, {}),
+      Namespace_(namespaceURI)
 {
 }
 

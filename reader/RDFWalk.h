@@ -15,7 +15,15 @@ namespace corvane::reader {
 
 // The children a channel, image, textinput or item holds one of: in the
 // format's namespace, and Dublin Core's date, language and rights.
-enum TRDFPart { rpTitle, rpLink, rpDescription, rpUrl, rpName, rpDate, rpLanguage, rpRights, RDFPartCount };
+enum TRDFPart { rpTitle,
+                rpLink,
+                rpDescription,
+                rpUrl,
+                rpName,
+                rpDate,
+                rpLanguage,
+                rpRights,
+                RDFPartCount };
 
 struct TRDFChildren : TGatheredChildren<RDFPartCount> {
     std::vector<std::size_t> Creators; // dc:creator, each placed
@@ -23,7 +31,11 @@ struct TRDFChildren : TGatheredChildren<RDFPartCount> {
 };
 
 // What an element under rdf:RDF is.
-enum class TRDFElement { Channel, Image, TextInput, Item, Other };
+enum class TRDFElement { Channel,
+                         Image,
+                         TextInput,
+                         Item,
+                         Other };
 
 class TRDFWalk {
 public:

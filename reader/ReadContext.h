@@ -16,7 +16,10 @@ namespace corvane::reader {
 class TReadContext {
 public:
     TReadContext(const TXMLDocument& document, TReadMode mode, TFindings* findings) noexcept
-        : Document_(document), Lines_(document), Lenient_(mode == rmLenient), Findings_(findings)
+        : Document_(document),
+          Lines_(document),
+          Lenient_(mode == rmLenient),
+          Findings_(findings)
     {
     }
 

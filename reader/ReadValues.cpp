@@ -1,8 +1,8 @@
 #include <corvane/reader/ReadValues.h>
 
 #include <corvane/model/DateForms.h>
-#include <corvane/model/ZoneOffset.h>
 #include <corvane/model/FindingCodes.h>
+#include <corvane/model/ZoneOffset.h>
 #include <corvane/platform/Format.h>
 #include <corvane/reader/ReaderMessages.h>
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include <corvane/xml/XMLDocument.h>
-#include <corvane/platform/Exceptions.h>
 #include <corvane/model/CorvaneConst.h>
 #include <corvane/model/CorvaneTypes.h>
+#include <corvane/platform/Exceptions.h>
 #include <corvane/reader/ReadContext.h>
+#include <corvane/xml/XMLDocument.h>
 
 namespace corvane::reader {
 

@@ -11,29 +11,29 @@ using TNames = std::pair<std::string_view, std::string_view>;
 
 // Where the channel and an item are, and how their children are named.
 struct TFormatPlaces {
-    std::string_view Channel;    // "" for the top of a JSON document
-    std::string_view Item;       // before "[n]"
+    std::string_view Channel; // "" for the top of a JSON document
+    std::string_view Item;    // before "[n]"
     std::array<TNames, 9> ChannelChildren;
     std::array<TNames, 9> ItemChildren;
 };
 
 constexpr TFormatPlaces AtomPlaces = {
-    "feed", "feed/entry",
-    {{{"description", "subtitle"}, {"lastBuildDate", "updated"}, {"copyright", "rights"}, {"managingEditor", "author"},
-      {"image", "logo"}}},
+    "feed",
+    "feed/entry",
+    {{{"description", "subtitle"}, {"lastBuildDate", "updated"}, {"copyright", "rights"}, {"managingEditor", "author"}, {"image", "logo"}}},
     {{{"description", "summary"}, {"guid", "id"}, {"pubDate", "published"}, {"enclosure", "link"}}},
 };
 constexpr TFormatPlaces RDFPlaces = {
-    "rdf:RDF/channel", "rdf:RDF/item",
-    {{{"language", "dc:language"}, {"copyright", "dc:rights"}, {"lastBuildDate", "dc:date"}, {"image", "../image"},
-      {"textInput", "../textinput"}}},
+    "rdf:RDF/channel",
+    "rdf:RDF/item",
+    {{{"language", "dc:language"}, {"copyright", "dc:rights"}, {"lastBuildDate", "dc:date"}, {"image", "../image"}, {"textInput", "../textinput"}}},
     {{{"pubDate", "dc:date"}, {"guid", "@rdf:about"}}},
 };
 constexpr TFormatPlaces JSONPlaces = {
-    "", "items",
+    "",
+    "items",
     {{{"link", "home_page_url"}, {"image", "icon"}, {"managingEditor", "authors"}}},
-    {{{"link", "url"}, {"guid", "id"}, {"description", "content_text"}, {"pubDate", "date_published"}, {"enclosure", "attachments[1]"},
-      {"category", "tags"}, {"source", "external_url"}, {"author", "authors"}}},
+    {{{"link", "url"}, {"guid", "id"}, {"description", "content_text"}, {"pubDate", "date_published"}, {"enclosure", "attachments[1]"}, {"category", "tags"}, {"source", "external_url"}, {"author", "authors"}}},
 };
 
 std::string Join(std::string_view parent, std::string_view step, std::string_view rest)
@@ -65,7 +65,9 @@ std::string SourcePathOf(TFeedFormat format, std::string_view modelPath)
 {
     static constexpr std::string_view Channel = "rss/channel";
     static constexpr std::string_view Item = "item[";
-    const TFormatPlaces* places = format == ffAtom ? &AtomPlaces : format == ffRDF ? &RDFPlaces : format == ffJSONFeed ? &JSONPlaces : nullptr;
+    const TFormatPlaces* places = format == ffAtom ? &AtomPlaces : format == ffRDF    ? &RDFPlaces
+                                                               : format == ffJSONFeed ? &JSONPlaces
+                                                                                      : nullptr;
     if (!places || modelPath.substr(0, Channel.size()) != Channel) return std::string(modelPath);
     std::string_view tail = modelPath.substr(Channel.size());
     if (tail.empty()) return std::string(places->Channel.empty() ? "" : places->Channel);

@@ -41,8 +41,14 @@ TEST(Channel, PlaceholdersOfTheRequiredTexts)
         bool blank;
     };
     const Case cases[] = {
-        {"", true},         {"   ", true},     {"\t", true},           {std::string("\x01\x1f \0", 4), true},
-        {" word ", false},  {"w", false},      {"\xC3\xA9", false},    {"\x7f", false},
+        {"", true},
+        {"   ", true},
+        {"\t", true},
+        {std::string("\x01\x1f \0", 4), true},
+        {" word ", false},
+        {"w", false},
+        {"\xC3\xA9", false},
+        {"\x7f", false},
     };
     for (const auto& a : accessors) {
         SCOPED_TRACE(a.name);
@@ -111,8 +117,7 @@ TEST(Channel, NumbersClampAndFlag)
         {"TTL same", &TRSSChannelOpt::SetTTL, &TRSSChannelOpt::TTL, &TRSSChannelOpt::TTLChanged, {{60, 60, false}}},
         {"TTL negative", &TRSSChannelOpt::SetTTL, &TRSSChannelOpt::TTL, &TRSSChannelOpt::TTLChanged, {{-5, 0, true}}},
         {"TTL zero", &TRSSChannelOpt::SetTTL, &TRSSChannelOpt::TTL, &TRSSChannelOpt::TTLChanged, {{0, 0, true}}},
-        {"TTL away and back", &TRSSChannelOpt::SetTTL, &TRSSChannelOpt::TTL, &TRSSChannelOpt::TTLChanged,
-         {{120, 120, true}, {60, 60, true}, {INT_MIN, 0, true}, {INT_MAX, INT_MAX, true}}},
+        {"TTL away and back", &TRSSChannelOpt::SetTTL, &TRSSChannelOpt::TTL, &TRSSChannelOpt::TTLChanged, {{120, 120, true}, {60, 60, true}, {INT_MIN, 0, true}, {INT_MAX, INT_MAX, true}}},
         {"Width", width, getWidth, widthChanged, {{0, 0, false}, {200, 144, true}}},
         {"Width negative", width, getWidth, widthChanged, {{-1, 0, true}}},
         // Compared before clamping: 145 differs from the 144 held.
@@ -120,8 +125,7 @@ TEST(Channel, NumbersClampAndFlag)
         {"Width limit only", width, getWidth, widthChanged, {{88, 88, true}, {144, 144, true}, {INT_MIN, 0, true}}},
         {"Height", height, getHeight, heightChanged, {{0, 0, false}, {401, 400, true}, {400, 400, true}}},
         {"Height negative", height, getHeight, heightChanged, {{-400, 0, true}}},
-        {"Port", port, getPort, never,
-         {{0, 1, false}, {-7, 1, false}, {80, 80, false}, {100000, 100000, false}, {INT_MIN, 1, false}}},
+        {"Port", port, getPort, never, {{0, 1, false}, {-7, 1, false}, {80, 80, false}, {100000, 100000, false}, {INT_MIN, 1, false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,23 +294,41 @@ std::vector<std::string> Described(TPersistent& obj)
 TEST(Published, NamesKindsAndOrderOfChannelAndItem)
 {
     std::vector<std::string> channel = {
-        "Required.Title (text)", "Required.Link (text)", "Required.Desc (text)",
-        "Optional.Language (enum)", "Optional.XLang (text)", "Optional.Copyright (text)",
-        "Optional.ManagingEditor (text)", "Optional.WebMaster (text)",
-        "Optional.PubDate.DateTime (float)", "Optional.PubDate.TimeZone (text)",
-        "Optional.LastBuildDate.DateTime (float)", "Optional.LastBuildDate.TimeZone (text)",
-        "Optional.Categories[].Category (text)", "Optional.Categories[].Domain (text)",
-        "Optional.Generator (text)", "Optional.Docs (text)",
-        "Optional.Cloud.Domain (text)", "Optional.Cloud.Port (int)", "Optional.Cloud.Path (text)",
-        "Optional.Cloud.RegisterProcedure (text)", "Optional.Cloud.Protocol (text)",
+        "Required.Title (text)",
+        "Required.Link (text)",
+        "Required.Desc (text)",
+        "Optional.Language (enum)",
+        "Optional.XLang (text)",
+        "Optional.Copyright (text)",
+        "Optional.ManagingEditor (text)",
+        "Optional.WebMaster (text)",
+        "Optional.PubDate.DateTime (float)",
+        "Optional.PubDate.TimeZone (text)",
+        "Optional.LastBuildDate.DateTime (float)",
+        "Optional.LastBuildDate.TimeZone (text)",
+        "Optional.Categories[].Category (text)",
+        "Optional.Categories[].Domain (text)",
+        "Optional.Generator (text)",
+        "Optional.Docs (text)",
+        "Optional.Cloud.Domain (text)",
+        "Optional.Cloud.Port (int)",
+        "Optional.Cloud.Path (text)",
+        "Optional.Cloud.RegisterProcedure (text)",
+        "Optional.Cloud.Protocol (text)",
         "Optional.Cloud.Include (bool, default false)",
         "Optional.TTL (int)",
-        "Optional.Image.Include (bool)", "Optional.Image.Required.URL (text)", "Optional.Image.Required.Title (text)",
-        "Optional.Image.Required.Link (text)", "Optional.Image.Optional.Width (int)",
-        "Optional.Image.Optional.Height (int)", "Optional.Image.Optional.Description (text)",
+        "Optional.Image.Include (bool)",
+        "Optional.Image.Required.URL (text)",
+        "Optional.Image.Required.Title (text)",
+        "Optional.Image.Required.Link (text)",
+        "Optional.Image.Optional.Width (int)",
+        "Optional.Image.Optional.Height (int)",
+        "Optional.Image.Optional.Description (text)",
         "Optional.Rating (text)",
-        "Optional.TextInput.Title (text)", "Optional.TextInput.Description (text)",
-        "Optional.TextInput.TextInputName (text)", "Optional.TextInput.Link (text)",
+        "Optional.TextInput.Title (text)",
+        "Optional.TextInput.Description (text)",
+        "Optional.TextInput.TextInputName (text)",
+        "Optional.TextInput.Link (text)",
         "Optional.TextInput.Include (bool, default false)",
     };
     for (int h = 1; h <= 24; ++h) {
@@ -319,13 +341,25 @@ TEST(Published, NamesKindsAndOrderOfChannelAndItem)
     EXPECT_EQ(Described(fresh), channel);
 
     const std::vector<std::string> item = {
-        "Title (text)", "Link (text)", "Description (text)", "Author (text)",
-        "Categories[].Title (text)", "Categories[].Domain (text)", "Comments (text)",
-        "Enclosure.URL (text)", "Enclosure.Length (int)", "Enclosure.EnclosureType (text)",
+        "Title (text)",
+        "Link (text)",
+        "Description (text)",
+        "Author (text)",
+        "Categories[].Title (text)",
+        "Categories[].Domain (text)",
+        "Comments (text)",
+        "Enclosure.URL (text)",
+        "Enclosure.Length (int)",
+        "Enclosure.EnclosureType (text)",
         "Enclosure.Include (bool, default false)",
-        "GUID.GUID (text)", "GUID.IsPermaLink (bool, default false)", "GUID.Include (bool, default false)",
-        "PubDate.DateTime (float)", "PubDate.TimeZone (text)",
-        "Source.Title (text)", "Source.URL (text)", "Source.Include (bool, default false)",
+        "GUID.GUID (text)",
+        "GUID.IsPermaLink (bool, default false)",
+        "GUID.Include (bool, default false)",
+        "PubDate.DateTime (float)",
+        "PubDate.TimeZone (text)",
+        "Source.Title (text)",
+        "Source.URL (text)",
+        "Source.Include (bool, default false)",
     };
     TRSSItems items(nullptr);
     EXPECT_EQ(Described(items.Add()), item);

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include <corvane/platform/PlatformConst.h>
 #include <corvane/model/CorvaneTypes.h>
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/Exceptions.h>
+#include <corvane/platform/PlatformConst.h>
 #include <corvane/platform/TextConv.h>
 
 using namespace corvane;
@@ -52,12 +52,23 @@ TEST(DateTime, EncodeDateKnownDaysAndCalendarRules)
         double days;
     };
     const Case cases[] = {
-        {1899, 12, 30, true, 0},    {1900, 1, 1, true, 2},         {2003, 4, 7, true, 37718},
-        {1, 1, 1, true, -693593},   {9999, 12, 31, true, 2958465}, {2000, 2, 29, true, 36585},
-        {2004, 2, 29, true, 38046}, {1899, 12, 29, true, -1},
-        {1900, 2, 29, false, 0},    {2100, 2, 29, false, 0},       {2003, 2, 29, false, 0},
-        {2003, 4, 31, false, 0},    {2003, 4, 0, false, 0},        {2003, 0, 1, false, 0},
-        {2003, 13, 1, false, 0},    {0, 12, 31, false, 0},         {10000, 1, 1, false, 0},
+        {1899, 12, 30, true, 0},
+        {1900, 1, 1, true, 2},
+        {2003, 4, 7, true, 37718},
+        {1, 1, 1, true, -693593},
+        {9999, 12, 31, true, 2958465},
+        {2000, 2, 29, true, 36585},
+        {2004, 2, 29, true, 38046},
+        {1899, 12, 29, true, -1},
+        {1900, 2, 29, false, 0},
+        {2100, 2, 29, false, 0},
+        {2003, 2, 29, false, 0},
+        {2003, 4, 31, false, 0},
+        {2003, 4, 0, false, 0},
+        {2003, 0, 1, false, 0},
+        {2003, 13, 1, false, 0},
+        {0, 12, 31, false, 0},
+        {10000, 1, 1, false, 0},
         {-1, 1, 1, false, 0},
     };
     for (const auto& c : cases) {
@@ -170,11 +181,20 @@ TEST(TextConv, TimeOfDayForms)
         int h, n, s, ms;
     };
     const Case valid[] = {
-        {"19:46:03", 19, 46, 3, 0},  {"19:46", 19, 46, 0, 0},       {"7", 7, 0, 0, 0},
-        {"7:46:03PM", 19, 46, 3, 0}, {"7:46:03pm", 19, 46, 3, 0},   {"PM7:46:03", 19, 46, 3, 0},
-        {"7:46aM", 7, 46, 0, 0},     {"12:00AM", 0, 0, 0, 0},       {"am12:30", 0, 30, 0, 0},
-        {"12:30PM", 12, 30, 0, 0},   {"23:59:59.999", 23, 59, 59, 999}, {"19:46:03.5", 19, 46, 3, 5},
-        {"007:05", 7, 5, 0, 0},      {"0:0:0.0", 0, 0, 0, 0},
+        {"19:46:03", 19, 46, 3, 0},
+        {"19:46", 19, 46, 0, 0},
+        {"7", 7, 0, 0, 0},
+        {"7:46:03PM", 19, 46, 3, 0},
+        {"7:46:03pm", 19, 46, 3, 0},
+        {"PM7:46:03", 19, 46, 3, 0},
+        {"7:46aM", 7, 46, 0, 0},
+        {"12:00AM", 0, 0, 0, 0},
+        {"am12:30", 0, 30, 0, 0},
+        {"12:30PM", 12, 30, 0, 0},
+        {"23:59:59.999", 23, 59, 59, 999},
+        {"19:46:03.5", 19, 46, 3, 5},
+        {"007:05", 7, 5, 0, 0},
+        {"0:0:0.0", 0, 0, 0, 0},
     };
     for (const auto& c : valid) {
         SCOPED_TRACE(c.text);
@@ -183,11 +203,11 @@ TEST(TextConv, TimeOfDayForms)
         EXPECT_DOUBLE_EQ(t, EncodeTime(c.h, c.n, c.s, c.ms));
         EXPECT_DOUBLE_EQ(StrToTime(c.text), t);
     }
-    const char* invalid[] = {"",        "25:00:00", "24:00",     "12:60",      "12:00:60",   "1:00:00.1000",
-                             "0PM",     "13PM",     "0:30am",    "7:46:03 PM", "AM7PM",      "7:",
-                             "7::",     ":30",      "7.30",      "7:30.5",     "7:30:00.",   "x",
-                             "7:30:00Z", "+7",      "-7",        "A7",         "7P",         "99999999999999:00",
-                             "7:30:00:00", " 7",    "7 "};
+    const char* invalid[] = {"", "25:00:00", "24:00", "12:60", "12:00:60", "1:00:00.1000",
+                             "0PM", "13PM", "0:30am", "7:46:03 PM", "AM7PM", "7:",
+                             "7::", ":30", "7.30", "7:30.5", "7:30:00.", "x",
+                             "7:30:00Z", "+7", "-7", "A7", "7P", "99999999999999:00",
+                             "7:30:00:00", " 7", "7 "};
     for (const char* text : invalid) {
         SCOPED_TRACE(text);
         TDateTime t = -1;
@@ -203,15 +223,13 @@ TEST(TextConv, IntegerForms)
         const char* text;
         std::int32_t value;
     };
-    const Case valid[] = {{"0", 0},     {"+5", 5},          {"-5", -5},
-                          {"007", 7},   {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
-                          {"-0", 0},    {"00000000000000000042", 42}};
+    const Case valid[] = {{"0", 0}, {"+5", 5}, {"-5", -5}, {"007", 7}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"-0", 0}, {"00000000000000000042", 42}};
     for (const auto& c : valid) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StrToInt(c.text), c.value);
     }
-    const char* invalid[] = {"",    "+",   "-",    "2147483648", "-2147483649", "99999999999999999999",
-                             " 5",  "5 ", "0x10", "$10",        "1e3",         "1.0",
+    const char* invalid[] = {"", "+", "-", "2147483648", "-2147483649", "99999999999999999999",
+                             " 5", "5 ", "0x10", "$10", "1e3", "1.0",
                              "+-1", "--1", "\xd9\xa1"};
     for (const char* text : invalid) {
         SCOPED_TRACE(text);

@@ -69,12 +69,26 @@ private:
     std::string Text()
     {
         static const std::vector<std::string> good = {
-            "", "plain", "a & b < c > d \" e ' f", "line\r\nbreak\rend", "tab\there\nnext", " spaced  ",
-            "F\xC3\xBCr \xE2\x98\x83 \xF0\x9D\x84\x9E", "]]>", "a]]>b]]>", "--", "<b>bold</b>",
+            "",
+            "plain",
+            "a & b < c > d \" e ' f",
+            "line\r\nbreak\rend",
+            "tab\there\nnext",
+            " spaced  ",
+            "F\xC3\xBCr \xE2\x98\x83 \xF0\x9D\x84\x9E",
+            "]]>",
+            "a]]>b]]>",
+            "--",
+            "<b>bold</b>",
             std::string(40, 'x') + "&" + std::string(20, 'y') + "\r" + std::string(17, 'z'),
         };
-        static const std::vector<std::string> bad = {"bell\x07", "\xFF" "byte", "non\xEF\xBF\xBE" "char", "nul" + std::string(1, '\0'),
-                                                      "trunc\xC3", "\xED\xA0\x80" "surrogate"};
+        static const std::vector<std::string> bad = {"bell\x07", "\xFF"
+                                                                 "byte",
+                                                     "non\xEF\xBF\xBE"
+                                                     "char",
+                                                     "nul" + std::string(1, '\0'),
+                                                     "trunc\xC3", "\xED\xA0\x80"
+                                                                  "surrogate"};
         if (Chance(BadOneIn_)) return Pick(bad);
         std::string text = Pick(good);
         if (Chance(3)) text += Pick(good);
@@ -186,10 +200,14 @@ private:
     TNamespace Namespace()
     {
         static const std::vector<TNamespace> namespaces = {
-            {"http://purl.org/dc/elements/1.1/", "dc"}, {"http://purl.org/rss/1.0/modules/content/", ""},
-            {"http://example.com/a", "a"},           {"http://example.com/b", "a"},
-            {"http://example.com/c", "xmlfoo"},      {"http://example.com/d", "1digit"},
-            {"", ""},                                {"http://example.com/e", "ns1"},
+            {"http://purl.org/dc/elements/1.1/", "dc"},
+            {"http://purl.org/rss/1.0/modules/content/", ""},
+            {"http://example.com/a", "a"},
+            {"http://example.com/b", "a"},
+            {"http://example.com/c", "xmlfoo"},
+            {"http://example.com/d", "1digit"},
+            {"", ""},
+            {"http://example.com/e", "ns1"},
             {"http://example.com/f&<\"", "f"},
         };
         if (Chance(1000)) return {"http://example.com/bad", "b d"};

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
-#include <corvane/model/ExtensionNamespaces.h>
 #include "support/ToolRun.h"
+#include <corvane/model/ExtensionNamespaces.h>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -45,65 +45,53 @@ TEST(Dump, EveryFieldOfFixturesOfEveryShape)
         std::vector<TField> fields;
     } cases[] = {
         {"core.xml",
-         {{"/format", "rss"}, {"/version", "2.0"}, {"/encoding", "ISO-8859-1"}, {"/namespaces", json::array()},
-          {"/channel/title", "Harbour notes"}, {"/channel/language", "fr-ca"}, {"/channel/copyright", "Copyright 2026"},
-          {"/channel/managingEditor", "ed@harbour.example (Ed)"}, {"/channel/webMaster", "web@harbour.example (Web)"},
-          {"/channel/pubDate/text", "Mon, 07 Apr 2003 19:46:03 +0530"}, {"/channel/pubDate/utc", "2003-04-07T14:16:03Z"},
-          {"/channel/pubDate/zoneKnown", true}, {"/channel/lastBuildDate/utc", "2003-04-07T19:46:03Z"},
-          {"/channel/lastBuildDate/zone", "CEST"}, {"/channel/lastBuildDate/zoneKnown", false},
-          {"/channel/categories/0", {{"text", "Boats"}, {"domain", "https://harbour.example/c"}}},
-          {"/channel/categories/1", {{"text", "Caf\xC3\xA9"}, {"domain", nullptr}}},
-          {"/channel/generator", ""}, // present, empty
+         {{"/format", "rss"}, {"/version", "2.0"}, {"/encoding", "ISO-8859-1"}, {"/namespaces", json::array()}, {"/channel/title", "Harbour notes"}, {"/channel/language", "fr-ca"}, {"/channel/copyright", "Copyright 2026"}, {"/channel/managingEditor", "ed@harbour.example (Ed)"}, {"/channel/webMaster", "web@harbour.example (Web)"}, {"/channel/pubDate/text", "Mon, 07 Apr 2003 19:46:03 +0530"}, {"/channel/pubDate/utc", "2003-04-07T14:16:03Z"}, {"/channel/pubDate/zoneKnown", true}, {"/channel/lastBuildDate/utc", "2003-04-07T19:46:03Z"}, {"/channel/lastBuildDate/zone", "CEST"}, {"/channel/lastBuildDate/zoneKnown", false}, {"/channel/categories/0", {{"text", "Boats"}, {"domain", "https://harbour.example/c"}}}, {"/channel/categories/1", {{"text", "Caf\xC3\xA9"}, {"domain", nullptr}}}, {"/channel/generator", ""}, // present, empty
           {"/channel/docs", "https://harbour.example/docs"},
-          {"/channel/cloud",
-           {{"domain", "rpc.harbour.example"}, {"port", 8080}, {"path", "/RPC2"}, {"registerProcedure", "notify"}, {"protocol", "xml-rpc"}}},
+          {"/channel/cloud", {{"domain", "rpc.harbour.example"}, {"port", 8080}, {"path", "/RPC2"}, {"registerProcedure", "notify"}, {"protocol", "xml-rpc"}}},
           {"/channel/ttl", 45},
-          {"/channel/image",
-           {{"url", "https://harbour.example/i.png"}, {"title", "Harbour notes"}, {"link", "https://harbour.example/"},
-            {"width", 88}, {"height", 31}, {"description", "Logo"}}},
+          {"/channel/image", {{"url", "https://harbour.example/i.png"}, {"title", "Harbour notes"}, {"link", "https://harbour.example/"}, {"width", 88}, {"height", 31}, {"description", "Logo"}}},
           {"/channel/rating", "(PICS-1.1)"},
           {"/channel/textInput", {{"title", "Search"}, {"description", "Search the notes"}, {"name", "q"}, {"link", "https://harbour.example/search"}}},
-          {"/channel/skipHours", {0, 23}}, {"/channel/skipDays", {"Saturday", "Sunday"}}, {"/itemCount", 1},
-          {"/items/0/title", "Caf\xC3\xA9 opens"}, {"/items/0/author", "ed@harbour.example (Ed)"},
-          {"/items/0/categories/0/domain", "d"}, {"/items/0/comments", "https://harbour.example/1#c"},
+          {"/channel/skipHours", {0, 23}},
+          {"/channel/skipDays", {"Saturday", "Sunday"}},
+          {"/itemCount", 1},
+          {"/items/0/title", "Caf\xC3\xA9 opens"},
+          {"/items/0/author", "ed@harbour.example (Ed)"},
+          {"/items/0/categories/0/domain", "d"},
+          {"/items/0/comments", "https://harbour.example/1#c"},
           {"/items/0/enclosure", {{"url", "https://harbour.example/1.jpg"}, {"length", 1234}, {"type", "image/jpeg"}}},
           {"/items/0/guid", {{"value", "https://harbour.example/1"}, {"isPermaLink", true}}},
           {"/items/0/pubDate/utc", "2003-04-07T07:30:00Z"},
-          {"/items/0/source", {{"url", "https://other.example/rss"}, {"title", "Other"}}}, {"/findings", json::array()}}},
+          {"/items/0/source", {{"url", "https://other.example/rss"}, {"title", "Other"}}},
+          {"/findings", json::array()}}},
         // Blank required texts (whitespace-only text is dropped as it is read)
         // are empty, never "Title Required"; absent
         // optional values are null.
         {"blank.xml",
-         {{"/styleSheets", json::array()}, {"/encoding", "UTF-8"}, {"/channel/title", ""}, {"/channel/link", ""}, {"/channel/description", ""},
-          {"/channel/image/url", ""}, {"/channel/image/title", ""}, {"/channel/image/width", nullptr},
-          {"/channel/language", nullptr}, {"/channel/docs", nullptr}, {"/channel/copyright", nullptr},
-          {"/channel/pubDate", nullptr}, {"/channel/cloud", nullptr}, {"/channel/ttl", nullptr},
-          {"/channel/textInput", nullptr}, {"/items/0/title", "Only a title"}, {"/items/0/link", nullptr},
-          {"/items/0/description", nullptr}, {"/items/0/enclosure", nullptr}, {"/items/0/guid", nullptr},
-          {"/items/0/pubDate", nullptr}, {"/items/0/source", nullptr}, {"/items/0/categories", json::array()}}},
+         {{"/styleSheets", json::array()}, {"/encoding", "UTF-8"}, {"/channel/title", ""}, {"/channel/link", ""}, {"/channel/description", ""}, {"/channel/image/url", ""}, {"/channel/image/title", ""}, {"/channel/image/width", nullptr}, {"/channel/language", nullptr}, {"/channel/docs", nullptr}, {"/channel/copyright", nullptr}, {"/channel/pubDate", nullptr}, {"/channel/cloud", nullptr}, {"/channel/ttl", nullptr}, {"/channel/textInput", nullptr}, {"/items/0/title", "Only a title"}, {"/items/0/link", nullptr}, {"/items/0/description", nullptr}, {"/items/0/enclosure", nullptr}, {"/items/0/guid", nullptr}, {"/items/0/pubDate", nullptr}, {"/items/0/source", nullptr}, {"/items/0/categories", json::array()}}},
         // A lenient load's findings, and what it read past left empty or unset.
         {"--lenient findings.xml",
-         {{"/channel/title", ""}, {"/channel/ttl", nullptr}, {"/items/0/pubDate", nullptr},
-          {"/findings/0/code", "MissingTitle"}, {"/findings/0/line", 3}, {"/findings/0/severity", "error"},
-          {"/findings/1/code", "InvalidInteger"}, {"/findings/1/path", "rss/channel/ttl"}, {"/findings/2/code", "InvalidRFC2822Date"},
-          {"/findings/2/path", "rss/channel/item[1]/pubDate"}}},
+         {{"/channel/title", ""}, {"/channel/ttl", nullptr}, {"/items/0/pubDate", nullptr}, {"/findings/0/code", "MissingTitle"}, {"/findings/0/line", 3}, {"/findings/0/severity", "error"}, {"/findings/1/code", "InvalidInteger"}, {"/findings/1/path", "rss/channel/ttl"}, {"/findings/2/code", "InvalidRFC2822Date"}, {"/findings/2/path", "rss/channel/item[1]/pubDate"}}},
         // Extensions with their namespaces, attributes, CDATA and children.
         {"podcast.xml",
          {{"/styleSheets", {"type=\"text/xsl\" href=\"/feed.xsl\""}},
           {"/namespaces/0", {{"uri", "http://www.w3.org/2005/Atom"}, {"prefix", "atom"}}},
           {"/namespaces/1", {{"uri", Namespaces::ITunes}, {"prefix", "itunes"}}},
-          {"/channel/pubDate/utc", "2026-12-18T11:00:00Z"}, {"/channel/extensions/0/name", "link"},
-          {"/channel/extensions/0/line", 13}, {"/channel/extensions/0/attributes/1", {{"namespace", ""}, {"prefix", ""}, {"name", "rel"}, {"value", "self"}}},
-          {"/channel/extensions/2/name", "owner"}, {"/channel/extensions/2/content/1/element/name", "name"},
+          {"/channel/pubDate/utc", "2026-12-18T11:00:00Z"},
+          {"/channel/extensions/0/name", "link"},
+          {"/channel/extensions/0/line", 13},
+          {"/channel/extensions/0/attributes/1", {{"namespace", ""}, {"prefix", ""}, {"name", "rel"}, {"value", "self"}}},
+          {"/channel/extensions/2/name", "owner"},
+          {"/channel/extensions/2/content/1/element/name", "name"},
           {"/channel/extensions/2/content/1/element/text", "Mara Quinn"},
           {"/channel/extensions/5/attributes/0/value", "Society & Culture"},
           {"/items/0/extensions/0/namespace", Namespaces::Content},
           {"/items/0/extensions/0/content", {{{"text", "<p>Why the moon pulls <em>twice</em> a day.</p>"}, {"cdata", true}}}},
-          {"/items/1/guid/isPermaLink", true}, {"/items/1/pubDate/utc", "2026-12-15T12:00:00Z"}}},
+          {"/items/1/guid/isPermaLink", true},
+          {"/items/1/pubDate/utc", "2026-12-15T12:00:00Z"}}},
         // Every format a load reads is dumped, and says which it was.
         {"formats/atom10-blog.xml",
-         {{"/format", "atom"}, {"/version", "1.0"}, {"/encoding", "utf-8"}, {"/channel/title", "Field Notes"},
-          {"/itemCount", 3}, {"/items/0/title", "First light"}}},
+         {{"/format", "atom"}, {"/version", "1.0"}, {"/encoding", "utf-8"}, {"/channel/title", "Field Notes"}, {"/itemCount", 3}, {"/items/0/title", "First light"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -134,7 +122,8 @@ TEST(Dump, APodcastKeepsEveryITunesAndPodcastingValue)
         const std::size_t colon = name.find(':');
         if (colon == std::string::npos) return "";
         const std::string prefix = name.substr(0, colon);
-        return prefix == "itunes" ? std::string(Namespaces::ITunes) : prefix == "podcast" ? std::string(Namespaces::Podcast) : "";
+        return prefix == "itunes" ? std::string(Namespaces::ITunes) : prefix == "podcast" ? std::string(Namespaces::Podcast)
+                                                                                          : "";
     };
     for (pugi::xpath_node found : doc.select_nodes("//*")) {
         const pugi::xml_node node = found.node();

@@ -89,9 +89,21 @@ public:
     int MovedHits(int id) const { return MovedHits_[static_cast<std::size_t>(id)]; }
     int TempHits(int id) const { return TempHits_[static_cast<std::size_t>(id)]; }
     void SetVersion(int v) { Version_ = v; }
-    std::string UserAgent() { const std::lock_guard lock(Mutex_); return UserAgent_; }
-    std::string Accept() { const std::lock_guard lock(Mutex_); return Accept_; }
-    std::string AcceptEncoding() { const std::lock_guard lock(Mutex_); return AcceptEncoding_; }
+    std::string UserAgent()
+    {
+        const std::lock_guard lock(Mutex_);
+        return UserAgent_;
+    }
+    std::string Accept()
+    {
+        const std::lock_guard lock(Mutex_);
+        return Accept_;
+    }
+    std::string AcceptEncoding()
+    {
+        const std::lock_guard lock(Mutex_);
+        return AcceptEncoding_;
+    }
 
 private:
     void Answer(const httplib::Request& req, httplib::Response& res)

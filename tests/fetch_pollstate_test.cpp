@@ -70,9 +70,9 @@ TEST(PollSchedule, FailuresBackOffWithJitterAndRetryAfter)
     EXPECT_EQ(DelayAfterFailure(o, 2, {}, 0.0), 30min);
     EXPECT_EQ(DelayAfterFailure(o, 4, {}, 0.0), 2h);
     EXPECT_EQ(DelayAfterFailure(o, 3, {}, 0.999), seconds(3600 + 899)); // up to a quarter more
-    EXPECT_EQ(DelayAfterFailure(o, 1000, {}, 0.5), 24h);               // no overflow
-    EXPECT_EQ(DelayAfterFailure(o, 1, 3h, 0.0), 3h);                   // Retry-After wins when longer
-    EXPECT_EQ(DelayAfterFailure(o, 6, 1h, 0.0), 8h);                   // and the back-off when that is
+    EXPECT_EQ(DelayAfterFailure(o, 1000, {}, 0.5), 24h);                // no overflow
+    EXPECT_EQ(DelayAfterFailure(o, 1, 3h, 0.0), 3h);                    // Retry-After wins when longer
+    EXPECT_EQ(DelayAfterFailure(o, 6, 1h, 0.0), 8h);                    // and the back-off when that is
     EXPECT_EQ(DelayAfterFailure(o, 1, 72h, 0.0), 24h);
     EXPECT_EQ(DelayAfterFailure(o, 1, 5s, 0.0), 15min);
     EXPECT_NE(DelayAfterFailure(o, 2, {}, 0.1), DelayAfterFailure(o, 2, {}, 0.9));
@@ -231,7 +231,9 @@ TEST(SQLitePollStore, RefusesFilesItDoesNotKnow)
 
     // A newer program's store is left alone.
     const std::string newer = dir.File("newer.db");
-    { TSQLitePollStore s(newer); }
+    {
+        TSQLitePollStore s(newer);
+    }
     {
         TSQLitePollStore s(newer);
         s.Save(Sample("http://h/1", 1s));

@@ -18,9 +18,9 @@
 #include "support/RawAnswer.h"
 #include "support/TestSupport.h"
 #include <corvane/fetch/BodyCharset.h>
+#include <corvane/fetch/Fetch.h>
 #include <corvane/fetch/FetchError.h>
 #include <corvane/fetch/ResponseHeaders.h>
-#include <corvane/fetch/Fetch.h>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -169,29 +169,24 @@ TEST(Fetch, EveryAnswerOfTheServer)
 
     const TCase cases[] = {
         {.Name = "200", .Path = "/feed", .Title = "Plain", .MaxAge = 300s},
-        {.Name = "301 and 308", .Path = "/moved", .Title = "Plain", .Redirects = 2, .Permanent = true,
-         .MaxAge = 300s},
+        {.Name = "301 and 308", .Path = "/moved", .Title = "Plain", .Redirects = 2, .Permanent = true, .MaxAge = 300s},
         {.Name = "301 and 302", .Path = "/found", .Title = "Plain", .Redirects = 2, .MaxAge = 300s},
         {.Name = "redirect loop", .Path = "/loop", .Error = "more than 5 redirects", .Status = 302},
         {.Name = "redirect to file:", .Path = "/to-file", .Error = "redirected to a file: URL", .Status = 302},
         {.Name = "no validators", .Path = "/conditional", .Title = "Conditional", .NewETag = ETagV1},
         {.Name = "matching ETag", .Path = "/conditional", .ETag = ETagV1, .Status = 304, .NotModified = true},
-        {.Name = "matching Last-Modified", .Path = "/conditional", .LastModified = ModifiedV1, .Status = 304,
-         .NotModified = true},
+        {.Name = "matching Last-Modified", .Path = "/conditional", .LastModified = ModifiedV1, .Status = 304, .NotModified = true},
         {.Name = "other ETag", .Path = "/conditional", .ETag = "\"v0\"", .Title = "Conditional", .NewETag = ETagV1},
-        {.Name = "304 to no validators", .Path = "/unmodified",
-         .Error = "the server answered 304 Not Modified to a request without validators", .Status = 304},
+        {.Name = "304 to no validators", .Path = "/unmodified", .Error = "the server answered 304 Not Modified to a request without validators", .Status = 304},
         {.Name = "gzip", .Path = "/gzip", .Title = "Compressed"},
         {.Name = "over the cap", .Path = "/large", .MaxBytes = 1024, .Error = "larger than 1 KiB", .CurlCode = 63},
-        {.Name = "over the cap, chunked", .Path = "/large-chunked", .MaxBytes = 1024, .Error = "larger than 1 KiB",
-         .CurlCode = 63},
+        {.Name = "over the cap, chunked", .Path = "/large-chunked", .MaxBytes = 1024, .Error = "larger than 1 KiB", .CurlCode = 63},
         {.Name = "over the cap, decoded", .Path = "/large-gzip", .MaxBytes = 65536, .Error = "larger than 64 KiB"},
         {.Name = "stalled", .Path = "/stall", .Timeout = 1s, .Error = "timed out after 1 s", .Status = 0},
         {.Name = "closed mid-body", .Path = "/cut", .Error = "transfer closed with 3996 bytes remaining to read"},
         {.Name = "charset", .Path = "/latin1", .Title = "Caf\xC3\xA9"},
         {.Name = "404", .Path = "/missing", .Error = "HTTP 404 Not Found", .Status = 404, .CurlCode = 0},
-        {.Name = "500", .Path = "/error", .Error = "HTTP 500 Internal Server Error", .Status = 500,
-         .RetryAfter = 120s, .CurlCode = 0},
+        {.Name = "500", .Path = "/error", .Error = "HTTP 500 Internal Server Error", .Status = 500, .RetryAfter = 120s, .CurlCode = 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -363,7 +358,7 @@ TEST(Fetch, FailuresAfterARedirect)
         const char* Path;
         std::string Hop;
         int CurlCode;
-        std::string Starts; // the reason's start
+        std::string Starts;                      // the reason's start
         std::chrono::milliseconds Timeout = 30s; // ample where the time is not what fails
     };
     const TRedirectCase cases[] = {
@@ -500,7 +495,7 @@ TEST(Fetch, CharsetDecidesWhereTheBodyDoesNot)
     const std::string utf8 = "Caf\xC3\xA9";
     const std::string latin1 = "Caf\xC3\x83\xC2\xA9"; // the UTF-8 bytes of the title read as ISO-8859-1
     const std::string utf8Feed = "<rss version=\"2.0\"><channel><title>" + utf8 + "</title><link>l</link>"
-                                 "<description>d</description></channel></rss>";
+                                                                                  "<description>d</description></channel></rss>";
     const std::tuple<const char*, std::string, std::string> cases[] = {
         {"ISO-8859-1", feed, utf8},
         {"ISO-8859-1", "<?xml version='1.0'?>\n" + feed, utf8},
@@ -540,10 +535,20 @@ TEST(Fetch, ResponseHeadsOfATransfer)
     http::TResponseHeaders headers;
     const std::string retryAfter = std::string("Retry-After: ") + date + "\r\n";
     const std::string_view lines[] = {
-        "HTTP/1.1 100 Continue\r\n", "\r\n",
-        "HTTP/2 301\r\n", "location: /a\r\n", "etag: \"old\"\r\n", "\r\n",
-        "HTTP/2 308\r\n", "Location: /b\r\n", "\r\n",
-        "HTTP/2 200\r\n", "ETag:  W/\"x\" \r\n", "cache-control: no-cache, MAX-AGE=\"60\"\r\n", retryAfter, "\r\n",
+        "HTTP/1.1 100 Continue\r\n",
+        "\r\n",
+        "HTTP/2 301\r\n",
+        "location: /a\r\n",
+        "etag: \"old\"\r\n",
+        "\r\n",
+        "HTTP/2 308\r\n",
+        "Location: /b\r\n",
+        "\r\n",
+        "HTTP/2 200\r\n",
+        "ETag:  W/\"x\" \r\n",
+        "cache-control: no-cache, MAX-AGE=\"60\"\r\n",
+        retryAfter,
+        "\r\n",
     };
     for (const std::string_view line : lines) headers.Add(line);
     const http::TResponseHead& head = headers.Last();

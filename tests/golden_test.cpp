@@ -70,7 +70,8 @@ TEST_P(Golden, SavesWhatItsExpectedFileHolds)
 std::string CaseName(const ::testing::TestParamInfo<std::string>& info)
 {
     std::string name = fs::path(info.param).replace_extension().generic_string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

@@ -14,8 +14,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -258,8 +258,7 @@ TEST(Hostile, NothingOutsideTheFileIsReadOrFetched)
         {"parameter entity, URL", "<!DOCTYPE rss [<!ENTITY % ext SYSTEM \"" + web.Url("pe") + "\"> %ext;]>", Required},
         {"external document type", "<!DOCTYPE rss SYSTEM \"" + fifo + "\">", Required},
         {"external document type, URL", "<!DOCTYPE rss PUBLIC \"-//X//EN\" \"" + web.Url("dtd") + "\">", Required},
-        {"XInclude", "", std::string(Required) +
-                             "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"" + secret + "\"/>"},
+        {"XInclude", "", std::string(Required) + "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"" + secret + "\"/>"},
         {"style sheet", "<?xml-stylesheet type=\"text/xsl\" href=\"" + web.Url("s.xsl") + "\"?>", Required},
     };
     for (const Case& c : cases) {
@@ -432,7 +431,12 @@ TEST(Hostile, AFailingLargeFileIsHeldOnceAndQuotedExactly)
     constexpr int Lines = 400000;
     for (int i = 0; i < Lines; ++i) body += "\r\n<category domain=\"d&amp;e\">c" + std::to_string(i) + " &lt;&gt;</category>";
     const int lastLine = Lines + 1;
-    struct Case { const char* what; std::string text; std::string message; double peakPerByte; };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+        double peakPerByte;
+    };
     const std::string feed = Feed(body);
     const Case cases[] = {
         {"cut off", feed.substr(0, feed.size() - 20),

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <corvane/component/CorvaneVersion.h>
 #include "support/TestSupport.h"
 #include "support/ToolRun.h"
+#include <corvane/component/CorvaneVersion.h>
 
 using namespace corvane::test;
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSupport.h"
 #include <corvane/component/Corvane.h>
 #include <corvane/model/DateForms.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/platform/FormText.h>
-#include "support/TestSupport.h"
 
 using namespace corvane;
 using corvane::test::TempDir;
@@ -279,12 +279,18 @@ TEST(DateForms, ConformanceToRFC822)
 {
     using C = TRFC822Conformance;
     const std::pair<const char*, C> cases[] = {
-        {"Mon, 07 Apr 2003 19:46:03 GMT", C::Valid},  {"07 Apr 2003 19:46 +0200", C::Valid},
-        {"7 Apr 2003 19:46 Z", C::Valid},             {"Mon, 07 Apr 03 19:46:03 GMT", C::Problematical},
-        {"Mon, 07 apr 2003 19:46:03 GMT", C::Problematical}, {"Mon, 07 April 2003 19:46:03 GMT", C::Invalid},
-        {"Xyz, 07 Apr 2003 19:46:03 GMT", C::Invalid}, {"Mon, 07 Apr 2003 7:46:03PM GMT", C::Invalid},
-        {"Mon, 07 Apr 2003 19:46:03 SAST", C::Invalid}, {"Mon, 07 Apr 2003 19:46:03 J", C::Invalid},
-        {"Mon, 07 Apr 2003 19:46:03 +02:00", C::Invalid}, {"Mon 07 Apr 2003 19:46:03 GMT", C::Invalid},
+        {"Mon, 07 Apr 2003 19:46:03 GMT", C::Valid},
+        {"07 Apr 2003 19:46 +0200", C::Valid},
+        {"7 Apr 2003 19:46 Z", C::Valid},
+        {"Mon, 07 Apr 03 19:46:03 GMT", C::Problematical},
+        {"Mon, 07 apr 2003 19:46:03 GMT", C::Problematical},
+        {"Mon, 07 April 2003 19:46:03 GMT", C::Invalid},
+        {"Xyz, 07 Apr 2003 19:46:03 GMT", C::Invalid},
+        {"Mon, 07 Apr 2003 7:46:03PM GMT", C::Invalid},
+        {"Mon, 07 Apr 2003 19:46:03 SAST", C::Invalid},
+        {"Mon, 07 Apr 2003 19:46:03 J", C::Invalid},
+        {"Mon, 07 Apr 2003 19:46:03 +02:00", C::Invalid},
+        {"Mon 07 Apr 2003 19:46:03 GMT", C::Invalid},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(RFC822ConformanceOf(text), expected) << text;
 }

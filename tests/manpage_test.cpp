@@ -102,11 +102,13 @@ TReference FromHelp()
 {
     TReference help;
     const TRun top = Run("--help");
-    EXPECT_EQ(top.Code, 0) << "`corvane --help` failed:\n" << top.Output;
+    EXPECT_EQ(top.Code, 0) << "`corvane --help` failed:\n"
+                           << top.Output;
     ReadHelp(top.Output, help.Options[""], &help.Subcommands);
     for (const std::string& sub : help.Subcommands) {
         const TRun run = Run(sub + " --help");
-        EXPECT_EQ(run.Code, 0) << "`corvane " << sub << " --help` failed:\n" << run.Output;
+        EXPECT_EQ(run.Code, 0) << "`corvane " << sub << " --help` failed:\n"
+                               << run.Output;
         TOptions& options = help.Options[sub];
         ReadHelp(run.Output, options, nullptr);
         options.erase("-h");
@@ -199,11 +201,11 @@ TEST(ManualPage, DocumentsExactlyTheOptionsOfEveryHelp)
     for (const std::string& sub : help.Subcommands)
         if (!page.Subcommands.contains(sub))
             ADD_FAILURE() << "subcommand '" << sub << "' is in `corvane --help` but " << PageSource
-            << " has no \".SS " << sub << " ...\" heading under .SH COMMANDS";
+                          << " has no \".SS " << sub << " ...\" heading under .SH COMMANDS";
     for (const std::string& sub : page.Subcommands)
         if (!help.Subcommands.contains(sub))
             ADD_FAILURE() << PageSource << " documents subcommand '" << sub << "' (.SS under COMMANDS), which `corvane --help` "
-            << "does not list: remove it from the page or add it to the command";
+                          << "does not list: remove it from the page or add it to the command";
 
     for (const auto& [sub, listed] : help.Options) {
         if (!sub.empty() && !page.Subcommands.contains(sub)) continue;
@@ -211,11 +213,11 @@ TEST(ManualPage, DocumentsExactlyTheOptionsOfEveryHelp)
         for (const std::string& option : listed)
             if (!documented.contains(option))
                 ADD_FAILURE() << Where(sub) << " lists " << option << ", which " << PageSource
-                << " does not document: add " << PagePlace(sub) << " whose tag names " << option;
+                              << " does not document: add " << PagePlace(sub) << " whose tag names " << option;
         for (const std::string& option : documented)
             if (!listed.contains(option))
                 ADD_FAILURE() << PageSource << " documents " << option << " in " << PagePlace(sub) << ", but " << Where(sub)
-                << " does not list it: remove it from the page or add the option to the command";
+                              << " does not list it: remove it from the page or add the option to the command";
     }
 }
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSupport.h"
 #include <corvane/component/Corvane.h>
 #include <corvane/model/Extension.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/xml/XMLEntities.h>
-#include "support/TestSupport.h"
 
 using namespace corvane;
 
@@ -48,7 +48,8 @@ void ExpectSaveLoadsStrictly(TCorvane& feed)
 std::string Rss(const std::string& channelBody, const std::string& doctype = "")
 {
     return "<?xml version=\"1.0\"?>\n" + doctype + "<rss version=\"2.0\"><channel><title>T</title><link>http://e.com/</link>"
-           "<description>D</description>" + channelBody + "</channel></rss>";
+                                                   "<description>D</description>" +
+           channelBody + "</channel></rss>";
 }
 
 } // namespace
@@ -188,7 +189,8 @@ TEST(MarkupRepair, EntityExpansionFailsClearlyPastItsLimitsInEveryMode)
              std::string refs;
              for (int i = 0; i < 20000; ++i) refs += "&big;";
              return refs;
-         }(), "Expanding entity \"big\" exceeds the limit"},
+         }(),
+         "Expanding entity \"big\" exceeds the limit"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

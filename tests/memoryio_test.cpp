@@ -39,7 +39,8 @@ struct TOutcome {
 
 std::ostream& operator<<(std::ostream& out, const TOutcome& o)
 {
-    return out << "error: " << o.Error << "\nat " << o.Path << " (line " << o.Line << ")\nmodel:\n" << o.Model << "saved: " << o.Saved;
+    return out << "error: " << o.Error << "\nat " << o.Path << " (line " << o.Line << ")\nmodel:\n"
+               << o.Model << "saved: " << o.Saved;
 }
 
 using TLoad = std::function<void(TCorvane&, const std::string& bytes)>;
@@ -121,7 +122,8 @@ TEST(MemoryIO, EveryDocumentLoadsAlikeThroughEveryForm)
         {"unknown encoding", ReadFile(Fixture("xml/unknown-encoding.xml"))},
         {"bad character reference", ReadFile(Fixture("reader/bad-charref.xml"))},
         {"entity expansion", ReadFile(Fixture("hostile/billion-laughs.xml"))},
-        {"NUL inside", Feed(std::string(Required) + "<ttl>1\0" "2</ttl>")},
+        {"NUL inside", Feed(std::string(Required) + "<ttl>1\0"
+                                                    "2</ttl>")},
         {"missing title", Feed("<link>L</link><description>D</description>")},
         {"missing item title", Feed(std::string(Required) + "<item><title>a</title></item><item><link>x</link></item>")},
         {"bad ttl", Feed(std::string(Required) + "<ttl>soon</ttl>")},
@@ -163,8 +165,7 @@ TEST(MemoryIO, FailuresSayWhere)
         int Line;
     };
     const std::vector<Case> cases = {
-        {"enclosure of the third item", head + required + item + item +
-             "<item>\n<title>t</title>\n<enclosure url=\"u\" type=\"a\"/>\n</item>\n" + item + tail,
+        {"enclosure of the third item", head + required + item + item + "<item>\n<title>t</title>\n<enclosure url=\"u\" type=\"a\"/>\n</item>\n" + item + tail,
          "rss/channel/item[3]/enclosure", 11},
         {"the only item", head + required + "<item>\n<link>l</link>\n</item>\n" + tail, "rss/channel/item", 7},
         {"the length attribute", head + required + item + "<item><title>t</title>\n<enclosure url=\"u\" length=\"big\" type=\"a\"/></item>\n" + tail,
@@ -189,16 +190,16 @@ TEST(MemoryIO, FailuresSayWhere)
     };
     // Kept extensions make the load note its lines; the answers are the same.
     for (bool keep : {false, true})
-    for (const Case& c : cases) {
-        for (const TForm& form : Forms()) {
-            const TOutcome outcome = LoadThrough(form.Load, c.Xml, keep);
-            EXPECT_NE(outcome.Error, "") << c.Name;
-            EXPECT_EQ(outcome.Path, c.Path) << c.Name << " by " << form.Name << ", " << keep << ": " << outcome.Error;
-            EXPECT_EQ(outcome.Line, c.Line) << c.Name << " by " << form.Name << ", " << keep << ": " << outcome.Error;
-            // The message is the one it always was: where is beside it.
-            EXPECT_EQ(outcome.Error.find("rss/"), std::string::npos) << outcome.Error;
+        for (const Case& c : cases) {
+            for (const TForm& form : Forms()) {
+                const TOutcome outcome = LoadThrough(form.Load, c.Xml, keep);
+                EXPECT_NE(outcome.Error, "") << c.Name;
+                EXPECT_EQ(outcome.Path, c.Path) << c.Name << " by " << form.Name << ", " << keep << ": " << outcome.Error;
+                EXPECT_EQ(outcome.Line, c.Line) << c.Name << " by " << form.Name << ", " << keep << ": " << outcome.Error;
+                // The message is the one it always was: where is beside it.
+                EXPECT_EQ(outcome.Error.find("rss/"), std::string::npos) << outcome.Error;
+            }
         }
-    }
 
     TCorvane feed;
     try {
@@ -254,7 +255,9 @@ namespace {
 // raising (as a socket's buffer may) or by refusing.
 class TFailingBuffer : public std::streambuf {
 public:
-    TFailingBuffer(std::string text, std::size_t limit, bool raise) : Text_(std::move(text)), Limit_(limit), Raise_(raise) {}
+    TFailingBuffer(std::string text, std::size_t limit, bool raise) : Text_(std::move(text)),
+                                                                      Limit_(limit),
+                                                                      Raise_(raise) {}
 
 protected:
     int_type underflow() override

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "support/TestSupport.h"
 #include <corvane/component/Corvane.h>
 #include <corvane/platform/Exceptions.h>
-#include "support/TestSupport.h"
 
 using namespace corvane;
 

@@ -8,13 +8,13 @@
 
 #include "support/TestSupport.h"
 #include <corvane/component/Corvane.h>
+#include <corvane/model/W3CDateTime.h>
 #include <corvane/modules/Atom.h>
 #include <corvane/modules/Content.h>
 #include <corvane/modules/DublinCore.h>
 #include <corvane/modules/ITunes.h>
 #include <corvane/modules/Media.h>
 #include <corvane/modules/Podcast.h>
-#include <corvane/model/W3CDateTime.h>
 
 namespace corvane {
 namespace {
@@ -89,7 +89,10 @@ TEST(Modules, TypedViewsReadTheFixtures)
 
 TEST(Modules, W3CDateTimeForms)
 {
-    struct Case { const char* text; const char* utc; };
+    struct Case {
+        const char* text;
+        const char* utc;
+    };
     const Case cases[] = {
         {"2026", "2026-01-01T00:00:00Z"},
         {"2026-03", "2026-03-01T00:00:00Z"},

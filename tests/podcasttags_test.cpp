@@ -45,9 +45,7 @@ TEST(PodcastTags, EveryAttributeIsRead)
     EXPECT_EQ(show.RemoteItems(), (std::vector<TPodcastRemoteItem>{{"917393e3-1b1e-5cef-ace4-edaa54e1f810", "", "ep-240", "podcast"}}));
     ASSERT_EQ(show.LiveItems().size(), 1u);
     EXPECT_EQ(show.LiveItems()[0],
-              (TPodcastLiveItem{"pending", "2024-05-01T19:00:00.000+01:00", "2024-05-01T20:00:00.000+01:00", "Live from the pier",
-                                "live-2024-05-01", "https://stream.harbourlights.example/live.mp3", "audio/mpeg", "312",
-                                {{"https://harbourlights.example/live", "Listen on the web"}}}));
+              (TPodcastLiveItem{"pending", "2024-05-01T19:00:00.000+01:00", "2024-05-01T20:00:00.000+01:00", "Live from the pier", "live-2024-05-01", "https://stream.harbourlights.example/live.mp3", "audio/mpeg", "312", {{"https://harbourlights.example/live", "Listen on the web"}}}));
 
     const TPodcastView episode(feed.Items().Items(0).Extensions());
     EXPECT_EQ(episode.Season(), 2);

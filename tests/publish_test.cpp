@@ -54,10 +54,12 @@ std::string SaveAs(TCorvane& feed, TFeedFormat format)
 void ExpectValidOutputs(TCorvane& feed, const std::string& what)
 {
     const std::string atom = SaveAs(feed, ffAtom);
-    EXPECT_EQ(Joined(TAtomCheck().Faults(atom)), "") << what << "\n" << atom;
+    EXPECT_EQ(Joined(TAtomCheck().Faults(atom)), "") << what << "\n"
+                                                     << atom;
     const std::string text = SaveAs(feed, ffJSONFeed);
     const json document = json::parse(text);
-    EXPECT_EQ(Joined(JSONFeedSchema().Faults(document)), "") << what << "\n" << text;
+    EXPECT_EQ(Joined(JSONFeedSchema().Faults(document)), "") << what << "\n"
+                                                             << text;
 }
 
 TCorvane& Loaded(TCorvane& feed, const std::string& fixture)
@@ -73,9 +75,15 @@ TEST(Publish, RFC3339DatesFromTheModelsDateAndZone)
         const char* Zone;
         const char* Text;
     } cases[] = {
-        {"GMT", "2003-04-07T19:46:03Z"},     {"UT", "2003-04-07T19:46:03Z"},      {"EST", "2003-04-07T19:46:03-05:00"},
-        {"PDT", "2003-04-07T19:46:03-07:00"}, {"+0530", "2003-04-07T19:46:03+05:30"}, {"-0330", "2003-04-07T19:46:03-03:30"},
-        {"+0000", "2003-04-07T19:46:03Z"},    {"SAST", "2003-04-07T19:46:03-00:00"}, {"", "2003-04-07T19:46:03-00:00"},
+        {"GMT", "2003-04-07T19:46:03Z"},
+        {"UT", "2003-04-07T19:46:03Z"},
+        {"EST", "2003-04-07T19:46:03-05:00"},
+        {"PDT", "2003-04-07T19:46:03-07:00"},
+        {"+0530", "2003-04-07T19:46:03+05:30"},
+        {"-0330", "2003-04-07T19:46:03-03:30"},
+        {"+0000", "2003-04-07T19:46:03Z"},
+        {"SAST", "2003-04-07T19:46:03-00:00"},
+        {"", "2003-04-07T19:46:03-00:00"},
     };
     for (const auto& c : cases) {
         TCorvane feed;
@@ -547,13 +555,11 @@ TEST(Publish, RSSSavedInAnotherFormatReadsBack)
     } cases[] = {
         // Atom: the feed's derived id, which the model has no place for, and
         // the content of the item without a link, which its description had to be.
-        {ffAtom, true, {"channel {http://www.w3.org/2005/Atom}id('https://nightshift.example/feed.xml' )",
-                        "item 2 {http://purl.org/rss/1.0/modules/content/}encoded('Where it began.' )"}},
+        {ffAtom, true, {"channel {http://www.w3.org/2005/Atom}id('https://nightshift.example/feed.xml' )", "item 2 {http://purl.org/rss/1.0/modules/content/}encoded('Where it began.' )"}},
         // JSON Feed: a contact with an address (managingEditor, an item's
         // author) is an author with a mailto: url, which reads back as its
         // name in dc:creator and the authors kept whole.
-        {ffJSONFeed, false, {"channel {http://purl.org/dc/elements/1.1/}creator('Jo Bloggs' )",
-                             "item 1 {http://purl.org/dc/elements/1.1/}creator('Ann Other' )", "mailto:"}},
+        {ffJSONFeed, false, {"channel {http://purl.org/dc/elements/1.1/}creator('Jo Bloggs' )", "item 1 {http://purl.org/dc/elements/1.1/}creator('Ann Other' )", "mailto:"}},
     };
     TCorvane original;
     Loaded(original, "formats/podcast.xml");

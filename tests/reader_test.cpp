@@ -48,7 +48,10 @@ std::string Missing(const char* path)
 
 TEST(Reader, RequiredElementsAndTheirMessages)
 {
-    struct Case { std::string xml; std::string error; };
+    struct Case {
+        std::string xml;
+        std::string error;
+    };
     const std::string cast = "EVariantTypeCastError: Could not convert variant of type (Null) into type ";
     const Case cases[] = {
         {"<?xml version=\"1.0\"?><rss version=\"2.0\"/>", Missing("title")},
@@ -195,7 +198,8 @@ TEST(Reader, RoundTripOverModels)
         setup(source);
         const std::string first = source.SaveToString();
         TCorvane feed;
-        ASSERT_NO_THROW(feed.LoadFromString(first)) << "model " << n << "\n" << first;
+        ASSERT_NO_THROW(feed.LoadFromString(first)) << "model " << n << "\n"
+                                                    << first;
         EXPECT_EQ(DumpText(first), DumpText(feed.SaveToString())) << "model " << n;
         ++n;
     }
@@ -205,8 +209,9 @@ TEST(Reader, EmptyTextsAreTexts)
 {
     TCorvane feed;
     ASSERT_EQ(Load(feed, Feed(std::string(Required) + "<language></language><category domain=\"\"></category>" +
-                                "<item><title>t</title><author></author><guid></guid><source url=\"\"></source></item>",
-                              " version=\"\"")), "");
+                                  "<item><title>t</title><author></author><guid></guid><source url=\"\"></source></item>",
+                              " version=\"\"")),
+              "");
     EXPECT_EQ(feed.Version(), "");
     EXPECT_EQ(feed.Channel().Optional().Language(), langX);
     EXPECT_EQ(feed.Channel().Optional().XLang(), "");
@@ -242,7 +247,7 @@ TEST(Reader, FailedParseKeepsTheModelAndALaterFailureKeepsTheNewOne)
 
     // Past the parse, the model is new and keeps what was read before the failure.
     EXPECT_EQ(Load(feed, Feed(std::string(Required) + "<item><title>a</title><link>l</link><author>x</author>"
-                                                     "<comments>c</comments><enclosure url=\"u\" length=\"3\"/></item>")),
+                                                      "<comments>c</comments><enclosure url=\"u\" length=\"3\"/></item>")),
               Missing("enclosure -> type"));
     ASSERT_EQ(feed.Items().Count(), 1);
     const TRSSItem& item = feed.Items().Items(0);
@@ -268,7 +273,8 @@ TEST(Reader, RepeatsFirstOccurrencesAndNames)
                               "<!-- a comment --><unknown>u</unknown><x:category xmlns:x=\"urn:x\">ns</x:category>"
                               "<item><title>first</title><title>second</title><x:category xmlns:x=\"urn:x\">c</x:category>"
                               "<category domain=\"d\">e</category></item><item><description>only</description></item>",
-                              " version=\"0.92\"")), "");
+                              " version=\"0.92\"")),
+              "");
     EXPECT_EQ(feed.Version(), "0.92");
     EXPECT_EQ(feed.Channel().Required().Title(), "two");
     EXPECT_EQ(feed.Channel().Optional().Copyright(), "b");
@@ -281,13 +287,17 @@ TEST(Reader, RepeatsFirstOccurrencesAndNames)
 
     // A prefixed title passes the presence check but is not read; another root name reads like rss.
     ASSERT_EQ(Load(feed, "<feed version=\"2.0\"><channel><atom:title xmlns:atom=\"urn:a\">t</atom:title>"
-                         "<link>L</link><description>D</description></channel></feed>"), "");
+                         "<link>L</link><description>D</description></channel></feed>"),
+              "");
     EXPECT_EQ(feed.Channel().Required().Title(), "Title Required");
 }
 
 TEST(Reader, OptionalChannelElements)
 {
-    struct Case { std::string children; void (*check)(const TRSSChannelOpt&); };
+    struct Case {
+        std::string children;
+        void (*check)(const TRSSChannelOpt&);
+    };
     const Case cases[] = {
         {"<language>en-us</language>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.Language(), langEN_US); EXPECT_EQ(o.XLang(), ""); }},
         {"<language>EN-US</language>", [](const TRSSChannelOpt& o) { EXPECT_EQ(o.Language(), langX); EXPECT_EQ(o.XLang(), "EN-US"); }},
@@ -325,7 +335,10 @@ TEST(Reader, OptionalChannelElements)
 
 TEST(Reader, GuidPermaLink)
 {
-    struct Case { const char* attribute; bool permaLink; };
+    struct Case {
+        const char* attribute;
+        bool permaLink;
+    };
     // Without the attribute a guid is a permanent link (its RSS 2.0 default),
     // and a convert says so explicitly rather than turning it into "false".
     for (auto c : {Case{" isPermaLink=\"true\"", true}, Case{" isPermaLink=\"True\"", false},
@@ -345,7 +358,10 @@ TEST(Reader, GuidPermaLink)
 
 TEST(Reader, ProcessingInstructionsAreNotElements)
 {
-    struct Case { const char* children; std::function<void(const TCorvane&)> check; };
+    struct Case {
+        const char* children;
+        std::function<void(const TCorvane&)> check;
+    };
     const Case cases[] = {
         {"<?title x?><?link y?><?description z?>", [](const TCorvane& f) {
              EXPECT_EQ(f.Channel().Required().Title(), "T");

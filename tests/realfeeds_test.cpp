@@ -33,10 +33,14 @@ TEST(RealFeeds, ExtensionsCdataCommentsAndReferences)
 
 TEST(RealFeeds, Encodings)
 {
-    struct Case { const char* file; const char* title; };
+    struct Case {
+        const char* file;
+        const char* title;
+    };
     for (auto c : {Case{"reader/latin1.xml", "Caf\xC3\xA9 cr\xC3\xA8me"},
                    Case{"reader/utf16.xml", "Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC"},
-                   Case{"reader/windows1252.xml", "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC" "5"}}) {
+                   Case{"reader/windows1252.xml", "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC"
+                                                  "5"}}) {
         TCorvane feed;
         ASSERT_NO_THROW(feed.LoadFromFile(Fixture(c.file))) << c.file;
         EXPECT_EQ(feed.Channel().Required().Title(), c.title) << c.file;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <corvane/platform/PlatformConst.h>
 #include <corvane/model/CorvaneTypes.h>
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/Exceptions.h>
+#include <corvane/platform/PlatformConst.h>
 
 using namespace corvane;
 

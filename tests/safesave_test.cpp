@@ -51,7 +51,13 @@ const TSyscallFault NoUnnamedFiles{SYS_openat, 2, O_TMPFILE, O_TMPFILE, EOPNOTSU
 TEST(SafeSave, LinksInSharedStickyFoldersAreFollowedOnlyAsTheKernelWould)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
-    struct Case { const char* what; mode_t folderMode; uid_t folderOwner; uid_t linkOwner; bool followed; };
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
     const Case cases[] = {
         {"the caller's link in a shared sticky folder", 01777, 0, 0, true},
         {"another user's link in a shared sticky folder", 01777, 0, OtherUser, false},

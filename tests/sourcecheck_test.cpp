@@ -105,7 +105,9 @@ TEST(SourceCheck, BothWaysAgreeOnMutatedTexts)
                 case 0:
                 case 1: text.insert(at, pieces[random() % std::size(pieces)]); break;
                 case 2: text.erase(at, random() % 8); break;
-                case 3: if (!text.empty()) text.insert(at, text.substr(random() % text.size(), random() % 40)); break;
+                case 3:
+                    if (!text.empty()) text.insert(at, text.substr(random() % text.size(), random() % 40));
+                    break;
                 case 4: text.resize(at); break;
                 }
             }

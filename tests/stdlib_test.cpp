@@ -22,8 +22,8 @@ using namespace std::chrono;
 namespace {
 
 template <class Collection> constexpr bool ConstGivesConst =
-    std::is_const_v<std::remove_reference_t<decltype(*std::declval<const Collection&>().begin())>> &&
-    std::is_const_v<std::remove_reference_t<decltype(std::declval<const Collection&>().Items(0))>> &&
+    std::is_const_v<std::remove_reference_t<decltype(*std::declval<const Collection&>().begin())>>&&
+        std::is_const_v<std::remove_reference_t<decltype(std::declval<const Collection&>().Items(0))>> &&
     !std::is_const_v<std::remove_reference_t<decltype(*std::declval<Collection&>().begin())>>;
 
 static_assert(std::ranges::random_access_range<TRSSItems>);
@@ -101,11 +101,33 @@ TEST(StdLibrary, ZoneOffsets)
         const char* zone;
         std::optional<int> minutes;
     } cases[] = {
-        {"GMT", 0}, {"ut", 0}, {"UTC", 0}, {"Z", 0}, {"EST", -300}, {"EDT", -240}, {"CST", -360}, {"CDT", -300},
-        {"MST", -420}, {"MDT", -360}, {"PST", -480}, {"pdt", -420}, {"+0000", 0}, {"-0000", 0}, {"+0530", 330},
-        {"-0930", -570}, {"+1400", 840}, {"A", 0}, {"y", 0},
-        {"J", std::nullopt}, {"CEST", std::nullopt}, {"SAST", std::nullopt}, {"", std::nullopt},
-        {"+05:30", std::nullopt}, {"+0560", std::nullopt}, {"+530", std::nullopt}, {"GMT+1", std::nullopt},
+        {"GMT", 0},
+        {"ut", 0},
+        {"UTC", 0},
+        {"Z", 0},
+        {"EST", -300},
+        {"EDT", -240},
+        {"CST", -360},
+        {"CDT", -300},
+        {"MST", -420},
+        {"MDT", -360},
+        {"PST", -480},
+        {"pdt", -420},
+        {"+0000", 0},
+        {"-0000", 0},
+        {"+0530", 330},
+        {"-0930", -570},
+        {"+1400", 840},
+        {"A", 0},
+        {"y", 0},
+        {"J", std::nullopt},
+        {"CEST", std::nullopt},
+        {"SAST", std::nullopt},
+        {"", std::nullopt},
+        {"+05:30", std::nullopt},
+        {"+0560", std::nullopt},
+        {"+530", std::nullopt},
+        {"GMT+1", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);

@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
+#include "support/TestSupport.h"
 #include <corvane/component/Corvane.h>
 #include <corvane/platform/DateTime.h>
 #include <corvane/platform/FormText.h>
-#include "support/TestSupport.h"
 
 using namespace corvane;
 
@@ -20,7 +20,8 @@ namespace {
 std::string Feed(const std::string& itemBody)
 {
     return "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel><title>T</title><link>http://e.com/</link>"
-           "<description>D</description><item><title>A</title>" + itemBody + "</item></channel></rss>";
+           "<description>D</description><item><title>A</title>" +
+           itemBody + "</item></channel></rss>";
 }
 
 // Runs `f` on a thread of its own (whose clock caches nothing yet) under the

@@ -16,8 +16,8 @@
 
 #include "support/TestSupport.h"
 #include <corvane/component/Corvane.h>
-#include <corvane/xml/XMLVendor.h>
 #include <corvane/platform/FormText.h>
+#include <corvane/xml/XMLVendor.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CORVANE_LEAK_CHECKED 1

@@ -26,7 +26,11 @@ TEST(Variant, NullConvertsToNothing)
 
 TEST(Variant, IntegerConversions)
 {
-    struct Case { const char* text; bool ok; int value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
     for (auto c : {Case{"42", true, 42}, Case{"-7", true, -7}, Case{"+3", true, 3}, Case{" 8 ", true, 8},
                    Case{"abc", false, 0}, Case{"", false, 0}, Case{"1.5", false, 0}, Case{"99999999999", false, 0}}) {
         TVariant v{std::string(c.text)};

@@ -62,11 +62,11 @@ TEST(Writer, ValuesSetBackOrToTheirDefaultsDecideWhatIsWritten)
 {
     TCorvane feed;
     TRSSChannelOpt& opt = feed.Channel().Optional();
-    opt.SetTTL(60);           // the default: no ttl
-    opt.SetCopyright("");     // unchanged: no copyright
+    opt.SetTTL(60);       // the default: no ttl
+    opt.SetCopyright(""); // unchanged: no copyright
     opt.SetGenerator("x");
-    opt.SetGenerator("");     // changed and set back: an empty generator
-    opt.SetLanguage(langX);   // no XLang: an empty language
+    opt.SetGenerator("");   // changed and set back: an empty generator
+    opt.SetLanguage(langX); // no XLang: an empty language
     opt.SkipHours().Seth00(true);
     opt.Cloud().SetInclude(true);
     TRSSItem& item = feed.Items().Add();
@@ -78,7 +78,8 @@ TEST(Writer, ValuesSetBackOrToTheirDefaultsDecideWhatIsWritten)
     EXPECT_NE(tree.find("    <language>\n    <docs>"), std::string::npos) << tree;
     EXPECT_NE(tree.find("<skipHours>\n      <hour>\n        text:0\n    <generator>\n"), std::string::npos) << tree;
     EXPECT_NE(tree.find("<cloud domain=\"\" port=\"0\" path=\"\" registerProcedure=\"\" protocol=\"\">"),
-              std::string::npos) << tree;
+              std::string::npos)
+        << tree;
     const std::string last = "      <guid isPermaLink=\"false\">\n";
     EXPECT_EQ(tree.substr(tree.size() - last.size()), last) << tree;
 }
@@ -95,7 +96,11 @@ TEST(Writer, SkipHoursRunFromOneToTwentyThreeThenZero)
 
 TEST(Writer, LanguageCodes)
 {
-    struct Case { TLanguages language; const char* xlang; const char* code; };
+    struct Case {
+        TLanguages language;
+        const char* xlang;
+        const char* code;
+    };
     for (auto c : {Case{langSQ, "", "sq"}, Case{langEU, "zz", "eu"}, Case{langZH_TW, "", "zh-tw"},
                    Case{langX, "x-custom", "x-custom"}}) {
         TCorvane feed;
@@ -139,7 +144,11 @@ TEST(Writer, TextThatXmlCannotCarryFailsTheSaveAndKeepsTheOldFile)
     TempDir dir;
     const std::string target = dir.File("feed.xml");
     WriteFile(target, "previous contents");
-    struct Case { const char* text; bool item; const char* element; };
+    struct Case {
+        const char* text;
+        bool item;
+        const char* element;
+    };
     for (auto c : {Case{"bell \x01", false, "copyright"}, Case{"latin1 \xFF", true, "title"}}) {
         TCorvane feed;
         if (c.item) feed.Items().Add().SetTitle(c.text);

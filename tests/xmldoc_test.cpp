@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include <corvane/xml/XMLVendor.h>
 #include "support/TestSupport.h"
-#include <corvane/xml/XMLDocument.h>
 #include <corvane/model/CorvaneConst.h>
-#include <corvane/xml/XMLConst.h>
 #include <corvane/platform/Exceptions.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLVendor.h>
 
 using namespace corvane;
 
@@ -225,7 +225,10 @@ TEST_F(ActiveDocument, NodeValueOfElementsAndAttributes)
 // order; comments and processing instructions among them hold none.
 TEST_F(ActiveDocument, TextAndCDataSideBySideAreOneText)
 {
-    struct Case { const char* content; const char* text; };
+    struct Case {
+        const char* content;
+        const char* text;
+    };
     const Case cases[] = {
         {"a <![CDATA[b]]>", "a b"},
         {"<![CDATA[a]]]]><![CDATA[>b]]>", "a]]>b"}, // the only way to carry "]]>" in CDATA
@@ -337,14 +340,23 @@ TEST(XMLDocumentText, TextThatXmlCannotCarryIsRefusedNamingItsOwner)
     EXPECT_EQ(MessageOf<EXMLDocError>([&] { title.AttributeNodes().Nodes("url").SetNodeValue(std::string("a\0b", 3)); }),
               "Text of \"url\" cannot be written as XML 1.0: control character U+0000 at byte 1");
 
-    struct Case { std::string text; const char* what; };
+    struct Case {
+        std::string text;
+        const char* what;
+    };
     const Case bad[] = {
-        {"\xC0\xAF", "overlong UTF-8 form"},          {"\xE0\x80\xAF", "overlong UTF-8 form"},
-        {"\xF0\x80\x80\xAF", "overlong UTF-8 form"},  {"\xED\xA0\x80", "UTF-8 encoded surrogate"},
-        {"\xED\xBF\xBF", "UTF-8 encoded surrogate"},  {"\xF4\x90\x80\x80", "code point above U+10FFFF"},
-        {"\xF8\x88\x80\x80\x80", "byte 0xF8 that is not UTF-8"}, {"\x80", "byte 0x80 that is not UTF-8"},
-        {"\xE2\x82", "truncated UTF-8 sequence"},     {"\xE2\x82z", "truncated UTF-8 sequence"},
-        {"\xEF\xBF\xBE", "noncharacter U+FFFE"},      {"\xEF\xBF\xBF", "noncharacter U+FFFF"},
+        {"\xC0\xAF", "overlong UTF-8 form"},
+        {"\xE0\x80\xAF", "overlong UTF-8 form"},
+        {"\xF0\x80\x80\xAF", "overlong UTF-8 form"},
+        {"\xED\xA0\x80", "UTF-8 encoded surrogate"},
+        {"\xED\xBF\xBF", "UTF-8 encoded surrogate"},
+        {"\xF4\x90\x80\x80", "code point above U+10FFFF"},
+        {"\xF8\x88\x80\x80\x80", "byte 0xF8 that is not UTF-8"},
+        {"\x80", "byte 0x80 that is not UTF-8"},
+        {"\xE2\x82", "truncated UTF-8 sequence"},
+        {"\xE2\x82z", "truncated UTF-8 sequence"},
+        {"\xEF\xBF\xBE", "noncharacter U+FFFE"},
+        {"\xEF\xBF\xBF", "noncharacter U+FFFF"},
         {"\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x0B", "control character U+000B"},
     };
     for (const Case& c : bad) {

@@ -6,8 +6,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "support/TestSupport.h"
-#include <corvane/xml/XMLDocument.h>
 #include <corvane/platform/Exceptions.h>
+#include <corvane/xml/XMLDocument.h>
 
 using namespace corvane;
 namespace fs = std::filesystem;
@@ -63,7 +63,11 @@ std::string LoadFailure(const std::string& text, TParseOptions parse = {})
     return {};
 }
 
-struct FailureCase { std::string text; std::string reason; int line; };
+struct FailureCase {
+    std::string text;
+    std::string reason;
+    int line;
+};
 
 // Each text fails to load with its reason, naming its line.
 void ExpectLoadFailures(std::span<const FailureCase> cases)
@@ -136,7 +140,10 @@ TEST(XMLFileLoad, ParseErrorNamesLineAndStartOfLine)
               ParseMessage("Start-end tags mismatch", 3, "  <channel><title>A title long enough to"));
     EXPECT_FALSE(doc.Active());
 
-    struct Case { std::string text; std::string message; };
+    struct Case {
+        std::string text;
+        std::string message;
+    };
     const Case cases[] = {
         {"", ParseMessage("No document element found", 1, "")},
         {" \r\n\t\n", ParseMessage("No document element found", 3, "")},
@@ -263,7 +270,10 @@ TEST(XMLFileLoad, EntityBombIsNeverExpanded)
 
 TEST(XMLFileLoad, EncodingsAreDecodedToUtf8)
 {
-    struct Case { const char* fixture; const char* text; };
+    struct Case {
+        const char* fixture;
+        const char* text;
+    };
     const Case cases[] = {
         {"xml/win1252.xml", "\xE2\x82\xAC caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D"},
         {"xml/latin1.xml", "caf\xC3\xA9 \xC2\xA9"},
@@ -494,7 +504,12 @@ TEST(XMLFileSave, AutoSaveWritesBackALoadedAndChangedDocument)
     const std::string changed = "<?xml version=\"1.0\"?><r><t>two</t></r>";
     const TXMLDocOptions autoSave{doNodeAutoCreate, doAttrNull, doAutoSave};
 
-    struct Case { TXMLDocOptions options; bool change; bool destroy; bool written; };
+    struct Case {
+        TXMLDocOptions options;
+        bool change;
+        bool destroy;
+        bool written;
+    };
     for (const Case c : {Case{autoSave, true, false, true}, Case{autoSave, true, true, true},
                          Case{autoSave, false, false, false}, Case{DefaultXMLDocOptions, true, true, false}}) {
         SCOPED_TRACE(std::to_string(c.change) + std::to_string(c.destroy) + std::to_string(c.written));

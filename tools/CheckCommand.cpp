@@ -2,8 +2,8 @@
 // JSON (one document per line); a URL whose server answers "not modified"
 // prints that instead.
 #include <cstdio>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,8 +149,9 @@ void AddCheckCommand(CLI::App& app, TRun& run)
     check->add_flag("-q,--quiet", options->Quiet, "Print nothing; the exit status tells whether the feed loaded");
     check->add_flag("--json", options->Json,
                     "Print each summary, or failure, as one JSON document on a line of its own (before --quiet)");
-    check->add_flag_callback("--core-only", [options] { options->Extensions = false; },
-                    "Read the feed's RSS 2.0 elements alone, skipping its extensions and their namespaces");
+    check->add_flag_callback(
+        "--core-only", [options] { options->Extensions = false; },
+        "Read the feed's RSS 2.0 elements alone, skipping its extensions and their namespaces");
     check->add_flag("--lenient", options->Lenient,
                     "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");
     AddFetchFlags(*check, options->Fetch);

@@ -55,8 +55,9 @@ void AddConvertCommand(CLI::App& app, TRun& run)
     convert->add_option("OUTPUT", options->Output, "Where to save it: a file, or - for standard output (the default)");
     convert->add_flag("--indent", options->Indent, "Write the feed indented, one element per line");
     convert->add_flag("-q,--quiet", options->Quiet, "Print nothing but the feed: no warnings, no \"not modified\"; failures still go to standard error");
-    convert->add_flag_callback("--core-only", [options] { options->Extensions = false; },
-                      "Write the feed's RSS 2.0 elements alone, leaving out the namespaced extensions it has");
+    convert->add_flag_callback(
+        "--core-only", [options] { options->Extensions = false; },
+        "Write the feed's RSS 2.0 elements alone, leaving out the namespaced extensions it has");
     convert->add_flag("--lenient", options->Lenient,
                       "Read what can be read of a feed that breaks the rules, and say what was wrong on standard error");
     const std::map<std::string, TFeedFormat> formats = {{"rss", ffRSS}, {"atom", ffAtom}, {"json", ffJSONFeed}};

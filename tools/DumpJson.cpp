@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include <corvane/model/FeedFormat.h>
 #include "tools/FindingsOutput.h"
+#include <corvane/model/FeedFormat.h>
 
 namespace corvane::tool {
 
@@ -126,8 +126,7 @@ Json ChannelJson(const TRSSChannel& channel)
         {"generator", Present(opt.GeneratorChanged(), opt.Generator())},
         {"docs", Present(!opt.DocsAbsent(), opt.Docs())},
         {"cloud", !cloud.Include() ? Json()
-                                   : Json{{"domain", cloud.Domain()}, {"port", cloud.Port()}, {"path", cloud.Path()},
-                                          {"registerProcedure", cloud.RegisterProcedure()}, {"protocol", cloud.Protocol()}}},
+                                   : Json{{"domain", cloud.Domain()}, {"port", cloud.Port()}, {"path", cloud.Path()}, {"registerProcedure", cloud.RegisterProcedure()}, {"protocol", cloud.Protocol()}}},
         {"ttl", Present(opt.TTLChanged(), opt.TTL())},
         {"image", !image.Include() ? Json()
                                    : Json{{"url", image.Required().RawURL()},
@@ -138,8 +137,7 @@ Json ChannelJson(const TRSSChannel& channel)
                                           {"description", Present(image.Optional().DescriptionChanged(), image.Optional().Description())}}},
         {"rating", Present(opt.RatingChanged(), opt.Rating())},
         {"textInput", !input.Include() ? Json()
-                                       : Json{{"title", input.Title()}, {"description", input.Description()},
-                                              {"name", input.TextInputName()}, {"link", input.Link()}}},
+                                       : Json{{"title", input.Title()}, {"description", input.Description()}, {"name", input.TextInputName()}, {"link", input.Link()}}},
         {"skipHours", std::move(hours)},
         {"skipDays", std::move(days)},
         {"extensions", ExtensionsJson(channel.Extensions())},

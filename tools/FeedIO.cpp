@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "tools/Output.h"
 #include <corvane/platform/Format.h>
 #include <corvane/platform/TextConv.h>
-#include "tools/Output.h"
 #ifdef CORVANE_TOOL_FETCH
 #include <corvane/fetch/Fetch.h>
 #endif
@@ -36,7 +36,8 @@ bool LoadURL(TCorvane& feed, const std::string& url, const TFetchFlags& flags)
     options.LastModified = flags.LastModified;
     // As curl(1) does: the variable names the bundle unless --cacert does.
     const char* bundle = std::getenv("CURL_CA_BUNDLE");
-    options.CAFile = !flags.CAFile.empty() ? flags.CAFile : bundle != nullptr ? bundle : "";
+    options.CAFile = !flags.CAFile.empty() ? flags.CAFile : bundle != nullptr ? bundle
+                                                                              : "";
     // Rounded up: a limit of less than a millisecond is still one.
     if (flags.TimeoutSeconds > 0)
         options.Timeout = std::chrono::milliseconds(static_cast<long long>(std::ceil(flags.TimeoutSeconds * 1000)));

@@ -15,10 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <corvane/fetch/Poller.h>
-#include <corvane/fetch/SQLitePollStore.h>
 #include "tools/Commands.h"
 #include "tools/Output.h"
+#include <corvane/fetch/Poller.h>
+#include <corvane/fetch/SQLitePollStore.h>
 
 namespace corvane::tool {
 
@@ -163,10 +163,11 @@ int Run(TPollStore& store, const TPollFlags& flags)
     options.MaxTransfers = flags.Concurrency;
     options.Contact = flags.Contact;
     TPoller poller(store, options);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = &OnStopSignal;
     sigemptyset(&action.sa_mask);
-    struct sigaction oldInt{}, oldTerm{};
+    struct sigaction oldInt {
+    }, oldTerm{};
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
     Running.store(&poller);

@@ -7,10 +7,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include <corvane/component/CorvaneVersion.h>
-#include <corvane/platform/Exceptions.h>
 #include "tools/Commands.h"
 #include "tools/Output.h"
+#include <corvane/component/CorvaneVersion.h>
+#include <corvane/platform/Exceptions.h>
 
 namespace corvane::tool {
 

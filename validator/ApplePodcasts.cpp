@@ -52,7 +52,7 @@ const TCategory Categories[] = {
     {"TV & Film", {"After Shows", "Film History", "Film Interviews", "Film Reviews", "TV Reviews"}},
 };
 
-constexpr std::array<std::string_view, 7> MediaTypes = {"audio/mpeg", "audio/x-m4a", "audio/mp4",      "video/mp4",
+constexpr std::array<std::string_view, 7> MediaTypes = {"audio/mpeg", "audio/x-m4a", "audio/mp4", "video/mp4",
                                                         "video/x-m4v", "video/quicktime", "application/pdf"};
 
 bool IsASCII(std::string_view text)

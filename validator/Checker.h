@@ -18,7 +18,8 @@ namespace corvane::validation {
 
 class TChecker {
 public:
-    TChecker(TValidationProfile profile, TFindings& findings) noexcept : Profile_(profile), Findings_(findings) {}
+    TChecker(TValidationProfile profile, TFindings& findings) noexcept : Profile_(profile),
+                                                                         Findings_(findings) {}
 
     TValidationProfile Profile() const noexcept { return Profile_; }
     // The profile is `profile`, or the union that holds it (podcast holds
@@ -56,7 +57,7 @@ private:
     TValidationProfile Profile_;
     TFindings& Findings_;
     std::set<std::string, std::less<>> Variants_;
-    std::unordered_map<std::string, std::size_t> Told_; // path and code -> the finding, under the podcast profiles
+    std::unordered_map<std::string, std::size_t> Told_;   // path and code -> the finding, under the podcast profiles
     std::unordered_map<std::string, std::string> Values_; // kind and value -> the path that gave it first
 };
 

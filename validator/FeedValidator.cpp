@@ -187,8 +187,7 @@ void TValidator::Channel(const TRSSChannel& channel, const TRSSItems& items)
     if (const TRSSTextInput& input = opt.TextInput(); input.Include()) {
         const std::string path = base + "/textInput";
         const std::pair<const std::string*, const char*> parts[] = {
-            {&input.Title(), Const::ElTitle}, {&input.Description(), Const::ElDescription},
-            {&input.TextInputName(), Const::ElName}, {&input.Link(), Const::ElLink}};
+            {&input.Title(), Const::ElTitle}, {&input.Description(), Const::ElDescription}, {&input.TextInputName(), Const::ElName}, {&input.Link(), Const::ElLink}};
         for (const auto& [value, name] : parts)
             if (value->empty()) Error(MissingElement, Format(Msg::MissingRequired, path + "/" + name), path + "/" + name);
         Link(input.Link(), InvalidLink, path + "/link");

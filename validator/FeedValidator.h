@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include <corvane/platform/CorvaneExport.h>
 #include <corvane/model/Channel.h>
 #include <corvane/model/Findings.h>
 #include <corvane/model/Item.h>
+#include <corvane/platform/CorvaneExport.h>
 
 namespace corvane {
 
@@ -21,11 +21,16 @@ namespace corvane {
 /// and situational tags as errors, warnings and infos); vpPodcasting2: the
 /// Podcasting 2.0 namespace's rules for its tags; vpPodcast: the last three
 /// at once, each fault once at the highest severity a source gives it.
-enum TValidationProfile : std::uint8_t { vpCore, vpBestPractice, vpPodcast, vpApple, vpPSP1, vpPodcasting2 };
+enum TValidationProfile : std::uint8_t { vpCore,
+                                         vpBestPractice,
+                                         vpPodcast,
+                                         vpApple,
+                                         vpPSP1,
+                                         vpPodcasting2 };
 
 /// Their names, as the command takes them.
-inline constexpr std::array<std::string_view, 6> ValidationProfileNames = {"rss",   "best-practice", "podcast",
-                                                                           "apple", "psp1",          "podcasting2"};
+inline constexpr std::array<std::string_view, 6> ValidationProfileNames = {"rss", "best-practice", "podcast",
+                                                                           "apple", "psp1", "podcasting2"};
 
 /// The findings about the channel and its items, channel first, then item by
 /// item. Paths count items from 1 ("rss/channel/item[3]/link"); lines are

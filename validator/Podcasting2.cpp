@@ -21,7 +21,13 @@ using namespace FindingCode;
 namespace Msg = ValidationMsg;
 using TNames = std::initializer_list<std::string_view>;
 
-enum class TValue { Free, Required, YesNo, Integer, Number, Medium, Guid };
+enum class TValue { Free,
+                    Required,
+                    YesNo,
+                    Integer,
+                    Number,
+                    Medium,
+                    Guid };
 
 struct TTagRules {
     std::string_view Name;

@@ -4,12 +4,12 @@
 #include <charconv>
 #include <vector>
 
+#include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/writer/ExtensionLayout.h>
-#include <corvane/writer/FeedEmitter.h>
 #include <corvane/writer/FeedDerivations.h>
+#include <corvane/writer/FeedEmitter.h>
 #include <corvane/writer/RFC3339Date.h>
 #include <corvane/xml/XMLMarkupWriter.h>
-#include <corvane/model/ExtensionNamespaces.h>
 
 namespace corvane {
 

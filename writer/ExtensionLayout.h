@@ -33,7 +33,9 @@ struct TExtensionPlacement {
 template <FeedEmitter Emitter> class TExtensionLayout {
 public:
     TExtensionLayout(Emitter& out, const TExtensionPrefixes& prefixes, TExtensionPlacement placement = {})
-        : Out_(out), Prefixes_(prefixes), Placement_(placement)
+        : Out_(out),
+          Prefixes_(prefixes),
+          Placement_(placement)
     {
     }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include <corvane/writer/FeedWriter.h>
 #include <corvane/model/ElementNames.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
+#include <corvane/writer/FeedWriter.h>
 
 namespace corvane {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 
-#include <corvane/writer/RFC3339Date.h>
 #include <corvane/model/CorvaneConst.h>
 #include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/writer/RFC3339Date.h>
 
 namespace corvane {
 
@@ -88,7 +88,16 @@ bool IsAbsoluteIRI(std::string_view text) noexcept
         if (!alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
     for (unsigned char c : text.substr(colon + 1)) {
         switch (c) {
-        case '<': case '>': case '"': case '{': case '}': case '|': case '\\': case '^': case '`': case 0x7F: return false;
+        case '<':
+        case '>':
+        case '"':
+        case '{':
+        case '}':
+        case '|':
+        case '\\':
+        case '^':
+        case '`':
+        case 0x7F: return false;
         default:
             if (c <= ' ') return false;
         }

@@ -52,7 +52,8 @@ namespace corvane {
 using xml::TElementContent;
 
 template <class E>
-concept FeedEmitter = requires(E& out, std::string_view s, TElementContent content) {
+concept FeedEmitter = requires(E& out, std::string_view s, TElementContent content)
+{
     out.Declaration();
     out.Open(s);
     out.Namespace(s, s);

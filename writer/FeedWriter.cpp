@@ -7,15 +7,15 @@
 #include <charconv>
 #include <string_view>
 
+#include <corvane/model/CorvaneConst.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
 #include <corvane/writer/DocumentEmitter.h>
 #include <corvane/writer/ExtensionLayout.h>
 #include <corvane/writer/FeedEmitter.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLDocument.h>
 #include <corvane/xml/XMLMarkupWriter.h>
-#include <corvane/model/CorvaneConst.h>
-#include <corvane/platform/Exceptions.h>
-#include <corvane/platform/Format.h>
 
 namespace corvane {
 

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/model/FeedFormat.h>
 #include <corvane/writer/ExtensionLayout.h>
 #include <corvane/writer/ExtensionPrefixes.h>
 #include <corvane/xml/XMLMarkupWriter.h>
-#include <corvane/model/ExtensionNamespaces.h>
-#include <corvane/model/FeedFormat.h>
 
 namespace corvane {
 
@@ -113,7 +113,8 @@ void WriteModuleValue(TJSONText& out, const TExtensionElement& element)
 
 } // namespace
 
-TJSONExtensionMembers::TJSONExtensionMembers() : Sink_(Xml_), XmlOut_(Sink_, false) {}
+TJSONExtensionMembers::TJSONExtensionMembers() : Sink_(Xml_),
+                                                 XmlOut_(Sink_, false) {}
 
 TJSONExtensionMembers::~TJSONExtensionMembers() = default;
 

@@ -20,13 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include <corvane/xml/XMLMarkupWriter.h>
-#include <corvane/writer/JSONText.h>
 #include <corvane/model/Extension.h>
 #include <corvane/model/FeedFormat.h>
+#include <corvane/writer/JSONText.h>
+#include <corvane/xml/XMLMarkupWriter.h>
 
 namespace corvane {
-
 
 // One for a save: what it keeps (the writer of the XML texts and its room)
 // serves every object of the feed.

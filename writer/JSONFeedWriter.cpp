@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include <corvane/model/ExtensionNamespaces.h>
+#include <corvane/model/FeedFormat.h>
 #include <corvane/writer/FeedDerivations.h>
 #include <corvane/writer/JSONExtensionMembers.h>
 #include <corvane/writer/JSONText.h>
 #include <corvane/writer/RFC3339Date.h>
-#include <corvane/model/ExtensionNamespaces.h>
-#include <corvane/model/FeedFormat.h>
 
 namespace corvane {
 
@@ -18,8 +18,8 @@ using Keys = std::vector<std::string_view>;
 
 // Ours alone: no extension member may take them.
 const Keys FeedKeys = {"version", "title", "home_page_url", "description", "icon", "language", "authors", "items"};
-const Keys ItemKeys = {"id",           "url",           "external_url", "title", "content_html", "content_text",
-                       "date_published", "authors", "tags",         "attachments"};
+const Keys ItemKeys = {"id", "url", "external_url", "title", "content_html", "content_text",
+                       "date_published", "authors", "tags", "attachments"};
 
 constexpr std::string_view MailTo = "mailto:";
 constexpr std::string_view AuthorsKey = "authors";

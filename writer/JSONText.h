@@ -15,7 +15,8 @@ namespace corvane {
 class TJSONText {
 public:
     // With `indent`, two spaces a level and a line for each member.
-    TJSONText(std::string& out, bool indent) : Out_(out), Indent_(indent) {}
+    TJSONText(std::string& out, bool indent) : Out_(out),
+                                               Indent_(indent) {}
 
     void BeginObject() { Begin('{'); }
     void EndObject() { End('}'); }

@@ -16,7 +16,8 @@ class TTextBuffer {
 public:
     // How much of the room the owner is about to write: all of it (so that
     // the system may hand out every page at once), or an unknown part.
-    enum class TFill { Whole, Part };
+    enum class TFill { Whole,
+                       Part };
 
     TTextBuffer() noexcept = default;
     // Room for `capacity` bytes, uninitialised; std::bad_alloc when there is none.

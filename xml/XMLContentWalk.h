@@ -41,7 +41,8 @@ template <class Visit> void ForEachChildElement(const IXMLNode& element, Visit&&
 
 class TXMLContentWalk {
 public:
-    explicit TXMLContentWalk(TXMLDocument& document) : Doc_(&document), Space_(document) {}
+    explicit TXMLContentWalk(TXMLDocument& document) : Doc_(&document),
+                                                       Space_(document) {}
 
     // Hands `sink` the subtree of `element` (itself included, named `name`:
     // its RawName) in document order:

@@ -1,22 +1,21 @@
 #include <corvane/xml/XMLDocument.h>
 
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include <corvane/xml/XMLVendorRegistry.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/platform/TextConv.h>
+#include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLLoad.h>
 #include <corvane/xml/XMLSave.h>
 #include <corvane/xml/XMLStream.h>
 #include <corvane/xml/XMLText.h>
-#include <corvane/xml/XMLConst.h>
-#include <corvane/platform/PlatformConst.h>
-#include <corvane/platform/Exceptions.h>
-#include <corvane/platform/Format.h>
-#include <corvane/platform/TextConv.h>
+#include <corvane/xml/XMLVendorRegistry.h>
 
 #include <corvane/xml/XMLNodeSupport.h>
 
@@ -26,7 +25,8 @@ using namespace xml;
 
 // ---- TXMLDocument --------------------------------------------------------------
 
-TXMLDocument::TXMLDocument() : Vendor_(DefaultDOMVendor()), Options_(DefaultXMLDocOptions) {}
+TXMLDocument::TXMLDocument() : Vendor_(DefaultDOMVendor()),
+                               Options_(DefaultXMLDocOptions) {}
 
 TXMLDocument::~TXMLDocument()
 {
@@ -295,8 +295,7 @@ std::string_view TXMLDocument::NamespaceOf(pugi::xml_node scope, std::string_vie
     for (pugi::xml_node n = scope; n && n.type() == pugi::node_element; n = n.parent()) {
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
             const std::string_view name = View(a.name());
-            if (prefix.empty() ? name == "xmlns" : (name.size() == prefix.size() + 6 && name.substr(0, 6) == "xmlns:"
-                                                    && name.substr(6) == prefix))
+            if (prefix.empty() ? name == "xmlns" : (name.size() == prefix.size() + 6 && name.substr(0, 6) == "xmlns:" && name.substr(6) == prefix))
                 return View(a.value());
         }
     }

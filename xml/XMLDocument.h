@@ -25,12 +25,12 @@
 
 #include <pugixml.hpp>
 
-#include <corvane/xml/XMLVendor.h>
-#include <corvane/xml/XMLBuffer.h>
-#include <corvane/xml/XMLSourceRepair.h>
-#include <corvane/xml/XMLLoad.h>
-#include <corvane/xml/XMLDocOptions.h>
 #include <corvane/platform/Variant.h>
+#include <corvane/xml/XMLBuffer.h>
+#include <corvane/xml/XMLDocOptions.h>
+#include <corvane/xml/XMLLoad.h>
+#include <corvane/xml/XMLSourceRepair.h>
+#include <corvane/xml/XMLVendor.h>
 
 namespace corvane {
 
@@ -67,8 +67,19 @@ struct TNodeListCache {
     pugi::xml_attribute LastAttr;
 };
 
-enum TNodeType { ntReserved, ntElement, ntAttribute, ntText, ntCData, ntEntityRef, ntEntity,
-                 ntProcessingInstr, ntComment, ntDocument, ntDocType, ntDocFragment, ntNotation };
+enum TNodeType { ntReserved,
+                 ntElement,
+                 ntAttribute,
+                 ntText,
+                 ntCData,
+                 ntEntityRef,
+                 ntEntity,
+                 ntProcessingInstr,
+                 ntComment,
+                 ntDocument,
+                 ntDocType,
+                 ntDocFragment,
+                 ntNotation };
 
 // A node of the document: an element, a text, a comment, a processing
 // instruction, the document node, or an attribute. A default-constructed
@@ -76,9 +87,15 @@ enum TNodeType { ntReserved, ntElement, ntAttribute, ntText, ntCData, ntEntityRe
 class IXMLNode {
 public:
     IXMLNode() = default;
-    IXMLNode(TXMLDocument* doc, pugi::xml_node node) : Doc_(doc), Node_(node), HasNode_(xml::Present(node)) {}
+    IXMLNode(TXMLDocument* doc, pugi::xml_node node) : Doc_(doc),
+                                                       Node_(node),
+                                                       HasNode_(xml::Present(node)) {}
     IXMLNode(TXMLDocument* doc, pugi::xml_node owner, pugi::xml_attribute attr)
-        : Doc_(doc), Node_(owner), Attr_(xml::StructOf(attr)), HasNode_(xml::Present(owner)), HasAttr_(Attr_ != nullptr)
+        : Doc_(doc),
+          Node_(owner),
+          Attr_(xml::StructOf(attr)),
+          HasNode_(xml::Present(owner)),
+          HasAttr_(Attr_ != nullptr)
     {
     }
 
@@ -188,15 +205,24 @@ private:
     struct TPresent {};
     struct TElement {};
     // A node that the caller has just seen to be there.
-    IXMLNode(TXMLDocument* doc, pugi::xml_node node, TPresent) noexcept : Doc_(doc), Node_(node), HasNode_(true) {}
+    IXMLNode(TXMLDocument* doc, pugi::xml_node node, TPresent) noexcept : Doc_(doc),
+                                                                          Node_(node),
+                                                                          HasNode_(true) {}
     // An element that the caller has just seen to be there.
     IXMLNode(TXMLDocument* doc, pugi::xml_node node, TElement) noexcept
-        : Doc_(doc), Node_(node), HasNode_(true), Element_(true)
+        : Doc_(doc),
+          Node_(node),
+          HasNode_(true),
+          Element_(true)
     {
     }
     // An attribute of an element, both just seen to be there.
     IXMLNode(TXMLDocument* doc, pugi::xml_node owner, pugi::xml_attribute_struct* attr, TPresent) noexcept
-        : Doc_(doc), Node_(owner), Attr_(attr), HasNode_(true), HasAttr_(true)
+        : Doc_(doc),
+          Node_(owner),
+          Attr_(attr),
+          HasNode_(true),
+          HasAttr_(true)
     {
     }
 
@@ -261,11 +287,11 @@ public:
     bool Remove(const IXMLNode& node);
 
 private:
-    void Prime() const;               // takes up what an earlier list of the same owner knew
-    void Refresh() const;             // drops what the tree's changes made stale
-    void Remember() const;            // shares the cache with later lists of the same owner
-    void Step(int target) const;      // moves the remembered position to `target`
-    void Appended() const;            // keeps Count in step after an append to the owner
+    void Prime() const;          // takes up what an earlier list of the same owner knew
+    void Refresh() const;        // drops what the tree's changes made stale
+    void Remember() const;       // shares the cache with later lists of the same owner
+    void Step(int target) const; // moves the remembered position to `target`
+    void Appended() const;       // keeps Count in step after an append to the owner
     pugi::xml_node FindChild(std::string_view name) const;
     pugi::xml_attribute FindAttribute(std::string_view name) const;
     // The namespace that the children of the owner must be in to match a
@@ -403,7 +429,7 @@ private:
         TreeChanged();
     }
     bool HasDocumentElement() const noexcept;
-    void TreeChanged() noexcept { ++TreeStamp_; } // something was removed or moved
+    void TreeChanged() noexcept { ++TreeStamp_; }  // something was removed or moved
     void NoteName(std::string_view name) noexcept; // notices namespace declarations
     // Something was added: what the load found out about the tree's shape may no longer hold.
     void NoteAdded() noexcept
@@ -428,14 +454,14 @@ private:
     TParseOptions ParseOptions_;
     bool SyncOnSave_ = true;
     std::string FileName_;
-    std::string_view Origin_; // the caller's bytes of LoadFromBytes, for LineAtOffset
+    std::string_view Origin_;    // the caller's bytes of LoadFromBytes, for LineAtOffset
     std::string OriginEncoding_; // and the encoding they were given with
     bool Active_ = false;
     bool Modified_ = false;
     // Hidden child of the document node that holds detached nodes: pugixml
     // has no node outside a tree, and nodes move only within one document.
     pugi::xml_node Holder_;
-    bool HolderMade_ = false; // Holder_ is set; a loaded tree has none, and its walks then need no comparison
+    bool HolderMade_ = false;    // Holder_ is set; a loaded tree has none, and its walks then need no comparison
     bool HasNamespaces_ = false; // false: no element is in a namespace, lookups need no resolution
     long long DeepestDeclaration_ = 0;
     bool TrackLines_ = false;

@@ -33,7 +33,8 @@ std::size_t OpenerOf(pugi::xml_node node, const char*& at) noexcept
 } // namespace
 
 TXMLDroppedSpace::TXMLDroppedSpace(const TXMLDocument& document)
-    : Text_(document.SourceText()), Active_(!document.ParseOptions().Contains(poPreserveWhiteSpace) && !Text_.empty())
+    : Text_(document.SourceText()),
+      Active_(!document.ParseOptions().Contains(poPreserveWhiteSpace) && !Text_.empty())
 {
 }
 

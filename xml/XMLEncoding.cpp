@@ -5,16 +5,20 @@
 #include <string>
 #include <string_view>
 
-#include <corvane/xml/XMLConst.h>
-#include <corvane/xml/XMLText.h>
 #include <corvane/platform/Format.h>
 #include <corvane/platform/TextConv.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLText.h>
 
 namespace corvane::xml {
 
 namespace {
 
-enum class TByteForm { Ascii, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+enum class TByteForm { Ascii,
+                       Utf16LE,
+                       Utf16BE,
+                       Utf32LE,
+                       Utf32BE };
 
 struct TDetected {
     TByteForm Form = TByteForm::Ascii;

@@ -4,18 +4,18 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
-#include <corvane/xml/XMLParseError.h>
-#include <corvane/xml/XMLConst.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLParseError.h>
 
 namespace corvane::xml {
 
@@ -173,7 +173,9 @@ xml::TTextBuffer ReadWholeFile(const std::string& path)
 }
 
 TAtomicFileWriter::TAtomicFileWriter(std::string target, bool syncToDisk)
-    : Target_(std::move(target)), SyncFile_(syncToDisk), SyncFolder_(syncToDisk)
+    : Target_(std::move(target)),
+      SyncFile_(syncToDisk),
+      SyncFolder_(syncToDisk)
 {
     if (Target_.empty()) Fail(ENOENT);
     if (Target_.find('\0') != std::string::npos) Fail(EINVAL); // would name another file

@@ -60,7 +60,7 @@ private:
     void WriteOut(const char* data, std::size_t size);
     void Discard() noexcept;
 
-    std::string Target_;  // as the caller named it, for messages
+    std::string Target_;   // as the caller named it, for messages
     std::string Name_;     // of the file replaced, in Folder_
     std::string TempName_; // "" while the file has no name
     int Folder_ = -1;

@@ -14,7 +14,9 @@ namespace corvane {
 class TXMLLineCounter {
 public:
     explicit TXMLLineCounter(const TXMLDocument& document)
-        : Doc_(document), Breaks_(document.LineBreaks()), Text_(document.SourceText())
+        : Doc_(document),
+          Breaks_(document.LineBreaks()),
+          Text_(document.SourceText())
     {
     }
 

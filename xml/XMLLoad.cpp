@@ -4,14 +4,14 @@
 #include <new>
 #include <optional>
 
+#include <corvane/platform/Exceptions.h>
+#include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLEncoding.h>
 #include <corvane/xml/XMLFile.h>
 #include <corvane/xml/XMLLineBreaks.h>
 #include <corvane/xml/XMLMarkupCheck.h>
 #include <corvane/xml/XMLMarkupRepair.h>
 #include <corvane/xml/XMLParseError.h>
-#include <corvane/xml/XMLConst.h>
-#include <corvane/platform/Exceptions.h>
 
 namespace corvane::xml {
 
@@ -51,7 +51,8 @@ private:
 
 class TMemorySource final : public TSource {
 public:
-    TMemorySource(std::string_view bytes, std::string_view externalEncoding) : TSource(externalEncoding), Bytes_(bytes) {}
+    TMemorySource(std::string_view bytes, std::string_view externalEncoding) : TSource(externalEncoding),
+                                                                               Bytes_(bytes) {}
     TTextBuffer Bytes() const override
     {
         TTextBuffer copy = Room();
@@ -152,7 +153,7 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
                         TSourceFault{static_cast<std::size_t>(result.offset), result.description()});
     if (check.LostAt)
         ThrowParseFault(source, std::move(text), std::move(document), window, TSourceFault{*check.LostAt, XmlMsg::MalformedMarkup});
-    return {std::move(text),  std::move(document),        check.HasNamespaces, check.MaxDepth,
+    return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth,
             check.DeepestDeclaration, std::move(lineBreaks), repairs};
 }
 

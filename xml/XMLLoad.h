@@ -24,8 +24,8 @@ struct TLoadedDocument {
     // The text the tree's names and values point into: it must outlive Document.
     TTextBuffer Text;
     std::unique_ptr<pugi::xml_document> Document;
-    bool HasNamespaces = false; // some element declares a namespace
-    long long MaxDepth = 0;     // of the elements' nesting
+    bool HasNamespaces = false;       // some element declares a namespace
+    long long MaxDepth = 0;           // of the elements' nesting
     long long DeepestDeclaration = 0; // of the elements that declare a namespace (1: the root), 0: none
     // Offsets of the line feeds of the text as read, when asked for: the
     // parser changes the text in place, so lines are counted before.

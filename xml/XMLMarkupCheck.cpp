@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include <corvane/platform/Format.h>
+#include <corvane/platform/TextConv.h>
 #include <corvane/xml/XMLCharScan.h>
+#include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLNameBytes.h>
 #include <corvane/xml/XMLSourceIndex.h>
 #include <corvane/xml/XMLText.h>
-#include <corvane/xml/XMLConst.h>
-#include <corvane/platform/Format.h>
-#include <corvane/platform/TextConv.h>
 
 namespace corvane::xml {
 
@@ -36,7 +36,10 @@ constexpr std::size_t PairwiseAttributeLimit = 16;
 class TSourceScanner {
 public:
     TSourceScanner(std::string_view text, bool portable)
-        : T_(text), U_(reinterpret_cast<const unsigned char*>(text.data())), N_(text.size()), Index_(text, portable)
+        : T_(text),
+          U_(reinterpret_cast<const unsigned char*>(text.data())),
+          N_(text.size()),
+          Index_(text, portable)
     {
     }
 
@@ -533,10 +536,10 @@ private:
     bool RootSeen_ = false;
     bool DoctypeSeen_ = false;
     std::vector<std::string_view> Attributes_;
-    std::vector<std::string_view> Open_; // names of the open elements, outermost first
+    std::vector<std::string_view> Open_;     // names of the open elements, outermost first
     std::vector<std::string_view> Entities_; // declared in the internal subset, never expanded
     struct TScope {
-        long long Depth; // of the element that declared
+        long long Depth;   // of the element that declared
         std::size_t First; // its first declaration in Declared_
     };
     std::unordered_map<std::string_view, int> Bound_;

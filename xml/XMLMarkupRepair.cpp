@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include <corvane/platform/Format.h>
 #include <corvane/xml/XMLConst.h>
-#include <corvane/xml/XMLText.h>
 #include <corvane/xml/XMLEntities.h>
 #include <corvane/xml/XMLNameBytes.h>
 #include <corvane/xml/XMLParseError.h>
-#include <corvane/platform/Format.h>
+#include <corvane/xml/XMLText.h>
 
 namespace corvane::xml {
 
@@ -30,7 +30,10 @@ bool IsPredefined(std::string_view name) noexcept
 // Where the bytes being copied are: a line break is written as the place
 // allows when it comes from a replacement text, which has no lines of the
 // file to keep.
-enum class TWhere { Text, Tag, Value, Raw };
+enum class TWhere { Text,
+                    Tag,
+                    Value,
+                    Raw };
 
 // A text being read: the document, or the replacement text of an entity.
 struct TSpan {
@@ -51,7 +54,10 @@ struct TEntity {
 class TMarkupRepairer {
 public:
     TMarkupRepairer(std::string_view text, TSourceRepairs& repairs, TPrefixNamespace namespaceOf)
-        : Doc_(text), Repairs_(repairs), NamespaceOf_(namespaceOf), Budget_(EntityExpansionBudget(text.size()))
+        : Doc_(text),
+          Repairs_(repairs),
+          NamespaceOf_(namespaceOf),
+          Budget_(EntityExpansionBudget(text.size()))
     {
         Out_.reserve(text.size() + text.size() / 8 + 64);
     }
@@ -241,7 +247,8 @@ private:
             if (c == '&') {
                 Reference(in, TWhere::Value, quote);
             } else if (!in.Top && (c == '<' || c == quote)) {
-                Out_ += c == '<' ? "&lt;" : c == '"' ? "&quot;" : "&apos;";
+                Out_ += c == '<' ? "&lt;" : c == '"' ? "&quot;"
+                                                     : "&apos;";
                 ++in.P;
             } else {
                 const std::size_t stop = in.S.find_first_of(in.Top ? std::string_view("&\"'") : std::string_view("&<\"'"), in.P);
@@ -489,10 +496,10 @@ private:
     std::size_t RootNameEnd_ = std::string::npos;
     std::string_view Attribute_; // whose value is being read
     std::vector<TFrame> Frames_;
-    std::vector<std::string_view> Declared_; // prefixes declared in scope, outermost first
+    std::vector<std::string_view> Declared_;                    // prefixes declared in scope, outermost first
     std::vector<std::pair<std::string, std::string>> Bindings_; // prefixes bound on the root
     std::vector<TEntity> Entities_;
-    bool NetscapeDTD_ = false; // the DOCTYPE names the Netscape RSS 0.91 DTD
+    bool NetscapeDTD_ = false;             // the DOCTYPE names the Netscape RSS 0.91 DTD
     std::vector<std::string_view> Active_; // entities being expanded, outermost first
     std::unordered_set<std::string> Marked_;
 };

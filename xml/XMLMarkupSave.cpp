@@ -4,10 +4,10 @@
 #include <exception>
 #include <optional>
 
+#include <corvane/platform/Exceptions.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLFile.h>
 #include <corvane/xml/XMLStream.h>
-#include <corvane/platform/Exceptions.h>
 
 namespace corvane::xml {
 
@@ -24,7 +24,8 @@ public:
 // the fault reported, as it is when a document is built before its save.
 class TDeferredFileSink final : public TByteSink {
 public:
-    TDeferredFileSink(const std::string& path, bool syncToDisk) : Path_(path), Sync_(syncToDisk) {}
+    TDeferredFileSink(const std::string& path, bool syncToDisk) : Path_(path),
+                                                                  Sync_(syncToDisk) {}
 
     void Write(const char* data, std::size_t size) override
     {

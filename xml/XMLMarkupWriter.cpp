@@ -57,7 +57,8 @@ std::size_t FindEscape(const unsigned char* p, std::size_t from, std::size_t n, 
 
 } // namespace
 
-TMarkupOutput::TMarkupOutput(TByteSink& sink) : Sink_(sink), Buffer_(std::make_unique_for_overwrite<char[]>(BufferSize)) {}
+TMarkupOutput::TMarkupOutput(TByteSink& sink) : Sink_(sink),
+                                                Buffer_(std::make_unique_for_overwrite<char[]>(BufferSize)) {}
 
 void TMarkupOutput::PutLarge(std::string_view s)
 {
@@ -112,7 +113,8 @@ void TMarkupOutput::PutEscaped(std::string_view text, TEscape where)
 
 // ---- TMarkupWriter ---------------------------------------------------------------
 
-TMarkupWriter::TMarkupWriter(TByteSink& sink, bool indent) : Out_(sink), Indent_(indent) {}
+TMarkupWriter::TMarkupWriter(TByteSink& sink, bool indent) : Out_(sink),
+                                                             Indent_(indent) {}
 
 void TMarkupWriter::CheckText(std::string_view owner, std::string_view text) { xml::CheckText(owner, text); }
 

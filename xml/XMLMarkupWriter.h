@@ -21,7 +21,9 @@ inline constexpr std::string_view DeclarationText = "<?xml version=\"1.0\"?>";
 inline constexpr std::string_view IndentUnit = "  ";
 
 // Which bytes a text or an attribute value cannot hold as they are.
-enum TEscape : unsigned char { Keep = 0, InText = 1, InAttribute = 2 };
+enum TEscape : unsigned char { Keep = 0,
+                               InText = 1,
+                               InAttribute = 2 };
 
 // Buffered output with the escapes of XML text, shared by every way of saving.
 class TMarkupOutput {
@@ -60,7 +62,9 @@ private:
 };
 
 // What follows a start tag.
-enum class TElementContent { Empty, Elements, Text };
+enum class TElementContent { Empty,
+                             Elements,
+                             Text };
 
 // The bytes of a document save, from calls in document order: the fixed
 // declaration, then for each element Open, its Attributes, Content, what it

@@ -14,7 +14,10 @@ namespace corvane::xml {
 // digits, "-" and "." as well. The colon and non-ASCII bytes are marked
 // apart: a scan then tells whether a name may have a prefix, or needs its
 // characters checked.
-enum TNameByte : unsigned char { NameStartByte = 1, NameByte = 2, NameColonByte = 4, NonAsciiNameByte = 8 };
+enum TNameByte : unsigned char { NameStartByte = 1,
+                                 NameByte = 2,
+                                 NameColonByte = 4,
+                                 NonAsciiNameByte = 8 };
 
 inline constexpr std::array<unsigned char, 256> NameBytes = [] {
     std::array<unsigned char, 256> table{};

@@ -1,21 +1,20 @@
 #include <corvane/xml/XMLDocument.h>
 
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include <corvane/xml/XMLVendorRegistry.h>
+#include <corvane/platform/Exceptions.h>
+#include <corvane/platform/Format.h>
+#include <corvane/platform/PlatformConst.h>
+#include <corvane/platform/TextConv.h>
+#include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLLoad.h>
 #include <corvane/xml/XMLSave.h>
 #include <corvane/xml/XMLText.h>
-#include <corvane/xml/XMLConst.h>
-#include <corvane/platform/PlatformConst.h>
-#include <corvane/platform/Exceptions.h>
-#include <corvane/platform/Format.h>
-#include <corvane/platform/TextConv.h>
+#include <corvane/xml/XMLVendorRegistry.h>
 
 #include <corvane/xml/XMLNodeSupport.h>
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <corvane/xml/XMLDocument.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
 #include <corvane/platform/PlatformConst.h>
+#include <corvane/xml/XMLDocument.h>
 
 namespace corvane::xml {
 

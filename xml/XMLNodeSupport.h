@@ -70,8 +70,6 @@ inline bool IsDeclaration(pugi::xml_node node) noexcept
     return node.type() == pugi::node_declaration || (node.type() == pugi::node_pi && View(node.name()) == XmlMsg::XmlTarget);
 }
 
-
-
 std::string Decimal(std::int32_t number);
 
 std::string QuotedName(pugi::xml_node node);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include <corvane/xml/XMLText.h>
-#include <corvane/xml/XMLConst.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
+#include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLText.h>
 
 namespace corvane::xml {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLFile.h>
 #include <corvane/xml/XMLMarkupWriter.h>
-#include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLNodeSupport.h>
 
 namespace corvane::xml {
@@ -21,7 +21,8 @@ namespace {
 // so that no depth of nesting can exhaust the stack.
 class TSerializer {
 public:
-    TSerializer(TByteSink& out, bool indent) : Out_(out), Indent_(indent) {}
+    TSerializer(TByteSink& out, bool indent) : Out_(out),
+                                               Indent_(indent) {}
 
     void Put(std::string_view s) { Out_.Put(s); }
     void Flush() { Out_.Flush(); }

@@ -95,7 +95,9 @@ CORVANE_AVX2 bool IndexAvx2(const unsigned char* p, std::size_t n, bool last, st
 } // namespace
 
 TSourceIndex::TSourceIndex(std::string_view text, bool portable) noexcept
-    : T_(text), U_(reinterpret_cast<const unsigned char*>(text.data())), Portable_(portable)
+    : T_(text),
+      U_(reinterpret_cast<const unsigned char*>(text.data())),
+      Portable_(portable)
 {
 #ifdef CORVANE_CAN_TARGET_AVX2
     if (!avx2::HasAvx2()) Portable_ = true;

@@ -1,8 +1,8 @@
 #include <corvane/xml/XMLSourceRepair.h>
 
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include <corvane/xml/XMLCharScan.h>

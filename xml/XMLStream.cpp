@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <corvane/xml/XMLConst.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
+#include <corvane/xml/XMLConst.h>
 
 namespace corvane::xml {
 

@@ -5,15 +5,20 @@
 #include <corvane/xml/XMLCharScan.h>
 #include <corvane/xml/XMLNameBytes.h>
 
-#include <corvane/xml/XMLConst.h>
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Format.h>
+#include <corvane/xml/XMLConst.h>
 
 namespace corvane::xml {
 
 namespace {
 
-enum class TSequence { Ok, NotUtf8, Truncated, Overlong, Surrogate, AboveUnicode };
+enum class TSequence { Ok,
+                       NotUtf8,
+                       Truncated,
+                       Overlong,
+                       Surrogate,
+                       AboveUnicode };
 
 // One multi-byte UTF-8 sequence starting at p (p[0] >= 0x80), at most `avail`
 // bytes long; on success `length` and `cp` describe it.

@@ -64,8 +64,7 @@ void CheckDeclarationData(std::string_view data);
 // A code point that may appear in an XML 1.0 document (the Char production).
 constexpr bool IsXmlChar(std::uint32_t cp) noexcept
 {
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD)
-        || (cp >= 0x10000 && cp <= 0x10FFFF);
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
 } // namespace corvane::xml

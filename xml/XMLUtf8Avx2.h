@@ -25,14 +25,14 @@ struct TUtf8Carry {
 // the bytes that must be the third or fourth of a character are found from
 // the bytes two and three places before. Each bit below names one way in
 // which a pair of bytes is wrong.
-inline constexpr char TooShort = 1 << 0;     // a lead byte or ASCII followed by a lead byte or ASCII where a continuation belongs
-inline constexpr char TooLong = 1 << 1;      // ASCII followed by a continuation byte
-inline constexpr char Overlong3 = 1 << 2;    // E0 followed by 80..9F
-inline constexpr char TooLarge = 1 << 3;     // F4 followed by 90..BF, or F5..FF
-inline constexpr char Surrogate = 1 << 4;    // ED followed by A0..BF
-inline constexpr char Overlong2 = 1 << 5;    // C0 or C1
-inline constexpr char TooLarge1000 = 1 << 6; // F5..FF followed by 80..8F
-inline constexpr char Overlong4 = 1 << 6;    // F0 followed by 80..8F
+inline constexpr char TooShort = 1 << 0;                    // a lead byte or ASCII followed by a lead byte or ASCII where a continuation belongs
+inline constexpr char TooLong = 1 << 1;                     // ASCII followed by a continuation byte
+inline constexpr char Overlong3 = 1 << 2;                   // E0 followed by 80..9F
+inline constexpr char TooLarge = 1 << 3;                    // F4 followed by 90..BF, or F5..FF
+inline constexpr char Surrogate = 1 << 4;                   // ED followed by A0..BF
+inline constexpr char Overlong2 = 1 << 5;                   // C0 or C1
+inline constexpr char TooLarge1000 = 1 << 6;                // F5..FF followed by 80..8F
+inline constexpr char Overlong4 = 1 << 6;                   // F0 followed by 80..8F
 inline constexpr char TwoConts = static_cast<char>(1 << 7); // two continuation bytes (an error unless the second is a third or fourth byte)
 inline constexpr char Carry = TooShort | TooLong | TwoConts;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include <corvane/xml/XMLVendorRegistry.h>
 #include <corvane/xml/XMLConst.h>
+#include <corvane/xml/XMLVendorRegistry.h>
 
 namespace corvane {
 

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <regex>
 #include <set>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -127,7 +127,8 @@ TEST(Demonstration, BothFilesOpenWithTheirOneXmlDeclaration)
     for (const fs::path& file : {run.First, run.Second}) {
         const std::string text = FileText(file);
         EXPECT_EQ(text.rfind("<?xml version=\"1.0\"?>", 0), 0u) << file;
-        EXPECT_EQ(text.find("<?xml", 1), std::string::npos) << file << ":\n" << text.substr(0, 80);
+        EXPECT_EQ(text.find("<?xml", 1), std::string::npos) << file << ":\n"
+                                                            << text.substr(0, 80);
     }
 }
 

@@ -15,11 +15,11 @@
 namespace corvane::test {
 
 struct TChildResult {
-    bool Exited = false;      // ended by _exit, not by a signal
-    int Code = -1;            // exit code when Exited
-    int Signal = 0;           // the signal that ended it otherwise (SIGALRM: it ran out of time)
-    long PeakGrowthKB = 0;    // growth of the child's peak resident size while body ran
-    std::string Output;       // what body wrote into its text
+    bool Exited = false;   // ended by _exit, not by a signal
+    int Code = -1;         // exit code when Exited
+    int Signal = 0;        // the signal that ended it otherwise (SIGALRM: it ran out of time)
+    long PeakGrowthKB = 0; // growth of the child's peak resident size while body ran
+    std::string Output;    // what body wrote into its text
 };
 
 // Runs body in a child that is killed after timeoutSeconds. body must not use

@@ -17,7 +17,9 @@
 
 namespace corvane::test {
 
-enum TShade : std::uint8_t { shLight, shMedium, shDark };
+enum TShade : std::uint8_t { shLight,
+                             shMedium,
+                             shDark };
 constexpr std::array<std::string_view, 3> ShadeNames = {"shLight", "shMedium", "shDark"};
 constexpr std::array<std::string_view, 3> StyleNames = {"stBold", "stItalic", "stUnderline"};
 
@@ -46,7 +48,8 @@ private:
 // nest as deep as a text asks.
 class TTestPart : public TCollectionItem {
 public:
-    explicit TTestPart(TCollection& collection) : TCollectionItem(collection), Parts_(this) {}
+    explicit TTestPart(TCollection& collection) : TCollectionItem(collection),
+                                                  Parts_(this) {}
 
     const std::string& Title() const { return Title_; }
     void SetTitle(std::string v) { Title_ = std::move(v); }
@@ -73,21 +76,53 @@ private:
 class TTestRoot : public TPersistent {
 public:
     const std::string& Caption() const { return Caption_; }
-    void SetCaption(std::string v) { Note("Caption"); Caption_ = std::move(v); }
+    void SetCaption(std::string v)
+    {
+        Note("Caption");
+        Caption_ = std::move(v);
+    }
     std::int32_t Count() const { return Count_; }
-    void SetCount(std::int32_t v) { Note("Count"); Count_ = v; }
+    void SetCount(std::int32_t v)
+    {
+        Note("Count");
+        Count_ = v;
+    }
     bool Visible() const { return Visible_; }
-    void SetVisible(bool v) { Note("Visible"); Visible_ = v; }
+    void SetVisible(bool v)
+    {
+        Note("Visible");
+        Visible_ = v;
+    }
     bool Hidden() const { return Hidden_; }
-    void SetHidden(bool v) { Note("Hidden"); Hidden_ = v; }
+    void SetHidden(bool v)
+    {
+        Note("Hidden");
+        Hidden_ = v;
+    }
     double Ratio() const { return Ratio_; }
-    void SetRatio(double v) { Note("Ratio"); Ratio_ = v; }
+    void SetRatio(double v)
+    {
+        Note("Ratio");
+        Ratio_ = v;
+    }
     TShade Shade() const { return Shade_; }
-    void SetShade(TShade v) { Note("Shade"); Shade_ = v; }
+    void SetShade(TShade v)
+    {
+        Note("Shade");
+        Shade_ = v;
+    }
     std::uint32_t Styles() const { return Styles_; }
-    void SetStyles(std::uint32_t v) { Note("Styles"); Styles_ = v; }
+    void SetStyles(std::uint32_t v)
+    {
+        Note("Styles");
+        Styles_ = v;
+    }
     const std::string& Colour() const { return Colour_; }
-    void SetColour(std::string v) { Note("Colour"); Colour_ = std::move(v); }
+    void SetColour(std::string v)
+    {
+        Note("Colour");
+        Colour_ = std::move(v);
+    }
     TTestLeaf& Leaf() { return Leaf_; }
     TTypedCollection<TTestPart>& Parts() { return Parts_; }
 

@@ -41,7 +41,11 @@ inline std::string Infoset(const std::string& text, bool spaceInExtensions = fal
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     EXPECT_TRUE(parsed) << parsed.description();
     std::ostringstream out;
-    struct TFrame { pugi::xml_node Node; int Depth; bool InExtension = false; };
+    struct TFrame {
+        pugi::xml_node Node;
+        int Depth;
+        bool InExtension = false;
+    };
     std::vector<TFrame> pending{{doc.document_element(), 0}};
     while (!pending.empty()) {
         const TFrame frame = pending.back();

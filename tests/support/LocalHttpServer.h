@@ -22,7 +22,8 @@ namespace corvane::test {
 
 class TLocalHttpServer {
 public:
-    enum class TScheme { Http, Https };
+    enum class TScheme { Http,
+                         Https };
 
     explicit TLocalHttpServer(TScheme scheme = TScheme::Http)
         : Scheme_(scheme == TScheme::Https ? "https" : "http"),
