@@ -25,6 +25,7 @@
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/Variant.h>
 #include <corvane/xml/XMLDocOptions.h>
+#include <corvane/xml/XMLContentWalk.h>
 #include <corvane/xml/XMLDocument.h>
 #include <corvane/xml/XMLLoad.h>
 #include <corvane/xml/XMLSourceRepair.h>
@@ -72,6 +73,9 @@ public:
     TRecordNode FirstChild() const noexcept;
     TRecordNode NextSibling() const noexcept;
     TRecordNode FirstAttribute() const noexcept;
+    // The element holding this node (an attribute: its element); none for
+    // the document's own children. IXMLNode::ParentNode answers the same.
+    TRecordNode ParentNode() const noexcept;
     // Each attribute as its qualified name and value, in order, until `visit` returns false.
     template <class Visit> void ForEachAttribute(Visit&& visit) const;
     TVariant Attribute(std::string_view name) const;
@@ -136,6 +140,18 @@ public:
     const TSourceRepairs& SourceRepairs() const noexcept;
     std::shared_ptr<const void> SharedSource() const noexcept;
     std::string_view SourceText() const noexcept;
+};
+
+// Each child element with its qualified name, in order (as ForEachChildElement of a tree node).
+template <class Visit> void ForEachChildElement(const TRecordNode& element, Visit&& visit);
+
+// The content walk of TXMLContentWalk (XMLContentWalk.h) over records, with
+// the same calls to the sink, Space runs included, for the same element;
+// the sink's Start receives a TRecordNode.
+class TRecordContentWalk {
+public:
+    explicit TRecordContentWalk(const TRecordDocument& document);
+    template <class Sink> void Walk(const TRecordNode& element, std::string_view name, Sink& sink);
 };
 
 // One checking pass over the file's or the bytes' text (decoded and, when
