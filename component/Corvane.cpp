@@ -322,7 +322,7 @@ void TCorvane::LoadJSONFeed(std::string_view bytes)
 
 TFindings TCorvane::Validate(TValidationProfile profile) const
 {
-    TFindings findings = ValidateFeed(*Channel_, *Items_, profile);
+    TFindings findings = ValidateFeed(*Channel_, *Items_, profile, Findings_);
     if (Lines_)
         for (TFinding& finding : findings)
             if (finding.Line == 0) finding.Line = LineOfPath(*Lines_, finding.Path);
