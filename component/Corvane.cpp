@@ -105,7 +105,7 @@ constexpr const char* MsgCannotSaveFormat = "Cannot save the feed as %s: a save 
 constexpr const char* RDFFormatName = "RSS 1.0";
 
 // The markup of a save in a format written as XML.
-xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& options, TFeedFormat format)
+xml::TMarkupProducer FeedProducer(const TSavedFeed& feed, const TXMLFileOptions& options, TFeedFormat format)
 {
     if (format == ffRDF) throw EXMLDocError(Format(MsgCannotSaveFormat, std::string(RDFFormatName)));
     if (format == ffAtom) return [feed](xml::TMarkupWriter& out) { WriteAtomFeed(out, feed); };
@@ -222,7 +222,7 @@ void TCorvane::ExportToDocument()
 void TCorvane::SaveToFile(const std::string& fileName)
 {
     ResetDocument();
-    const TFeedView feed{*Channel_, *Items_, Version_};
+    const TSavedFeed feed{*Channel_, *Items_, Version_};
     if (SaveFormat_ == ffJSONFeed) {
         const std::string text = WriteJSONFeed(feed, Indented(*Options_));
         xml::SaveBytesToFile(fileName, !Options_->SkipSync(), text);
@@ -322,7 +322,7 @@ void TCorvane::LoadJSONFeed(std::string_view bytes)
 
 TFindings TCorvane::Validate(TValidationProfile profile) const
 {
-    TFindings findings = ValidateFeed(*Channel_, *Items_, profile);
+    TFindings findings = ValidateFeed(*Channel_, *Items_, profile, Findings_);
     if (Lines_)
         for (TFinding& finding : findings)
             if (finding.Line == 0) finding.Line = LineOfPath(*Lines_, finding.Path);
@@ -413,7 +413,7 @@ void TCorvane::LoadFromStream(std::istream& in)
 std::string TCorvane::SaveToString()
 {
     ResetDocument();
-    const TFeedView feed{*Channel_, *Items_, Version_};
+    const TSavedFeed feed{*Channel_, *Items_, Version_};
     if (SaveFormat_ == ffJSONFeed) return WriteJSONFeed(feed, Indented(*Options_));
     return xml::SaveMarkupToString(Indented(*Options_), FeedProducer(feed, *Options_, SaveFormat_));
 }
@@ -421,7 +421,7 @@ std::string TCorvane::SaveToString()
 void TCorvane::SaveToStream(std::ostream& out)
 {
     ResetDocument();
-    const TFeedView feed{*Channel_, *Items_, Version_};
+    const TSavedFeed feed{*Channel_, *Items_, Version_};
     if (SaveFormat_ == ffJSONFeed) {
         const std::string text = WriteJSONFeed(feed, Indented(*Options_));
         xml::SaveBytesToStream(out, text);
