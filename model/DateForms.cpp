@@ -125,8 +125,31 @@ bool Store(TRFC822DateTime& date, int year, int month, int day, int hour, int mi
 // W3C-DTF and the ISO 8601 / RFC 3339 forms around it: YYYY, YYYY-MM,
 // YYYY-MM-DD, then "T" or a space and hh:mm[:ss[.f]], then Z, +hh:mm, +hhmm,
 // +hh or a named zone; YYYYMMDD and YYYYMMDDThhmmss as well.
+// The layout Atom feeds write nearly always, yyyy-mm-ddThh:mm:ss then Z or
+// +hh:mm, read straight from its fixed places; false for any other text,
+// which the scanner below reads as it always did.
+bool ReadRFC3339Layout(std::string_view text, TRFC822DateTime& date)
+{
+    if (text.size() != 20 && text.size() != 25) return false;
+    static constexpr std::string_view Layout = "dddd-dd-ddTdd:dd:dd";
+    for (std::size_t i = 0; i < Layout.size(); ++i)
+        if (Layout[i] == 'd' ? !IsDigit(text[i]) : text[i] != Layout[i]) return false;
+    const auto number = [&](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const std::string_view zone = text.substr(Layout.size());
+    std::string zoneText;
+    if (zone == "Z") zoneText = "GMT";
+    else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-')) zoneText = ZoneText(zone);
+    if (zoneText.empty()) return false;
+    return Store(date, number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2), std::move(zoneText));
+}
+
 bool ReadIsoForm(std::string_view text, TRFC822DateTime& date)
 {
+    if (ReadRFC3339Layout(text, date)) return true;
     TScanner s(text);
     int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     if (!s.Digits(4, year)) return false;
