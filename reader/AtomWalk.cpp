@@ -75,27 +75,48 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
 {
     children.Clear();
     const std::array<TPartName, AtomPartCount>& parts = Atom03_ ? Atom03Parts : Atom10Parts;
-    Names_.ForEachChild(element, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view name) {
+    // The list or part (after the lists) of the name told last, -1 for none:
+    // most children are unprefixed Atom elements, told without measuring
+    // their names.
+    std::ptrdiff_t told = -1;
+    const auto known = [&](const char* written) -> std::string_view {
+        for (std::size_t list = 0; list < AtomListCount; ++list)
+            if (IsWrittenName(written, ListNames[list])) {
+                told = static_cast<std::ptrdiff_t>(list);
+                return ListNames[list];
+            }
+        for (std::size_t part = 0; part < AtomPartCount; ++part)
+            if (IsWrittenName(written, parts[part].Name)) {
+                told = static_cast<std::ptrdiff_t>(AtomListCount + part);
+                return parts[part].Name;
+            }
+        told = -1;
+        return {};
+    };
+    const auto place = [&](const IXMLNode& child, std::string_view name, std::size_t slot) {
+        if (slot >= AtomListCount) {
+            // A repeat of a part is kept.
+            children.Add(child, name, parts[slot - AtomListCount].Part);
+            return;
+        }
+        const std::size_t index = children.Add(child, name);
+        children.Lists[slot].push_back(index);
+        children.All[index].Placed = true;
+    };
+    Names_.ForEachChild(element, known, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view name) {
         if (!IsAtom(uri)) {
             children.Add(child, name);
             return;
         }
-        // Most children are of the lists or parts: their names differ in
-        // their first letter and length mostly, which rules out the others
-        // without a comparison of the whole name.
+        if (name.data() == local.data() && told >= 0) {
+            place(child, name, static_cast<std::size_t>(told));
+            return;
+        }
+        // A prefixed name: its local name is looked up.
         for (std::size_t list = 0; list < AtomListCount; ++list)
-            if (SameName(ListNames[list], local)) {
-                const std::size_t index = children.Add(child, name);
-                children.Lists[list].push_back(index);
-                children.All[index].Placed = true;
-                return;
-            }
-        // A repeat of a part is kept.
-        for (const TPartName& part : parts)
-            if (SameName(part.Name, local)) {
-                children.Add(child, name, part.Part);
-                return;
-            }
+            if (SameName(ListNames[list], local)) return place(child, name, list);
+        for (std::size_t part = 0; part < AtomPartCount; ++part)
+            if (SameName(parts[part].Name, local)) return place(child, name, AtomListCount + part);
         children.Add(child, name);
     });
 }
