@@ -88,12 +88,13 @@ int MonthOf(std::string_view word) noexcept
 std::string ZoneText(std::string_view zone)
 {
     if (zone.empty()) return {};
+    // RFC 3339's +hh:mm first: the zone of most dates that come this way.
+    if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 6 && zone[3] == ':' && AllDigits(zone.substr(1, 2)) &&
+        AllDigits(zone.substr(4, 2)))
+        return std::string{zone[0], zone[1], zone[2], zone[4], zone[5]};
     if (zone == "Z" || zone == "z" || EqualsIgnoringAsciiCase(zone, "UTC")) return "GMT";
     for (std::string_view named : NamedZones)
         if (EqualsIgnoringAsciiCase(zone, named)) return std::string(named);
-    if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 6 && zone[3] == ':' && AllDigits(zone.substr(1, 2)) &&
-        AllDigits(zone.substr(4, 2)))
-        return std::string(1, zone[0]).append(zone.substr(1, 2)).append(zone.substr(4, 2));
     if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 5 && AllDigits(zone.substr(1))) return std::string(zone);
     if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 3 && AllDigits(zone.substr(1)))
         return std::string(zone) + "00";

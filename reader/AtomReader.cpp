@@ -167,9 +167,10 @@ void ReadPerson(const TAtomRead& read, const IXMLNode& node, std::string_view re
 }
 
 // Authors, then contributors: the first with an e-mail is the contact,
-// the others are creators by name.
-template <class SetContact>
-void PlacePeople(const TAtomRead& read, TAtomChildren& children, TExtensionElements& extensions, SetContact setContact)
+// the others are creators by name, kept in extensions() (made only then:
+// an item's list is made on first use).
+template <class Extensions, class SetContact>
+void PlacePeople(const TAtomRead& read, TAtomChildren& children, Extensions extensions, SetContact setContact)
 {
     bool contact = false;
     for (TAtomList list : {alAuthor, alContributor}) {
@@ -184,8 +185,8 @@ void PlacePeople(const TAtomRead& read, TAtomChildren& children, TExtensionEleme
                 contact = true;
             } else if (!person.Name.empty()) {
                 if (read.Extensions) {
-                    extensions.ShareArena(read.Arena);
-                    AddCreator(extensions, person.Name);
+                    extensions().ShareArena(read.Arena);
+                    AddCreator(extensions(), person.Name);
                 }
             } else if (!person.More) {
                 children.Decline(index);
@@ -300,7 +301,9 @@ void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view nam
         }
     }
     if (links.Enclosure) ReadEnclosure(read, links.Enclosure, item.Enclosure());
-    PlacePeople(read, children, item.Extensions(), [&](std::string text) { SetPresentText(item, &TRSSItem::SetAuthor, std::move(text)); });
+    PlacePeople(
+        read, children, [&]() -> TExtensionElements& { return item.Extensions(); },
+        [&](std::string text) { SetPresentText(item, &TRSSItem::SetAuthor, std::move(text)); });
     PlaceCategories(children, [&](std::string term, std::optional<std::string> scheme) {
         TRSSItemCategory& category = item.Categories().Add();
         category.SetTitle(std::move(term));
@@ -310,7 +313,7 @@ void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view nam
         if (!Within(source, [&] { return ReadSource(read, source, item.Source()); })) children.Decline(children.Part[apSource]);
     // Atom's other one-of elements have no home in an item.
     for (TAtomPart part : {apSubtitle, apRights, apGenerator, apLogo, apIcon}) children.DeclinePart(part);
-    KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
+    if (read.Extensions) KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
     names.Leave();
 }
 
@@ -347,7 +350,7 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         image.SetInclude(true);
         if (children.PartNode(apLogo) && children.PartNode(apIcon)) children.Decline(children.Part[apIcon]);
     }
-    PlacePeople(read, children, channel.Extensions(),
+    PlacePeople(read, children, [&]() -> TExtensionElements& { return channel.Extensions(); },
                 [&](std::string text) { SetPresentText(optional, &TRSSChannelOpt::SetManagingEditor, std::move(text)); });
     PlaceCategories(children, [&](std::string term, std::optional<std::string> scheme) {
         TRSSChannelCategory& category = optional.Categories().Add();

@@ -3,6 +3,7 @@
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FeedFormat.h>
 #include <corvane/reader/FormatNames.h>
+#include <corvane/xml/XMLContentWalk.h>
 
 namespace corvane::reader {
 
@@ -46,7 +47,11 @@ constexpr std::array<TPartName, AtomPartCount> Atom03Parts = {{
 
 bool SameName(std::string_view known, std::string_view local) noexcept
 {
-    return known.size() == local.size() && known[0] == local[0] && known == local;
+    if (known.size() != local.size()) return false;
+    // A few bytes each: a loop beats a call to compare them.
+    for (std::size_t i = 0; i < known.size(); ++i)
+        if (known[i] != local[i]) return false;
+    return true;
 }
 
 constexpr std::array<std::string_view, AtomListCount> ListNames = {AtomLink, AtomAuthor, AtomContributor, AtomCategory, AtomEntry};
@@ -98,13 +103,7 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
 std::string_view TAtomWalk::Attribute(const IXMLNode& element, std::string_view name)
 {
     // Atom's attributes have no prefix.
-    std::string_view found;
-    element.ForEachAttribute([&](std::string_view attribute, std::string_view value) {
-        if (attribute != name) return true;
-        found = value;
-        return false;
-    });
-    return found;
+    return AttributeValueOf(element, name);
 }
 
 IXMLNode TAtomWalk::Child(const IXMLNode& element, std::string_view name)

@@ -28,12 +28,12 @@ public:
     template <class Visit> void ForEachChild(const IXMLNode& parent, Visit&& visit)
     {
         ForEachChildElement(parent, [&](const IXMLNode& child, std::string_view name) {
-            const std::size_t colon = name.find(':');
-            visit(child, NamespaceOf(child, name), colon == std::string_view::npos ? name : name.substr(colon + 1), name);
+            const std::size_t colon = xml::ColonIn(name);
+            const bool prefixed = colon != std::string_view::npos;
+            visit(child, NamespaceOf(child, prefixed ? name.substr(0, colon) : std::string_view()),
+                  prefixed ? name.substr(colon + 1) : name, name);
         });
     }
-    // The namespace of a child of the element entered last.
-    std::string_view NamespaceOf(const IXMLNode& child, std::string_view name);
 
     // The base URL in scope at the element entered last, and at its child
     // `element`, which may carry an xml:base of its own; empty for none.
@@ -44,6 +44,9 @@ public:
     std::string Resolve(const IXMLNode& element, std::string_view reference) const;
 
 private:
+    // The namespace of a child of the element entered last, by its prefix.
+    std::string_view NamespaceOf(const IXMLNode& child, std::string_view prefix);
+
     // What an element entered brought: declarations taken into the scope,
     // a base of its own (the bases stack only grows with xml:base).
     struct TEntered {

@@ -39,6 +39,21 @@ template <class Visit> void ForEachChildElement(const IXMLNode& element, Visit&&
         if (child.type() == pugi::node_element) visit(IXMLNode(element.Document(), child), std::string_view(child.name()));
 }
 
+// The value of the attribute of `element` named `name` as written (its
+// qualified name), or an empty view: the names are compared in place, so
+// that only the one found is measured.
+inline std::string_view AttributeValueOf(const IXMLNode& element, std::string_view name) noexcept
+{
+    if (element.IsAttribute() || !element) return {};
+    for (pugi::xml_attribute a = element.Raw().first_attribute(); xml::Present(a); a = a.next_attribute()) {
+        const char* written = a.name();
+        std::size_t i = 0;
+        while (i < name.size() && written[i] == name[i]) ++i;
+        if (i == name.size() && written[i] == '\0') return a.value();
+    }
+    return {};
+}
+
 class TXMLContentWalk {
 public:
     explicit TXMLContentWalk(TXMLDocument& document) : Doc_(&document),
