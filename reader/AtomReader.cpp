@@ -61,6 +61,8 @@ std::string AtomText(const TAtomRead& read, const IXMLNode& node, std::string_vi
     // Content takes any media type; the other texts are text, html or xhtml.
     if (read.Context.Lenient() && !read.Walk.Atom03() && relative != AtomContent)
         CheckAtomTextType(read.Context, node, TAtomWalk::Attribute(node, AtomType), relative);
+    if (read.Lines && relative == AtomTitle && KindOf(read.Walk, node) != TTextKind::Text)
+        read.Lines->MarkupTitles.push_back(read.Context.PathOf(relative));
     return Within(node, [&] {
         if (KindOf(read.Walk, node) != TTextKind::XHTML) return TextOf(read.Context, node, relative);
         for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling())
