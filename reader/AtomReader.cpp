@@ -17,6 +17,7 @@
 #include <corvane/reader/InnerMarkup.h>
 #include <corvane/reader/ReadValues.h>
 #include <corvane/reader/ReaderMessages.h>
+#include <corvane/xml/XMLContentWalk.h>
 
 namespace corvane {
 
@@ -155,7 +156,11 @@ void ReadPerson(const TAtomRead& read, const IXMLNode& node, std::string_view re
 {
     TNamespacedWalk& names = read.Walk.Names();
     names.Enter(node);
-    names.ForEachChild(node, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view) {
+    const auto known = [](const char* written) {
+        if (IsWrittenName(written, AtomName)) return AtomName;
+        return IsWrittenName(written, AtomEmail) ? AtomEmail : std::string_view();
+    };
+    names.ForEachChild(node, known, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view) {
         const bool atom = read.Walk.IsAtom(uri);
         if (atom && local == AtomName && person.Name.empty())
             person.Name = TextView(read.Context, child, relative == AtomAuthor ? "author/name" : "contributor/name", person.NameHeld);

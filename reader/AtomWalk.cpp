@@ -1,5 +1,7 @@
 #include <corvane/reader/AtomWalk.h>
 
+#include <bit>
+
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FeedFormat.h>
 #include <corvane/reader/FormatNames.h>
@@ -69,6 +71,12 @@ TAtomWalk::TAtomWalk(TXMLDocument& document, const IXMLNode& feed, std::string_v
       Atom03_(atom03),
       Namespace_(atom03 ? Namespaces::Atom03 : Namespaces::Atom)
 {
+    const std::array<TPartName, AtomPartCount>& parts = Atom03_ ? Atom03Parts : Atom10Parts;
+    const auto add = [&](std::string_view name, std::size_t slot) {
+        ByFirstLetter_[static_cast<unsigned char>(name[0]) & 63u] |= std::uint32_t{1} << slot;
+    };
+    for (std::size_t list = 0; list < AtomListCount; ++list) add(ListNames[list], list);
+    for (std::size_t part = 0; part < AtomPartCount; ++part) add(parts[part].Name, AtomListCount + part);
 }
 
 void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
@@ -77,19 +85,17 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
     const std::array<TPartName, AtomPartCount>& parts = Atom03_ ? Atom03Parts : Atom10Parts;
     // The list or part (after the lists) of the name told last, -1 for none:
     // most children are unprefixed Atom elements, told without measuring
-    // their names.
+    // their names, each compared only with the names of its first letter.
     std::ptrdiff_t told = -1;
     const auto known = [&](const char* written) -> std::string_view {
-        for (std::size_t list = 0; list < AtomListCount; ++list)
-            if (IsWrittenName(written, ListNames[list])) {
-                told = static_cast<std::ptrdiff_t>(list);
-                return ListNames[list];
+        for (std::uint32_t slots = ByFirstLetter_[static_cast<unsigned char>(written[0]) & 63u]; slots != 0; slots &= slots - 1) {
+            const std::size_t slot = static_cast<std::size_t>(std::countr_zero(slots));
+            const std::string_view name = slot < AtomListCount ? ListNames[slot] : parts[slot - AtomListCount].Name;
+            if (IsWrittenName(written, name)) {
+                told = static_cast<std::ptrdiff_t>(slot);
+                return name;
             }
-        for (std::size_t part = 0; part < AtomPartCount; ++part)
-            if (IsWrittenName(written, parts[part].Name)) {
-                told = static_cast<std::ptrdiff_t>(AtomListCount + part);
-                return parts[part].Name;
-            }
+        }
         told = -1;
         return {};
     };
