@@ -1,10 +1,12 @@
 #include <corvane/component/Corvane.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <stdexcept>
+#include <unordered_set>
 
 #include <corvane/component/WithinMemory.h>
 #include <corvane/model/ExtensionNamespaces.h>
@@ -312,7 +314,7 @@ void TCorvane::LoadJSONFeed(std::string_view bytes)
 
 TFindings TCorvane::Validate(TValidationProfile profile) const
 {
-    TFindings findings = ValidateFeed(*Channel_, *Items_, profile);
+    TFindings findings = ValidateFeed(*Channel_, *Items_, profile, Findings_);
     if (Lines_)
         for (TFinding& finding : findings)
             if (finding.Line == 0) finding.Line = LineOfPath(*Lines_, finding.Path);
@@ -321,11 +323,16 @@ TFindings TCorvane::Validate(TValidationProfile profile) const
     // channel texts RSS 2.0 requires were checked by the load in the
     // source's own terms: one the source had nothing for is a placeholder,
     // no fault.
+    // A title the source wrote as markup (Atom's type="html") holds it by right.
+    std::unordered_set<std::string_view> markupTitles;
+    if (Lines_ && std::any_of(findings.begin(), findings.end(), [](const TFinding& f) { return f.Code == FindingCode::ContainsHTML; }))
+        markupTitles.insert(Lines_->MarkupTitles.begin(), Lines_->MarkupTitles.end());
     TFindings spoken;
     for (TFinding& finding : findings) {
         const std::string_view code = finding.Code;
         if (code == FindingCode::MissingTitle || code == FindingCode::MissingLink || code == FindingCode::MissingDescription) continue;
         finding.Path = SourcePathOf(SourceFormat_, finding.Path);
+        if (code == FindingCode::ContainsHTML && markupTitles.count(finding.Path)) continue;
         finding.Message = SourcePathsIn(SourceFormat_, finding.Message);
         spoken.push_back(std::move(finding));
     }
