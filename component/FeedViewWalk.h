@@ -80,6 +80,12 @@ public:
         for (const char* required : {Const::ElTitle, Const::ElLink, Const::ElDescription})
             if (!channel.ChildNodes().FindNode(required)) Refuse(required);
         TFeedViewChannel& out = Data_.Channel;
+        // Counted first, so that the items are made in place once: growing
+        // their array would copy and fault in several times its final size.
+        std::size_t items = 0;
+        for (TNode child = channel.FirstChild(); child; child = child.NextSibling())
+            items += child.NodeType() == ntElement && child.RawName() == Const::ElItem;
+        Data_.Items.reserve(items);
         for (TNode child = channel.FirstChild(); child; child = child.NextSibling()) {
             if (child.NodeType() != ntElement) continue;
             const std::string_view name = child.RawName();
