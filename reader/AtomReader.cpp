@@ -17,6 +17,7 @@
 #include <corvane/reader/InnerMarkup.h>
 #include <corvane/reader/ReadValues.h>
 #include <corvane/reader/ReaderMessages.h>
+#include <corvane/xml/XMLContentWalk.h>
 
 namespace corvane {
 
@@ -61,6 +62,8 @@ std::string AtomText(const TAtomRead& read, const IXMLNode& node, std::string_vi
     // Content takes any media type; the other texts are text, html or xhtml.
     if (read.Context.Lenient() && !read.Walk.Atom03() && relative != AtomContent)
         CheckAtomTextType(read.Context, node, TAtomWalk::Attribute(node, AtomType), relative);
+    if (read.Lines && relative == AtomTitle && KindOf(read.Walk, node) != TTextKind::Text)
+        read.Lines->MarkupTitles.push_back(read.Context.PathOf(relative));
     return Within(node, [&] {
         if (KindOf(read.Walk, node) != TTextKind::XHTML) return TextOf(read.Context, node, relative);
         for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling())
@@ -153,7 +156,11 @@ void ReadPerson(const TAtomRead& read, const IXMLNode& node, std::string_view re
 {
     TNamespacedWalk& names = read.Walk.Names();
     names.Enter(node);
-    names.ForEachChild(node, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view) {
+    const auto known = [](const char* written) {
+        if (IsWrittenName(written, AtomName)) return AtomName;
+        return IsWrittenName(written, AtomEmail) ? AtomEmail : std::string_view();
+    };
+    names.ForEachChild(node, known, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view) {
         const bool atom = read.Walk.IsAtom(uri);
         if (atom && local == AtomName && person.Name.empty())
             person.Name = TextView(read.Context, child, relative == AtomAuthor ? "author/name" : "contributor/name", person.NameHeld);
@@ -165,9 +172,10 @@ void ReadPerson(const TAtomRead& read, const IXMLNode& node, std::string_view re
 }
 
 // Authors, then contributors: the first with an e-mail is the contact,
-// the others are creators by name.
-template <class SetContact>
-void PlacePeople(const TAtomRead& read, TAtomChildren& children, TExtensionElements& extensions, SetContact setContact)
+// the others are creators by name, kept in extensions() (made only then:
+// an item's list is made on first use).
+template <class Extensions, class SetContact>
+void PlacePeople(const TAtomRead& read, TAtomChildren& children, Extensions extensions, SetContact setContact)
 {
     bool contact = false;
     for (TAtomList list : {alAuthor, alContributor}) {
@@ -182,8 +190,8 @@ void PlacePeople(const TAtomRead& read, TAtomChildren& children, TExtensionEleme
                 contact = true;
             } else if (!person.Name.empty()) {
                 if (read.Extensions) {
-                    extensions.ShareArena(read.Arena);
-                    AddCreator(extensions, person.Name);
+                    extensions().ShareArena(read.Arena);
+                    AddCreator(extensions(), person.Name);
                 }
             } else if (!person.More) {
                 children.Decline(index);
@@ -298,7 +306,9 @@ void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view nam
         }
     }
     if (links.Enclosure) ReadEnclosure(read, links.Enclosure, item.Enclosure());
-    PlacePeople(read, children, item.Extensions(), [&](std::string text) { SetPresentText(item, &TRSSItem::SetAuthor, std::move(text)); });
+    PlacePeople(
+        read, children, [&]() -> TExtensionElements& { return item.Extensions(); },
+        [&](std::string text) { SetPresentText(item, &TRSSItem::SetAuthor, std::move(text)); });
     PlaceCategories(children, [&](std::string term, std::optional<std::string> scheme) {
         TRSSItemCategory& category = item.Categories().Add();
         category.SetTitle(std::move(term));
@@ -308,7 +318,7 @@ void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view nam
         if (!Within(source, [&] { return ReadSource(read, source, item.Source()); })) children.Decline(children.Part[apSource]);
     // Atom's other one-of elements have no home in an item.
     for (TAtomPart part : {apSubtitle, apRights, apGenerator, apLogo, apIcon}) children.DeclinePart(part);
-    KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
+    if (read.Extensions) KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
     names.Leave();
 }
 
@@ -345,7 +355,7 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         image.SetInclude(true);
         if (children.PartNode(apLogo) && children.PartNode(apIcon)) children.Decline(children.Part[apIcon]);
     }
-    PlacePeople(read, children, channel.Extensions(),
+    PlacePeople(read, children, [&]() -> TExtensionElements& { return channel.Extensions(); },
                 [&](std::string text) { SetPresentText(optional, &TRSSChannelOpt::SetManagingEditor, std::move(text)); });
     PlaceCategories(children, [&](std::string term, std::optional<std::string> scheme) {
         TRSSChannelCategory& category = optional.Categories().Add();

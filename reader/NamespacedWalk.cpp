@@ -54,17 +54,17 @@ void TNamespacedWalk::Leave()
     if (entered.Based) Bases_.pop_back();
 }
 
-std::string_view TNamespacedWalk::NamespaceOf(const IXMLNode& child, std::string_view name)
+std::string_view TNamespacedWalk::NamespaceOf(const IXMLNode& child, std::string_view prefix)
 {
     if (!Namespaces_) return {};
     // No element deeper than the deepest declaration declares anything.
     if (Depth_ < DeepestDeclaration_ && TXMLNamespaceScope::Declares(child)) {
         Scope_.Enter(child);
-        const std::string_view uri = Scope_.ElementNamespace(name);
+        const std::string_view uri = Scope_.Resolve(prefix);
         Scope_.Leave();
         return uri;
     }
-    return Scope_.ElementNamespace(name);
+    return Scope_.Resolve(prefix);
 }
 
 std::string TNamespacedWalk::BaseOf(const IXMLNode& element) const { return BaseWithin(element, Bases_.back().Base); }
