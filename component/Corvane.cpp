@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include <corvane/component/WithinMemory.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/platform/DateTime.h>
@@ -33,6 +34,8 @@
 
 namespace corvane {
 
+using detail::WithinMemory;
+
 namespace {
 
 constexpr const char* MsgNothingToImport =
@@ -52,19 +55,6 @@ TFinding NotWellFormedFinding(const EDOMParseError& e)
 {
     const std::string& message = e.Message();
     return {TFindingSeverity::Error, FindingCode::NotWellFormed, message.substr(0, message.find('\r')), {}, e.Line(), e.Column()};
-}
-
-// Runs a step of a load with the standard library's failures of memory and
-// size raised as the library's own.
-template <class Step> void WithinMemory(Step step)
-{
-    try {
-        step();
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
-    } catch (const std::length_error&) {
-        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
-    }
 }
 
 // Runs the parse of a load; its failure is the load's one finding.
