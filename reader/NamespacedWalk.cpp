@@ -54,11 +54,10 @@ void TNamespacedWalk::Leave()
     if (entered.Based) Bases_.pop_back();
 }
 
-std::string_view TNamespacedWalk::NamespaceOf(const IXMLNode& child, std::string_view prefix)
+std::string_view TNamespacedWalk::NamespaceOfDeclaring(const IXMLNode& child, std::string_view prefix)
 {
-    if (!Namespaces_) return {};
     // No element deeper than the deepest declaration declares anything.
-    if (Depth_ < DeepestDeclaration_ && TXMLNamespaceScope::Declares(child)) {
+    if (TXMLNamespaceScope::Declares(child)) {
         Scope_.Enter(child);
         const std::string_view uri = Scope_.Resolve(prefix);
         Scope_.Leave();
