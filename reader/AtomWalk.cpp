@@ -53,24 +53,25 @@ constexpr std::array<std::string_view, AtomListCount> ListNames = {AtomLink, Ato
 
 } // namespace
 
-void TAtomChildren::Clear()
+template <class TDocument> void TAtomChildren<TDocument>::Clear()
 {
-    ClearParts();
+    this->ClearParts();
     for (std::vector<std::size_t>& list : Lists) list.clear();
 }
 
-TAtomWalk::TAtomWalk(TXMLDocument& document, const IXMLNode& feed, std::string_view base, bool atom03)
+template <class TDocument>
+TAtomWalk<TDocument>::TAtomWalk(TDocument& document, const TNode& feed, std::string_view base, bool atom03)
     : Names_(document, feed, base),
       Atom03_(atom03),
       Namespace_(atom03 ? Namespaces::Atom03 : Namespaces::Atom)
 {
 }
 
-void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
+template <class TDocument> void TAtomWalk<TDocument>::Gather(const TNode& element, TAtomChildren<TDocument>& children)
 {
     children.Clear();
     const std::array<TPartName, AtomPartCount>& parts = Atom03_ ? Atom03Parts : Atom10Parts;
-    Names_.ForEachChild(element, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view name) {
+    Names_.ForEachChild(element, [&](const TNode& child, std::string_view uri, std::string_view local, std::string_view name) {
         if (!IsAtom(uri)) {
             children.Add(child, name);
             return;
@@ -95,7 +96,7 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
     });
 }
 
-std::string_view TAtomWalk::Attribute(const IXMLNode& element, std::string_view name)
+template <class TDocument> std::string_view TAtomWalk<TDocument>::Attribute(const TNode& element, std::string_view name)
 {
     // Atom's attributes have no prefix.
     std::string_view found;
@@ -107,15 +108,20 @@ std::string_view TAtomWalk::Attribute(const IXMLNode& element, std::string_view 
     return found;
 }
 
-IXMLNode TAtomWalk::Child(const IXMLNode& element, std::string_view name)
+template <class TDocument> TNodeOf<TDocument> TAtomWalk<TDocument>::Child(const TNode& element, std::string_view name)
 {
-    IXMLNode found;
+    TNode found;
     Names_.Enter(element);
-    Names_.ForEachChild(element, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view) {
+    Names_.ForEachChild(element, [&](const TNode& child, std::string_view uri, std::string_view local, std::string_view) {
         if (!found && IsAtom(uri) && local == name) found = child;
     });
     Names_.Leave();
     return found;
 }
+
+#define CORVANE_ATOM_WALK(TDocument)          \
+    template struct TAtomChildren<TDocument>; \
+    template class TAtomWalk<TDocument>;
+CORVANE_XML_SOURCES(CORVANE_ATOM_WALK)
 
 } // namespace corvane::reader

@@ -7,41 +7,43 @@
 #include <string_view>
 #include <vector>
 
-#include <corvane/xml/XMLContentWalk.h>
-#include <corvane/xml/XMLDocument.h>
 #include <corvane/xml/XMLNamespaceScope.h>
+#include <corvane/xml/XMLSources.h>
 
 namespace corvane::reader {
 
-class TNamespacedWalk {
+// Over either kind of document (XMLSources.h).
+template <class TDocument> class TNamespacedWalk {
 public:
+    using TNode = TNodeOf<TDocument>;
+
     // Starts at the document's root with its declarations;
     // `base` is the URL the document was fetched from, or empty.
-    TNamespacedWalk(TXMLDocument& document, const IXMLNode& root, std::string_view base);
+    TNamespacedWalk(TDocument& document, const TNode& root, std::string_view base);
 
     // Descends into an element whose children are walked next, and back.
-    void Enter(const IXMLNode& element);
+    void Enter(const TNode& element);
     void Leave();
 
     // Each element child of `parent` (the element entered last) as
     // visit(child, namespaceURI, localName, qualifiedName).
-    template <class Visit> void ForEachChild(const IXMLNode& parent, Visit&& visit)
+    template <class Visit> void ForEachChild(const TNode& parent, Visit&& visit)
     {
-        ForEachChildElement(parent, [&](const IXMLNode& child, std::string_view name) {
+        ForEachChildElement(parent, [&](const TNode& child, std::string_view name) {
             const std::size_t colon = name.find(':');
             visit(child, NamespaceOf(child, name), colon == std::string_view::npos ? name : name.substr(colon + 1), name);
         });
     }
     // The namespace of a child of the element entered last.
-    std::string_view NamespaceOf(const IXMLNode& child, std::string_view name);
+    std::string_view NamespaceOf(const TNode& child, std::string_view name);
 
     // The base URL in scope at the element entered last, and at its child
     // `element`, which may carry an xml:base of its own; empty for none.
     const std::string& Base() const noexcept { return Bases_.back().Base; }
-    std::string BaseOf(const IXMLNode& element) const;
+    std::string BaseOf(const TNode& element) const;
     // `reference` made absolute against the base at `element`; as it is
     // when there is no base or it does not resolve.
-    std::string Resolve(const IXMLNode& element, std::string_view reference) const;
+    std::string Resolve(const TNode& element, std::string_view reference) const;
 
 private:
     // What an element entered brought: declarations taken into the scope,
