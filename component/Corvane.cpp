@@ -1,11 +1,14 @@
 #include <corvane/component/Corvane.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <stdexcept>
+#include <unordered_set>
 
+#include <corvane/component/WithinMemory.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/platform/DateTime.h>
@@ -31,6 +34,8 @@
 
 namespace corvane {
 
+using detail::WithinMemory;
+
 namespace {
 
 constexpr const char* MsgNothingToImport =
@@ -50,19 +55,6 @@ TFinding NotWellFormedFinding(const EDOMParseError& e)
 {
     const std::string& message = e.Message();
     return {TFindingSeverity::Error, FindingCode::NotWellFormed, message.substr(0, message.find('\r')), {}, e.Line(), e.Column()};
-}
-
-// Runs a step of a load with the standard library's failures of memory and
-// size raised as the library's own.
-template <class Step> void WithinMemory(Step step)
-{
-    try {
-        step();
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
-    } catch (const std::length_error&) {
-        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
-    }
 }
 
 // Runs the parse of a load; its failure is the load's one finding.
@@ -331,11 +323,16 @@ TFindings TCorvane::Validate(TValidationProfile profile) const
     // channel texts RSS 2.0 requires were checked by the load in the
     // source's own terms: one the source had nothing for is a placeholder,
     // no fault.
+    // A title the source wrote as markup (Atom's type="html") holds it by right.
+    std::unordered_set<std::string_view> markupTitles;
+    if (Lines_ && std::any_of(findings.begin(), findings.end(), [](const TFinding& f) { return f.Code == FindingCode::ContainsHTML; }))
+        markupTitles.insert(Lines_->MarkupTitles.begin(), Lines_->MarkupTitles.end());
     TFindings spoken;
     for (TFinding& finding : findings) {
         const std::string_view code = finding.Code;
         if (code == FindingCode::MissingTitle || code == FindingCode::MissingLink || code == FindingCode::MissingDescription) continue;
         finding.Path = SourcePathOf(SourceFormat_, finding.Path);
+        if (code == FindingCode::ContainsHTML && markupTitles.count(finding.Path)) continue;
         finding.Message = SourcePathsIn(SourceFormat_, finding.Message);
         spoken.push_back(std::move(finding));
     }

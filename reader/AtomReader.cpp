@@ -17,6 +17,7 @@
 #include <corvane/reader/InnerMarkup.h>
 #include <corvane/reader/ReadValues.h>
 #include <corvane/reader/ReaderMessages.h>
+#include <corvane/xml/XMLContentWalk.h>
 
 namespace corvane {
 
@@ -63,6 +64,8 @@ std::string AtomText(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>&
     // Content takes any media type; the other texts are text, html or xhtml.
     if (read.Context.Lenient() && !read.Walk.Atom03() && relative != AtomContent)
         CheckAtomTextType(read.Context, node, TAtomWalk<TDocument>::Attribute(node, AtomType), relative);
+    if (read.Lines && relative == AtomTitle && KindOf(read.Walk, node) != TTextKind::Text)
+        read.Lines->MarkupTitles.push_back(read.Context.PathOf(relative));
     return Within(node, [&] {
         if (KindOf(read.Walk, node) != TTextKind::XHTML) return TextOf(read.Context, node, relative);
         for (TNodeOf<TDocument> child = node.FirstChild(); child; child = child.NextSibling())
@@ -161,7 +164,11 @@ void ReadPerson(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node
 {
     TNamespacedWalk<TDocument>& names = read.Walk.Names();
     names.Enter(node);
-    names.ForEachChild(node, [&](const TNodeOf<TDocument>& child, std::string_view uri, std::string_view local, std::string_view) {
+    const auto known = [](const auto written) {
+        if (IsWrittenName(written, AtomName)) return AtomName;
+        return IsWrittenName(written, AtomEmail) ? AtomEmail : std::string_view();
+    };
+    names.ForEachChild(node, known, [&](const TNodeOf<TDocument>& child, std::string_view uri, std::string_view local, std::string_view) {
         const bool atom = read.Walk.IsAtom(uri);
         if (atom && local == AtomName && person.Name.empty())
             person.Name = TextView(read.Context, child, relative == AtomAuthor ? "author/name" : "contributor/name", person.NameHeld);
@@ -173,9 +180,10 @@ void ReadPerson(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node
 }
 
 // Authors, then contributors: the first with an e-mail is the contact,
-// the others are creators by name.
-template <class TDocument, class SetContact>
-void PlacePeople(const TAtomRead<TDocument>& read, TAtomChildren<TDocument>& children, TExtensionElements& extensions, SetContact setContact)
+// the others are creators by name, kept in extensions() (made only then:
+// an item's list is made on first use).
+template <class TDocument, class Extensions, class SetContact>
+void PlacePeople(const TAtomRead<TDocument>& read, TAtomChildren<TDocument>& children, Extensions extensions, SetContact setContact)
 {
     bool contact = false;
     for (TAtomList list : {alAuthor, alContributor}) {
@@ -190,8 +198,8 @@ void PlacePeople(const TAtomRead<TDocument>& read, TAtomChildren<TDocument>& chi
                 contact = true;
             } else if (!person.Name.empty()) {
                 if (read.Extensions) {
-                    extensions.ShareArena(read.Arena);
-                    AddCreator(extensions, person.Name);
+                    extensions().ShareArena(read.Arena);
+                    AddCreator(extensions(), person.Name);
                 }
             } else if (!person.More) {
                 children.Decline(index);
@@ -310,7 +318,9 @@ void ReadEntry(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node,
         }
     }
     if (links.Enclosure) ReadEnclosure(read, links.Enclosure, item.Enclosure());
-    PlacePeople(read, children, item.Extensions(), [&](std::string text) { SetPresentText(item, &TRSSItem::SetAuthor, std::move(text)); });
+    PlacePeople(
+        read, children, [&]() -> TExtensionElements& { return item.Extensions(); },
+        [&](std::string text) { SetPresentText(item, &TRSSItem::SetAuthor, std::move(text)); });
     PlaceCategories(children, [&](std::string term, std::optional<std::string> scheme) {
         TRSSItemCategory& category = item.Categories().Add();
         category.SetTitle(std::move(term));
@@ -320,7 +330,7 @@ void ReadEntry(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node,
         if (!Within(source, [&] { return ReadSource(read, source, item.Source()); })) children.Decline(children.Part[apSource]);
     // Atom's other one-of elements have no home in an item.
     for (TAtomPart part : {apSubtitle, apRights, apGenerator, apLogo, apIcon}) children.DeclinePart(part);
-    KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
+    if (read.Extensions) KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
     names.Leave();
 }
 
@@ -358,8 +368,9 @@ void ReadFeed(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& feed, 
         image.SetInclude(true);
         if (children.PartNode(apLogo) && children.PartNode(apIcon)) children.Decline(children.Part[apIcon]);
     }
-    PlacePeople(read, children, channel.Extensions(),
-                [&](std::string text) { SetPresentText(optional, &TRSSChannelOpt::SetManagingEditor, std::move(text)); });
+    PlacePeople(
+        read, children, [&]() -> TExtensionElements& { return channel.Extensions(); },
+        [&](std::string text) { SetPresentText(optional, &TRSSChannelOpt::SetManagingEditor, std::move(text)); });
     PlaceCategories(children, [&](std::string term, std::optional<std::string> scheme) {
         TRSSChannelCategory& category = optional.Categories().Add();
         category.SetCategory(std::move(term));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,9 @@ private:
     bool Atom03_;
     std::string_view Namespace_;
     std::string_view Known_;
+    // The lists and parts (bits: the lists, then the parts) whose Atom name
+    // begins with a byte, by its low six bits.
+    std::array<std::uint32_t, 64> ByFirstLetter_{};
 };
 
 } // namespace corvane::reader

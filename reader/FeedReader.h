@@ -18,6 +18,9 @@ struct TSourceLines {
     int Channel = 0;
     std::vector<std::pair<std::string, int>> ChannelChildren;
     std::vector<int> Items;
+    // The source's paths ("feed/entry[2]/title") of titles the format wrote
+    // as markup (Atom's html and xhtml), which the model holds as markup.
+    std::vector<std::string> MarkupTitles;
 };
 
 // The line of the element at `path` ("rss/channel/item[3]/link"): that of

@@ -45,7 +45,9 @@ void SetIdentifierGuid(TRSSItem& item, std::string identifier, std::string_view 
 
 std::string PersonText(std::string_view email, std::string_view name)
 {
-    std::string text(email);
+    std::string text;
+    text.reserve(email.size() + (name.empty() ? 0 : name.size() + 3));
+    text.append(email);
     if (!name.empty()) text.append(" (").append(name).append(")");
     return text;
 }

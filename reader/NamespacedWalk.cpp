@@ -55,17 +55,18 @@ template <class TDocument> void TNamespacedWalk<TDocument>::Leave()
     if (entered.Based) Bases_.pop_back();
 }
 
-template <class TDocument> std::string_view TNamespacedWalk<TDocument>::NamespaceOf(const TNode& child, std::string_view name)
+template <class TDocument>
+std::string_view TNamespacedWalk<TDocument>::NamespaceOf(const TNode& child, std::string_view prefix)
 {
     if (!Namespaces_) return {};
     // No element deeper than the deepest declaration declares anything.
     if (Depth_ < DeepestDeclaration_ && TXMLNamespaceScope::Declares(child)) {
         Scope_.Enter(child);
-        const std::string_view uri = Scope_.ElementNamespace(name);
+        const std::string_view uri = Scope_.Resolve(prefix);
         Scope_.Leave();
         return uri;
     }
-    return Scope_.ElementNamespace(name);
+    return Scope_.Resolve(prefix);
 }
 
 template <class TDocument> std::string TNamespacedWalk<TDocument>::BaseOf(const TNode& element) const

@@ -30,12 +30,30 @@ public:
     template <class Visit> void ForEachChild(const TNode& parent, Visit&& visit)
     {
         ForEachChildElement(parent, [&](const TNode& child, std::string_view name) {
-            const std::size_t colon = name.find(':');
-            visit(child, NamespaceOf(child, name), colon == std::string_view::npos ? name : name.substr(colon + 1), name);
+            const std::size_t colon = xml::ColonIn(name);
+            const bool prefixed = colon != std::string_view::npos;
+            visit(child, NamespaceOf(child, prefixed ? name.substr(0, colon) : std::string_view()),
+                  prefixed ? name.substr(colon + 1) : name, name);
         });
     }
-    // The namespace of a child of the element entered last.
-    std::string_view NamespaceOf(const TNode& child, std::string_view name);
+    // The same for a reader that knows most names it meets: known(name),
+    // given the name as the document holds it (the tree: NUL-terminated;
+    // records: a view), returns the unprefixed name it is or an empty view;
+    // a name known is not measured.
+    template <class Known, class Visit> void ForEachChild(const TNode& parent, Known&& known, Visit&& visit)
+    {
+        ForEachChildElementRaw(parent, [&](const TNode& child, const auto written) {
+            if (const std::string_view name = known(written); !name.empty()) {
+                visit(child, NamespaceOf(child, std::string_view()), name, name);
+                return;
+            }
+            const std::string_view name(written);
+            const std::size_t colon = xml::ColonIn(name);
+            const bool prefixed = colon != std::string_view::npos;
+            visit(child, NamespaceOf(child, prefixed ? name.substr(0, colon) : std::string_view()),
+                  prefixed ? name.substr(colon + 1) : name, name);
+        });
+    }
 
     // The base URL in scope at the element entered last, and at its child
     // `element`, which may carry an xml:base of its own; empty for none.
@@ -46,6 +64,9 @@ public:
     std::string Resolve(const TNode& element, std::string_view reference) const;
 
 private:
+    // The namespace of a child of the element entered last, by its prefix.
+    std::string_view NamespaceOf(const TNode& child, std::string_view prefix);
+
     // What an element entered brought: declarations taken into the scope,
     // a base of its own (the bases stack only grows with xml:base).
     struct TEntered {

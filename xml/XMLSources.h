@@ -27,9 +27,32 @@ template <> struct TXMLSource<TRecordDocument> {
     static void Release(TRecordDocument&) noexcept {}
 };
 
+// The walks of XMLContentWalk.h that hand out names as the tree's parser
+// holds them (NUL-terminated, not measured), over records, whose names are
+// views already.
+template <class Visit> void ForEachChildElementRaw(const TRecordNode& element, Visit&& visit)
+{
+    ForEachChildElement(element, visit);
+}
+
+// A template only so that it is made where records are read.
+template <class TNode> std::string_view AttributeValueOf(const TNode& element, std::string_view name)
+{
+    std::string_view found;
+    element.ForEachAttribute([&](std::string_view attribute, std::string_view value) {
+        if (attribute != name) return true;
+        found = value;
+        return false;
+    });
+    return found;
+}
+
 } // namespace corvane::xml
 
 namespace corvane {
+
+// IsWrittenName (XMLContentWalk.h) for a name that is a view.
+inline bool IsWrittenName(std::string_view written, std::string_view name) noexcept { return written == name; }
 
 // A reader's names for the nodes and node lists of its document.
 template <class TDocument> using TNodeOf = typename TDocument::TNode;
