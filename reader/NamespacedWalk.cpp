@@ -56,11 +56,10 @@ template <class TDocument> void TNamespacedWalk<TDocument>::Leave()
 }
 
 template <class TDocument>
-std::string_view TNamespacedWalk<TDocument>::NamespaceOf(const TNode& child, std::string_view prefix)
+std::string_view TNamespacedWalk<TDocument>::NamespaceOfDeclaring(const TNode& child, std::string_view prefix)
 {
-    if (!Namespaces_) return {};
     // No element deeper than the deepest declaration declares anything.
-    if (Depth_ < DeepestDeclaration_ && TXMLNamespaceScope::Declares(child)) {
+    if (TXMLNamespaceScope::Declares(child)) {
         Scope_.Enter(child);
         const std::string_view uri = Scope_.Resolve(prefix);
         Scope_.Leave();

@@ -64,8 +64,16 @@ public:
     std::string Resolve(const TNode& element, std::string_view reference) const;
 
 private:
-    // The namespace of a child of the element entered last, by its prefix.
-    std::string_view NamespaceOf(const TNode& child, std::string_view prefix);
+    // The namespace of a child of the element entered last, by its prefix:
+    // inline for the elements deeper than every declaration, most of them.
+    std::string_view NamespaceOf(const TNode& child, std::string_view prefix)
+    {
+        if (!Namespaces_) return {};
+        if (Depth_ < DeepestDeclaration_) return NamespaceOfDeclaring(child, prefix);
+        return Scope_.Resolve(prefix);
+    }
+    // The same for a child that may declare namespaces of its own.
+    std::string_view NamespaceOfDeclaring(const TNode& child, std::string_view prefix);
 
     // What an element entered brought: declarations taken into the scope,
     // a base of its own (the bases stack only grows with xml:base).

@@ -255,13 +255,7 @@ std::string IXMLNode::Step(int position) const
     }
     for (pugi::xml_node n = Node_.next_sibling(); n && !several; n = n.next_sibling())
         if (sameName(n)) several = true;
-    step = name;
-    if (several) {
-        step += '[';
-        step += std::to_string(position);
-        step += ']';
-    }
-    return step;
+    return StepText(name, position, several);
 }
 
 int IXMLNode::Line() const
