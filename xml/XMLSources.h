@@ -62,4 +62,4 @@ template <class TDocument> using TNodeListOf = typename TDocument::TNodeList;
 
 // Explicit instantiations of a reader, one for each kind of document:
 // CORVANE_XML_SOURCES(INSTANTIATE) calls INSTANTIATE(TDocument) for each.
-#define CORVANE_XML_SOURCES(INSTANTIATE) INSTANTIATE(::corvane::TXMLDocument)
+#define CORVANE_XML_SOURCES(INSTANTIATE) INSTANTIATE(::corvane::TXMLDocument) INSTANTIATE(::corvane::xml::TRecordDocument)
