@@ -117,6 +117,7 @@ public:
             if ((!Running_.empty() || !Loading_.empty()) && !Setup_.Stopping.load())
                 curl_multi_poll(Multi(), nullptr, 0, PollStepMs, nullptr);
         }
+        Setup_.Store.Flush();
         Round_.Stopped = Setup_.Stopping.load();
         return Round_;
     }
