@@ -190,10 +190,10 @@ std::size_t HttpLayerLoop(const std::vector<std::string>& urls, std::size_t conc
 
 std::size_t LoadThreads = corvane::TPollerOptions{}.LoadThreads;
 
-corvane::TPollerOptions Options(std::size_t concurrency)
+corvane::TPollerOptions Options(std::size_t concurrency, std::size_t loadThreads)
 {
     corvane::TPollerOptions o;
-    o.LoadThreads = LoadThreads;
+    o.LoadThreads = loadThreads;
     o.MaxTransfers = concurrency;
     o.MaxPerHost = concurrency; // one host serves every feed, as for the bare loop
     return o;
@@ -222,11 +222,11 @@ TRun Timed(TBody body)
 // that send no validators). Exits when a feed fails or brings the wrong
 // number of new items.
 TRun PollRound(corvane::TPollStore* store, const std::vector<std::string>& urls, std::size_t concurrency,
-               bool unchanged = false)
+               bool unchanged = false, std::size_t loadThreads = LoadThreads)
 {
-    std::unique_ptr<corvane::TPoller> poller = store != nullptr
-                                                   ? std::make_unique<corvane::TPoller>(*store, Options(concurrency))
-                                                   : std::make_unique<corvane::TPoller>(Options(concurrency));
+    const corvane::TPollerOptions options = Options(concurrency, loadThreads);
+    std::unique_ptr<corvane::TPoller> poller = store != nullptr ? std::make_unique<corvane::TPoller>(*store, options)
+                                                                : std::make_unique<corvane::TPoller>(options);
     for (const std::string& url : urls) poller->Add(url);
     std::size_t items = 0, failed = 0;
     const auto check = [&](const corvane::TPollResult& r) {
@@ -285,7 +285,7 @@ int main(int argc, char** argv)
         else if (arg == "--only" && i + 1 < argc) only = argv[++i];
         else {
             std::fprintf(stderr, "usage: corvane_poll_bench [--feeds N] [--rounds R] [--concurrency C] [--load-threads T] "
-                                 "[--only bare|layer|memory|unchanged|sqlite]\n");
+                                 "[--only bare|layer|memory|threaded|unchanged|sqlite]\n");
             return 2;
         }
     }
@@ -310,6 +310,9 @@ int main(int argc, char** argv)
                          [&](int) { return Timed([&] { fetched(HttpLayerLoop(urls, concurrency)); }); }});
         cases.push_back({"memory", "TPoller, state in memory", [&](int) { return PollRound(nullptr, urls, concurrency); },
                          true});
+        if (LoadThreads == 0)
+            cases.push_back({"threaded", "TPoller, in memory, a load thread",
+                             [&](int) { return PollRound(nullptr, urls, concurrency, false, 1); }});
         cases.push_back({"unchanged", "TPoller, in memory, bodies unchanged",
                          [&](int) { return PollRound(nullptr, urls, concurrency, true); }});
         cases.push_back({"sqlite", "TPoller, state in a SQLite file", [&](int round) {
