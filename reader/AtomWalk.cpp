@@ -60,13 +60,14 @@ constexpr std::array<std::string_view, AtomListCount> ListNames = {AtomLink, Ato
 
 } // namespace
 
-void TAtomChildren::Clear()
+template <class TDocument> void TAtomChildren<TDocument>::Clear()
 {
-    ClearParts();
+    this->ClearParts();
     for (std::vector<std::size_t>& list : Lists) list.clear();
 }
 
-TAtomWalk::TAtomWalk(TXMLDocument& document, const IXMLNode& feed, std::string_view base, bool atom03)
+template <class TDocument>
+TAtomWalk<TDocument>::TAtomWalk(TDocument& document, const TNode& feed, std::string_view base, bool atom03)
     : Names_(document, feed, base),
       Atom03_(atom03),
       Namespace_(atom03 ? Namespaces::Atom03 : Namespaces::Atom)
@@ -79,7 +80,7 @@ TAtomWalk::TAtomWalk(TXMLDocument& document, const IXMLNode& feed, std::string_v
     for (std::size_t part = 0; part < AtomPartCount; ++part) add(parts[part].Name, AtomListCount + part);
 }
 
-void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
+template <class TDocument> void TAtomWalk<TDocument>::Gather(const TNode& element, TAtomChildren<TDocument>& children)
 {
     children.Clear();
     const std::array<TPartName, AtomPartCount>& parts = Atom03_ ? Atom03Parts : Atom10Parts;
@@ -87,7 +88,7 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
     // most children are unprefixed Atom elements, told without measuring
     // their names, each compared only with the names of its first letter.
     std::ptrdiff_t told = -1;
-    const auto known = [&](const char* written) -> std::string_view {
+    const auto known = [&](const auto written) -> std::string_view {
         for (std::uint32_t slots = ByFirstLetter_[static_cast<unsigned char>(written[0]) & 63u]; slots != 0; slots &= slots - 1) {
             const std::size_t slot = static_cast<std::size_t>(std::countr_zero(slots));
             const std::string_view name = slot < AtomListCount ? ListNames[slot] : parts[slot - AtomListCount].Name;
@@ -99,7 +100,7 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
         told = -1;
         return {};
     };
-    const auto place = [&](const IXMLNode& child, std::string_view name, std::size_t slot) {
+    const auto place = [&](const TNode& child, std::string_view name, std::size_t slot) {
         if (slot >= AtomListCount) {
             // A repeat of a part is kept.
             children.Add(child, name, parts[slot - AtomListCount].Part);
@@ -109,7 +110,7 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
         children.Lists[slot].push_back(index);
         children.All[index].Placed = true;
     };
-    Names_.ForEachChild(element, known, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view name) {
+    Names_.ForEachChild(element, known, [&](const TNode& child, std::string_view uri, std::string_view local, std::string_view name) {
         if (!IsAtom(uri)) {
             children.Add(child, name);
             return;
@@ -127,21 +128,26 @@ void TAtomWalk::Gather(const IXMLNode& element, TAtomChildren& children)
     });
 }
 
-std::string_view TAtomWalk::Attribute(const IXMLNode& element, std::string_view name)
+template <class TDocument> std::string_view TAtomWalk<TDocument>::Attribute(const TNode& element, std::string_view name)
 {
     // Atom's attributes have no prefix.
     return AttributeValueOf(element, name);
 }
 
-IXMLNode TAtomWalk::Child(const IXMLNode& element, std::string_view name)
+template <class TDocument> TNodeOf<TDocument> TAtomWalk<TDocument>::Child(const TNode& element, std::string_view name)
 {
-    IXMLNode found;
+    TNode found;
     Names_.Enter(element);
-    Names_.ForEachChild(element, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view) {
+    Names_.ForEachChild(element, [&](const TNode& child, std::string_view uri, std::string_view local, std::string_view) {
         if (!found && IsAtom(uri) && local == name) found = child;
     });
     Names_.Leave();
     return found;
 }
+
+#define CORVANE_ATOM_WALK(TDocument)          \
+    template struct TAtomChildren<TDocument>; \
+    template class TAtomWalk<TDocument>;
+CORVANE_XML_SOURCES(CORVANE_ATOM_WALK)
 
 } // namespace corvane::reader

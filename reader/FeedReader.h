@@ -11,8 +11,6 @@
 
 namespace corvane {
 
-class TXMLDocument;
-
 // Where a lenient read found the channel, the first of each of its children
 // by name, and each item, so that findings about the model can say where
 // the element came from.
@@ -55,7 +53,7 @@ struct TFeedParts {
     TReadSettings Settings = {};
 };
 
-// Reads the document into the feed's parts.
-void ImportFeed(TXMLDocument& document, const TFeedParts& feed);
+// Reads the document (a TXMLDocument or an xml::TRecordDocument) into the feed's parts.
+template <class TDocument> void ImportFeed(TDocument& document, const TFeedParts& feed);
 
 } // namespace corvane

@@ -52,7 +52,9 @@ std::string PersonText(std::string_view email, std::string_view name)
     return text;
 }
 
-std::string_view TextView(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::string& held)
+template <class TDocument>
+std::string_view TextView(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+                          std::string& held)
 {
     return Within(node, [&]() -> std::string_view {
         try {
@@ -64,7 +66,9 @@ std::string_view TextView(const TReadContext& context, const IXMLNode& node, std
     });
 }
 
-void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
+template <class TDocument>
+void ReadRFC3339Date(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+                     TRFC822DateTime& date)
 {
     Within(node, [&] {
         std::string held;
@@ -101,5 +105,10 @@ void SetLanguageCode(TRSSChannelOpt& optional, std::string code)
     optional.SetLanguage(language);
     optional.SetXLang(language == langX ? std::move(code) : std::string());
 }
+
+#define CORVANE_FORMAT_MAPPING(TDocument)                                                                                          \
+    template std::string_view TextView(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view, std::string&); \
+    template void ReadRFC3339Date(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view, TRFC822DateTime&);
+CORVANE_XML_SOURCES(CORVANE_FORMAT_MAPPING)
 
 } // namespace corvane::reader

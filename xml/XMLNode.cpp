@@ -291,6 +291,15 @@ IXMLNode IXMLNode::FirstAttribute() const noexcept
     return Present(first) ? IXMLNode(Doc_, Node_, StructOf(first), TPresent{}) : IXMLNode();
 }
 
+IXMLNode IXMLNode::ParentNode() const noexcept
+{
+    if (!HasNode_) return IXMLNode();
+    if (HasAttr_) return IXMLNode(Doc_, Node_, TElement{});
+    const pugi::xml_node parent = Node_.parent();
+    if (!Present(parent) || parent.type() != pugi::node_element || (Doc_ && Doc_->IsHidden(parent))) return IXMLNode();
+    return IXMLNode(Doc_, parent, TElement{});
+}
+
 void IXMLNode::AppendText(std::string_view text, bool cdata)
 {
     CheckAssigned();

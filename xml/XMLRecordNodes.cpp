@@ -15,30 +15,6 @@ using records::TKind;
 
 // ---- TRecordNode ----------------------------------------------------------------
 
-TRecordNode::operator bool() const noexcept { return Doc_ != nullptr; }
-
-bool TRecordNode::IsAttribute() const noexcept { return Attribute_; }
-
-std::uint32_t TRecordNode::NodeIndex() const noexcept { return Attribute_ ? AttributeRecord().Owner : Index_; }
-
-bool TRecordNode::IsElement() const noexcept { return Doc_ && !Attribute_ && Record().Kind == TKind::Element; }
-
-TNodeType TRecordNode::NodeType() const noexcept
-{
-    if (!Doc_) return ntReserved;
-    if (Attribute_) return ntAttribute;
-    switch (Record().Kind) {
-    case TKind::Element: return ntElement;
-    case TKind::Text: return ntText;
-    case TKind::CData: return ntCData;
-    case TKind::Comment: return ntComment;
-    case TKind::Instruction:
-    case TKind::Declaration: return ntProcessingInstr;
-    case TKind::DocType: return ntDocType;
-    }
-    return ntReserved;
-}
-
 std::string_view TRecordNode::NodeName() const noexcept
 {
     if (!Doc_) return {};
@@ -66,37 +42,6 @@ std::string_view TRecordNode::LocalName() const noexcept
 {
     if (Attribute_ || IsElement()) return LocalOf(NodeName());
     return NodeName();
-}
-
-std::string_view TRecordNode::RawName() const noexcept
-{
-    if (!Doc_) return {};
-    if (Attribute_) {
-        const records::TAttribute& a = AttributeRecord();
-        return Doc_->At(a.Name, a.NameSize);
-    }
-    const records::TNode& node = Record();
-    switch (node.Kind) {
-    case TKind::Element:
-    case TKind::Instruction:
-    case TKind::Declaration: return Doc_->At(node.Name, node.NameSize);
-    default: return {};
-    }
-}
-
-std::string_view TRecordNode::RawValue() const noexcept
-{
-    if (!Doc_) return {};
-    if (Attribute_) {
-        const records::TAttribute& a = AttributeRecord();
-        return Doc_->At(a.Value, a.Size);
-    }
-    const records::TNode& node = Record();
-    switch (node.Kind) {
-    case TKind::Element:
-    case TKind::Declaration: return {};
-    default: return Doc_->At(node.Value, node.Size);
-    }
 }
 
 std::string TRecordNode::NamespaceURI() const { return std::string(NamespaceView()); }
@@ -212,44 +157,6 @@ TRecordNodeList TRecordNode::ChildNodes() const
 TRecordNodeList TRecordNode::AttributeNodes() const
 {
     return TRecordNodeList(Doc_, Doc_ && !Attribute_ ? Index_ : None, true);
-}
-
-bool TRecordNode::HoldsData() const noexcept
-{
-    return Doc_ && !Attribute_ && Record().Kind == TKind::Instruction && Record().HasChildren;
-}
-
-TRecordNode TRecordNode::FirstChild() const noexcept
-{
-    if (!Doc_ || Attribute_ || Record().Kind == TKind::Instruction || !Record().HasChildren) return {};
-    return TRecordNode(Doc_, Index_ + 1, false);
-}
-
-TRecordNode TRecordNode::NextSibling() const noexcept
-{
-    if (!Doc_) return {};
-    if (Attribute_) {
-        const records::TNode& owner = Doc_->Nodes_[AttributeRecord().Owner];
-        return Index_ + 1 < owner.Value + owner.Size ? TRecordNode(Doc_, Index_ + 1, true) : TRecordNode();
-    }
-    const std::uint32_t next = Record().Next;
-    return next == None ? TRecordNode() : TRecordNode(Doc_, next, false);
-}
-
-TRecordNode TRecordNode::FirstAttribute() const noexcept
-{
-    if (!Doc_ || Attribute_) return {};
-    const records::TNode& node = Record();
-    if ((node.Kind != TKind::Element && node.Kind != TKind::Declaration) || node.Size == 0) return {};
-    return TRecordNode(Doc_, node.Value, true);
-}
-
-TRecordNode TRecordNode::ParentNode() const noexcept
-{
-    if (!Doc_) return {};
-    if (Attribute_) return TRecordNode(Doc_, AttributeRecord().Owner, false);
-    const std::uint32_t parent = Record().Parent;
-    return parent == None ? TRecordNode() : TRecordNode(Doc_, parent, false);
 }
 
 TVariant TRecordNode::Attribute(std::string_view name) const

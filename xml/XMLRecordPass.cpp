@@ -141,8 +141,9 @@ private:
         std::size_t r = FindAny(U_, from, to, '&', '\r', Value ? '\n' : '\r');
         if (Value) r = FindAny(U_, from, r, '\t', '\t', '\t');
         if (r == to) return to - from;
+        // The runs between what must change move down in one piece each.
         std::size_t w = r;
-        while (r < to) {
+        for (;;) {
             const char c = T_[r];
             if (c == '&') {
                 r = Reference(r, w);
@@ -150,13 +151,16 @@ private:
                 T_[w++] = Value ? ' ' : '\n';
                 ++r;
                 if (r < to && T_[r] == '\n') ++r;
-            } else if (Value && (c == '\n' || c == '\t')) {
+            } else {
                 T_[w++] = ' ';
                 ++r;
-            } else {
-                T_[w++] = c;
-                ++r;
             }
+            std::size_t next = FindAny(U_, r, to, '&', '\r', Value ? '\n' : '\r');
+            if (Value) next = FindAny(U_, r, next, '\t', '\t', '\t');
+            std::memmove(T_ + w, T_ + r, next - r);
+            w += next - r;
+            r = next;
+            if (r == to) break;
         }
         return w - from;
     }

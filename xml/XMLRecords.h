@@ -313,6 +313,99 @@ std::optional<TRecordDocument> LoadRecordsFromBytes(std::string_view bytes, std:
 inline const records::TNode& TRecordNode::Record() const noexcept { return Doc_->Nodes_[Index_]; }
 inline const records::TAttribute& TRecordNode::AttributeRecord() const noexcept { return Doc_->Attributes_[Index_]; }
 
+inline TRecordNode::operator bool() const noexcept { return Doc_ != nullptr; }
+
+inline bool TRecordNode::IsAttribute() const noexcept { return Attribute_; }
+
+inline std::uint32_t TRecordNode::NodeIndex() const noexcept { return Attribute_ ? AttributeRecord().Owner : Index_; }
+
+inline bool TRecordNode::IsElement() const noexcept { return Doc_ && !Attribute_ && Record().Kind == records::TKind::Element; }
+
+inline TNodeType TRecordNode::NodeType() const noexcept
+{
+    if (!Doc_) return ntReserved;
+    if (Attribute_) return ntAttribute;
+    switch (Record().Kind) {
+    case records::TKind::Element: return ntElement;
+    case records::TKind::Text: return ntText;
+    case records::TKind::CData: return ntCData;
+    case records::TKind::Comment: return ntComment;
+    case records::TKind::Instruction:
+    case records::TKind::Declaration: return ntProcessingInstr;
+    case records::TKind::DocType: return ntDocType;
+    }
+    return ntReserved;
+}
+
+inline std::string_view TRecordNode::RawName() const noexcept
+{
+    if (!Doc_) return {};
+    if (Attribute_) {
+        const records::TAttribute& a = AttributeRecord();
+        return Doc_->At(a.Name, a.NameSize);
+    }
+    const records::TNode& node = Record();
+    switch (node.Kind) {
+    case records::TKind::Element:
+    case records::TKind::Instruction:
+    case records::TKind::Declaration: return Doc_->At(node.Name, node.NameSize);
+    default: return {};
+    }
+}
+
+inline std::string_view TRecordNode::RawValue() const noexcept
+{
+    if (!Doc_) return {};
+    if (Attribute_) {
+        const records::TAttribute& a = AttributeRecord();
+        return Doc_->At(a.Value, a.Size);
+    }
+    const records::TNode& node = Record();
+    switch (node.Kind) {
+    case records::TKind::Element:
+    case records::TKind::Declaration: return {};
+    default: return Doc_->At(node.Value, node.Size);
+    }
+}
+
+inline bool TRecordNode::HoldsData() const noexcept
+{
+    return Doc_ && !Attribute_ && Record().Kind == records::TKind::Instruction && Record().HasChildren;
+}
+
+inline TRecordNode TRecordNode::FirstChild() const noexcept
+{
+    if (!Doc_ || Attribute_ || Record().Kind == records::TKind::Instruction || !Record().HasChildren) return {};
+    return TRecordNode(Doc_, Index_ + 1, false);
+}
+
+inline TRecordNode TRecordNode::NextSibling() const noexcept
+{
+    if (!Doc_) return {};
+    if (Attribute_) {
+        const records::TNode& owner = Doc_->Nodes_[AttributeRecord().Owner];
+        return Index_ + 1 < owner.Value + owner.Size ? TRecordNode(Doc_, Index_ + 1, true) : TRecordNode();
+    }
+    const std::uint32_t next = Record().Next;
+    return next == records::None ? TRecordNode() : TRecordNode(Doc_, next, false);
+}
+
+inline TRecordNode TRecordNode::FirstAttribute() const noexcept
+{
+    if (!Doc_ || Attribute_) return {};
+    const records::TNode& node = Record();
+    if ((node.Kind != records::TKind::Element && node.Kind != records::TKind::Declaration) || node.Size == 0) return {};
+    return TRecordNode(Doc_, node.Value, true);
+}
+
+inline TRecordNode TRecordNode::ParentNode() const noexcept
+{
+    if (!Doc_) return {};
+    if (Attribute_) return TRecordNode(Doc_, AttributeRecord().Owner, false);
+    const std::uint32_t parent = Record().Parent;
+    return parent == records::None ? TRecordNode() : TRecordNode(Doc_, parent, false);
+}
+
 template <class Visit> void TRecordNode::ForEachAttribute(Visit&& visit) const
 {
     if (Attribute_ || !Doc_) return;
