@@ -70,6 +70,27 @@ template <char... Bytes> std::size_t FindFirst(const unsigned char* p, std::size
     return FindFirstTail<Bytes...>(p, from, n);
 }
 
+// How many times `byte` stands in the n bytes at p.
+std::size_t CountByte(const unsigned char* p, std::size_t n, unsigned char byte) noexcept
+{
+    std::size_t count = 0, i = 0;
+#if defined(__SSE2__)
+    // Counted in sixteen byte-wide counters, summed before any can overflow.
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+    while (n - i >= 16) {
+        __m128i counters = _mm_setzero_si128();
+        for (int block = 0; block < 255 && n - i >= 16; ++block, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(v, wanted));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) + static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; i < n; ++i) count += p[i] == byte;
+    return count;
+}
+
 // The largest text whose offsets the records hold.
 constexpr std::size_t LargestText = 0xFFFFFFF0u;
 
@@ -96,8 +117,9 @@ public:
         // Characters first: a fault anywhere fails the text, and no byte is
         // decoded before it has passed.
         if (HasCharFault(U_, N_)) return false;
-        // Nearly every element has one text: room for both at once.
-        Doc_.Nodes_.reserve(N_ / 32 + 16);
+        // A node starts at nearly every "<" (an element and its text at its
+        // start and end tags): room for them all at once, and little more.
+        Doc_.Nodes_.reserve(CountByte(U_, N_, '<') + 16);
         Last_.push_back(None);
         if (N_ >= 3 && std::memcmp(T_, "\xEF\xBB\xBF", 3) == 0) P_ = 3;
         const std::size_t start = P_;
