@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -50,7 +51,9 @@ private:
 /// A feed's load adds a million items, so the items are not allocated one by
 /// one: they are made in blocks of several (the first of them also holding the
 /// list of the items), and a free gives back the blocks whole. An item stays
-/// where it was made until the collection frees it.
+/// where it was made until the collection frees it. The collection itself is
+/// kept small, as every item holds one (its categories): what it knows of its
+/// blocks is kept in the first of them.
 class CORVANE_EXPORT TCollection : public TPersistent {
 public:
     TCollection() = default;
@@ -76,7 +79,7 @@ public:
     /// Room for n items in all, made with the next blocks (at most 64 KiB
     /// of items each), so that a known number of Add calls allocates as
     /// seldom as it can.
-    void Reserve(std::size_t n) noexcept { Reserved_ = n; }
+    void Reserve(std::size_t n) noexcept;
 
 protected:
     /// Fails with EListError "List index out of bounds (%d)" for an index
@@ -87,20 +90,11 @@ protected:
     }
     /// Where the next item, of `size` bytes, is to be made; the room stays
     /// free until Adopt takes it, so an item whose construction fails costs
-    /// nothing.
-    void* Room(std::size_t size)
-    {
-        if (LeftInBlock_ == 0 || Count_ == ItemRoom_) Grow(size);
-        return Next_;
-    }
-    /// Takes the item just made in Room(size) as the last one and returns it.
-    TCollectionItem& Adopt(TCollectionItem& item, std::size_t size) noexcept
-    {
-        Items_[Count_++] = &item;
-        Next_ += size;
-        --LeftInBlock_;
-        return item;
-    }
+    /// nothing. EOutOfMemory "Out of memory" once the collection holds as
+    /// many items as Count() can tell.
+    void* Room(std::size_t size);
+    /// Takes the item just made in Room as the last one and returns it.
+    TCollectionItem& Adopt(TCollectionItem& item) noexcept;
     /// The item at an index already checked.
     TCollectionItem& Raw(int index) const noexcept { return *Items_[static_cast<std::size_t>(index)]; }
     /// The first of the item pointers, for iteration.
@@ -109,20 +103,14 @@ protected:
     TCollectionItem* const* Last() const noexcept { return Items_ + Count_; }
 
 private:
-    // Makes a block when the last one is full, and more room in the list of
-    // items when that is full.
-    void Grow(std::size_t size);
+    // Makes a block when the newest is full, and more room in the list of
+    // items when that is full; returns the room for the next item.
+    void* Grow(std::size_t size);
 
-    std::unique_ptr<std::byte[]> Blocks_;            // the first block; each block starts with the one after it
-    std::byte* LastBlock_ = nullptr;                 // the newest block, which new items go to
-    TCollectionItem** Items_ = nullptr;              // the items in order: in the first block, or in GrownItems_
-    std::unique_ptr<TCollectionItem*[]> GrownItems_; // the list once it outgrew the first block's room
-    std::size_t Count_ = 0;
-    std::size_t ItemRoom_ = 0;    // pointers that Items_ has room for
-    std::byte* Next_ = nullptr;   // where the next item goes in the newest block
-    std::size_t LeftInBlock_ = 0; // items that still fit there
-    std::size_t ItemBytes_ = 0;   // the size of one item
-    std::size_t Reserved_ = 0;    // items the caller expects in all
+    std::unique_ptr<std::byte[]> Blocks_; // the first block: each block starts with the one after it
+    TCollectionItem** Items_ = nullptr;   // the items in order
+    std::uint32_t Count_ = 0;
+    std::uint32_t Reserved_ = 0; // items the caller expects in all
 };
 
 /// A collection with an owner object, as the model's collections are.
@@ -157,7 +145,7 @@ public:
     {
         static_assert(alignof(Item) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block aligns its items as new does");
         Item* item = std::construct_at(static_cast<Item*>(Room(sizeof(Item))), *this);
-        return static_cast<Item&>(Adopt(*item, sizeof(Item)));
+        return static_cast<Item&>(Adopt(*item));
     }
     /// The item at the zero-based index; EListError "List index out of bounds
     /// (%d)" outside 0 .. Count-1.
