@@ -37,9 +37,11 @@
 #include "FormatSaveCases.h"
 #include "PeakMemory.h"
 #include "PugiFloor.h"
+#include "RecordCases.h"
 #include "Results.h"
 #include "Rotation.h"
 #include "Threads.h"
+#include "ViewCases.h"
 #include <corvane/component/Corvane.h>
 
 namespace corvane::bench {
@@ -51,6 +53,7 @@ constexpr std::size_t DefaultThreadFeedItems = 100;
 constexpr const char* PeakBaseline = "baseline";
 constexpr const char* PeakLoadFloor = "load-floor";
 constexpr const char* PeakLoadCorvane = "load-corvane";
+constexpr const char* PeakLoadRecords = "load-records";
 constexpr const char* PeakConvertFloor = "convert-floor";
 constexpr const char* PeakConvertCorvane = "convert-corvane";
 constexpr const char* SmallPrefix = "small:";
@@ -169,10 +172,13 @@ void MeasureLoads(TFeedResult& feed, int reps)
                              floorCase(feed.LoadStringFloor, [&](pugi::xml_document& d) { LoadFloorBuffer(d, bytes); }),
                              corvaneCase(feed.LoadString, "LoadFromString", [&](std::size_t& items) { return TimeLoadsFromString(bytes, batch, items); }),
                              {[&] { return TimeSourceChecks(bytes, batch) / batch; }, &feed.SourceCheck},
+                             {[&] { return TimeRecordLoads(path, batch) / batch; }, &feed.Records},
                              corvaneCase(feed.LoadLenient, "lenient LoadFromFile",
                                          [&](std::size_t& items) { return TimeLenientLoadsFromFile(path, batch, items); }),
+                             corvaneCase(feed.View, "TFeedView", [&](std::size_t& items) { return TimeViewsFromFile(path, batch, items); }),
                          });
-    for (TCaseResult* c : {&feed.LoadFloor, &feed.Load, &feed.LoadStringFloor, &feed.LoadString, &feed.SourceCheck, &feed.LoadLenient})
+    for (TCaseResult* c : {&feed.LoadFloor, &feed.Load, &feed.LoadStringFloor, &feed.LoadString, &feed.SourceCheck, &feed.LoadLenient,
+                           &feed.Records, &feed.View})
         c->Bytes = feed.FileBytes;
 }
 
@@ -266,6 +272,7 @@ void MeasurePeaks(TFeedResult& feed, const std::string& outDir)
     feed.BaselinePeakBytes = PeakOfCaseInChild(PeakBaseline, {feed.Path});
     feed.LoadFloor.PeakBytes = PeakOfCaseInChild(PeakLoadFloor, {feed.Path});
     feed.Load.PeakBytes = PeakOfCaseInChild(PeakLoadCorvane, {feed.Path});
+    feed.Records.PeakBytes = PeakOfCaseInChild(PeakLoadRecords, {feed.Path});
     feed.ConvertFloor.PeakBytes = PeakOfCaseInChild(PeakConvertFloor, {feed.Path, out});
     feed.Convert.PeakBytes = PeakOfCaseInChild(PeakConvertCorvane, {feed.Path, out});
     std::filesystem::remove(out);
@@ -291,6 +298,11 @@ int RunPeakCase(const std::string& caseName, const std::string& path, const std:
         }
         if (caseName == PeakLoadCorvane) {
             const std::unique_ptr<TCorvane> feed = LoadedFeed(path);
+            ReportPeakAndExit();
+        }
+        if (caseName == PeakLoadRecords) {
+            const xml::TRecordDocument records = LoadRecordsOf(path);
+            if (WalkEveryRecord(records).Elements == 0) return 1;
             ReportPeakAndExit();
         }
         if (caseName == PeakConvertFloor && !out.empty()) {

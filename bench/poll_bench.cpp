@@ -7,10 +7,11 @@
 // stores its state, in memory and in a SQLite file. Then the peak memory of
 // a poller in a fresh process, for growing numbers of feeds.
 //
-//   corvane_poll_bench [--feeds N] [--rounds R] [--concurrency C] [--load-threads T]
+//   corvane_poll_bench [--feeds N] [--rounds R] [--concurrency C] [--load-threads T] [--only CASE]
 //       prints feeds per second and the ratios to the bare loop; exits 1 when
 //       the poller with its state in memory misses its target (0.8x), 2 on
-//       bad arguments.
+//       bad arguments. --only runs that case alone (for a profiler), without
+//       the peaks.
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -188,36 +189,59 @@ std::size_t HttpLayerLoop(const std::vector<std::string>& urls, std::size_t conc
 }
 
 std::size_t LoadThreads = corvane::TPollerOptions{}.LoadThreads;
-double CpuSeconds = 0; // of the last round, on the round's thread
 
-corvane::TPollerOptions Options(std::size_t concurrency)
+corvane::TPollerOptions Options(std::size_t concurrency, std::size_t loadThreads)
 {
     corvane::TPollerOptions o;
-    o.LoadThreads = LoadThreads;
+    o.LoadThreads = loadThreads;
     o.MaxTransfers = concurrency;
     o.MaxPerHost = concurrency; // one host serves every feed, as for the bare loop
     return o;
 }
 
-// One round over every feed; returns the new items, which must be 10 each.
-std::size_t PollRound(corvane::TPollStore* store, const std::vector<std::string>& urls, std::size_t concurrency,
-                      double& seconds)
+// The seconds and the CPU time of the round's thread of one timed run.
+struct TRun {
+    double Seconds = 0;
+    double Cpu = 0;
+};
+
+template <class TBody>
+TRun Timed(TBody body)
 {
-    std::unique_ptr<corvane::TPoller> poller = store != nullptr
-                                                   ? std::make_unique<corvane::TPoller>(*store, Options(concurrency))
-                                                   : std::make_unique<corvane::TPoller>(Options(concurrency));
-    for (const std::string& url : urls) poller->Add(url);
-    std::size_t items = 0, failed = 0;
     const double cpu = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    poller->RunDue([&](const corvane::TPollResult& r) {
+    body();
+    TRun run{SecondsSince(start), 0};
+    run.Cpu = ThreadCpuSeconds() - cpu;
+    return run;
+}
+
+// One timed round over every feed: every body loads (a feed's first poll),
+// or with `unchanged` every body is the one the feed's last poll loaded, so
+// that it is hashed and found the same, not loaded (a forced round of feeds
+// that send no validators). Exits when a feed fails or brings the wrong
+// number of new items.
+TRun PollRound(corvane::TPollStore* store, const std::vector<std::string>& urls, std::size_t concurrency,
+               bool unchanged = false, std::size_t loadThreads = LoadThreads)
+{
+    const corvane::TPollerOptions options = Options(concurrency, loadThreads);
+    std::unique_ptr<corvane::TPoller> poller = store != nullptr ? std::make_unique<corvane::TPoller>(*store, options)
+                                                                : std::make_unique<corvane::TPoller>(options);
+    for (const std::string& url : urls) poller->Add(url);
+    std::size_t items = 0, failed = 0;
+    const auto check = [&](const corvane::TPollResult& r) {
         items += r.NewItems.size();
-        failed += r.Outcome != corvane::poLoaded;
-        if (failed == 1 && r.Outcome != corvane::poLoaded) std::fprintf(stderr, "poll failed: %s\n", r.Error.c_str());
-    });
-    seconds = SecondsSince(start);
-    CpuSeconds = ThreadCpuSeconds() - cpu;
-    return failed == 0 ? items : 0;
+        const corvane::TPollOutcome expected = unchanged ? corvane::poNotModified : corvane::poLoaded;
+        if (r.Outcome != expected && failed++ == 0)
+            std::fprintf(stderr, "poll failed: outcome %d, %s\n", static_cast<int>(r.Outcome), r.Error.c_str());
+    };
+    if (unchanged) poller->RunDue([](const corvane::TPollResult&) {});
+    const TRun run = Timed([&] { unchanged ? poller->RunAll(check) : poller->RunDue(check); });
+    if (failed != 0 || items != (unchanged ? 0 : urls.size() * 10)) {
+        std::fprintf(stderr, "poll round: %zu failed, %zu new items\n", failed, items);
+        std::exit(1);
+    }
+    return run;
 }
 
 // A round of `feeds` feeds in this process, with the state in a SQLite file
@@ -227,20 +251,27 @@ int PeakChild(int feeds, std::size_t concurrency, const std::string& file)
     TServer server(concurrency + 8);
     std::vector<std::string> urls;
     for (int i = 0; i < feeds; ++i) urls.push_back(server.URL(i));
-    double seconds = 0;
     std::unique_ptr<corvane::TSQLitePollStore> store;
     if (!file.empty()) store = std::make_unique<corvane::TSQLitePollStore>(file);
-    if (PollRound(store.get(), urls, concurrency, seconds) != static_cast<std::size_t>(feeds) * 10) return 1;
+    PollRound(store.get(), urls, concurrency);
     corvane::bench::ReportPeak(corvane::bench::PeakResidentBytes());
     return 0;
 }
+
+struct TCase {
+    const char* Key; // for --only
+    const char* Name;
+    std::function<TRun(int round)> Run;
+    bool Target = false;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int feeds = 10000, rounds = 3;
+    int feeds = 10000, rounds = 5;
     std::size_t concurrency = 64;
+    std::string only;
     if (const char* threads = std::getenv("CORVANE_POLL_LOAD_THREADS")) LoadThreads = std::strtoul(threads, nullptr, 10);
     if (argc == 6 && std::string(argv[1]) == "--peak") // --peak poll FEEDS CONCURRENCY FILE|-
         return PeakChild(std::atoi(argv[3]), std::strtoul(argv[4], nullptr, 10),
@@ -251,8 +282,10 @@ int main(int argc, char** argv)
         else if (arg == "--rounds" && i + 1 < argc) rounds = std::atoi(argv[++i]);
         else if (arg == "--concurrency" && i + 1 < argc) concurrency = std::strtoul(argv[++i], nullptr, 10);
         else if (arg == "--load-threads" && i + 1 < argc) LoadThreads = std::strtoul(argv[++i], nullptr, 10);
+        else if (arg == "--only" && i + 1 < argc) only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: corvane_poll_bench [--feeds N] [--rounds R] [--concurrency C] [--load-threads T]\n");
+            std::fprintf(stderr, "usage: corvane_poll_bench [--feeds N] [--rounds R] [--concurrency C] [--load-threads T] "
+                                 "[--only bare|layer|memory|threaded|unchanged|sqlite]\n");
             return 2;
         }
     }
@@ -262,65 +295,79 @@ int main(int argc, char** argv)
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("corvane-poll-bench." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::vector<double> bare, memory, sqlite, bareCpu, memoryCpu, sqliteCpu, layer, layerCpu;
+    std::vector<TCase> cases;
+    std::vector<std::vector<double>> seconds, cpuSeconds; // per case, per round
     {
         TServer server(concurrency + 8);
         std::vector<std::string> urls;
         for (int i = 0; i < feeds; ++i) urls.push_back(server.URL(i));
-        BareMultiLoop(urls, concurrency); // warm-up
-        for (int round = 0; round < rounds; ++round) {
-            auto start = std::chrono::steady_clock::now();
-            const double cpu = ThreadCpuSeconds();
-            if (BareMultiLoop(urls, concurrency) == 0) return 1;
-            bareCpu.push_back(ThreadCpuSeconds() - cpu);
-            bare.push_back(SecondsSince(start));
-            start = std::chrono::steady_clock::now();
-            const double cpu2 = ThreadCpuSeconds();
-            if (HttpLayerLoop(urls, concurrency) == 0) return 1;
-            layerCpu.push_back(ThreadCpuSeconds() - cpu2);
-            layer.push_back(SecondsSince(start));
-            double seconds = 0;
-            if (PollRound(nullptr, urls, concurrency, seconds) != static_cast<std::size_t>(feeds) * 10) return 1;
-            memory.push_back(seconds);
-            memoryCpu.push_back(CpuSeconds);
-            const std::string file = (dir / ("round" + std::to_string(round) + ".db")).string();
-            corvane::TSQLitePollStore store(file);
-            if (PollRound(&store, urls, concurrency, seconds) != static_cast<std::size_t>(feeds) * 10) return 1;
-            sqlite.push_back(seconds);
-            sqliteCpu.push_back(CpuSeconds);
+        const auto fetched = [](std::size_t bytes) {
+            if (bytes == 0) std::exit(1);
+        };
+        cases.push_back({"bare", "bare libcurl multi loop",
+                         [&](int) { return Timed([&] { fetched(BareMultiLoop(urls, concurrency)); }); }});
+        cases.push_back({"layer", "the same with the HTTP layer",
+                         [&](int) { return Timed([&] { fetched(HttpLayerLoop(urls, concurrency)); }); }});
+        cases.push_back({"memory", "TPoller, state in memory", [&](int) { return PollRound(nullptr, urls, concurrency); },
+                         true});
+        if (LoadThreads == 0)
+            cases.push_back({"threaded", "TPoller, in memory, a load thread",
+                             [&](int) { return PollRound(nullptr, urls, concurrency, false, 1); }});
+        cases.push_back({"unchanged", "TPoller, in memory, bodies unchanged",
+                         [&](int) { return PollRound(nullptr, urls, concurrency, true); }});
+        cases.push_back({"sqlite", "TPoller, state in a SQLite file", [&](int round) {
+                             const std::string file = (dir / ("round" + std::to_string(round) + ".db")).string();
+                             corvane::TSQLitePollStore store(file);
+                             return PollRound(&store, urls, concurrency);
+                         }});
+        if (!only.empty()) {
+            std::erase_if(cases, [&](const TCase& c) { return only != c.Key; });
+            if (cases.empty()) return 2;
         }
+        seconds.resize(cases.size());
+        cpuSeconds.resize(cases.size());
+        BareMultiLoop(urls, concurrency); // warm-up
+        // In rotation, each round starting one case further, so that no case
+        // always runs right after the same other one.
+        for (int round = 0; round < rounds; ++round)
+            for (std::size_t i = 0; i < cases.size(); ++i) {
+                const std::size_t c = (i + static_cast<std::size_t>(round)) % cases.size();
+                const TRun run = cases[c].Run(round);
+                seconds[c].push_back(run.Seconds);
+                cpuSeconds[c].push_back(run.Cpu);
+            }
     }
-    const double floor = feeds / Summarise(bare).MedianSeconds;
-    std::printf("%d feeds of 10 items, %zu transfers in flight, %zu load threads, %d rounds; feeds per second, median "
-                "(slowest .. fastest), and the CPU time of the round's thread:\n",
+    std::printf("%d feeds of 10 items, %zu transfers in flight, %zu load threads, %d rounds in rotation; feeds per "
+                "second, median (slowest .. fastest), the median of the ratios of each round to the bare loop's, and "
+                "the CPU time of the round's thread:\n",
                 feeds, concurrency, LoadThreads, rounds);
     bool missed = false;
-    const double floorCpu = Summarise(bareCpu).MedianSeconds;
-    const auto row = [&](const char* name, const std::vector<double>& seconds, const std::vector<double>& cpu,
-                         bool target) {
-        const auto t = Summarise(seconds);
-        const double rate = feeds / t.MedianSeconds;
-        const double perFeed = Summarise(cpu).MedianSeconds;
-        std::printf("  %-34s %7.0f /s  (%.0f .. %.0f)  %.2fx   CPU %5.1f us/feed  %.2fx\n", name, rate,
-                    feeds / t.MaxSeconds, feeds / t.MinSeconds, rate / floor, perFeed / feeds * 1e6, perFeed / floorCpu);
-        if (target) {
-            missed = rate / floor < Target;
+    const corvane::bench::TTiming floor = Summarise(seconds.front());
+    const corvane::bench::TTiming floorCpu = Summarise(cpuSeconds.front());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const TCase& c = cases[i];
+        const auto t = Summarise(seconds[i]);
+        const auto cpu = Summarise(cpuSeconds[i]);
+        // Throughput: the floor's seconds over the case's.
+        const double ratio = 1.0 / corvane::bench::RoundRatio(t, floor);
+        std::printf("  %-38s %7.0f /s  (%.0f .. %.0f)  %.2fx   CPU %5.1f us/feed  %.2fx\n", c.Name,
+                    feeds / t.MedianSeconds, feeds / t.MaxSeconds, feeds / t.MinSeconds, ratio,
+                    cpu.MedianSeconds / feeds * 1e6, corvane::bench::RoundRatio(cpu, floorCpu));
+        if (c.Target && std::string(cases.front().Key) == "bare") {
+            missed = ratio < Target;
             std::printf("  target %.1fx: %s\n", Target, missed ? "MISS" : "PASS");
         }
-    };
-    row("bare libcurl multi loop", bare, bareCpu, false);
-    row("the same with the HTTP layer", layer, layerCpu, false);
-    row("TPoller, state in memory", memory, memoryCpu, true);
-    row("TPoller, state in a SQLite file", sqlite, sqliteCpu, false);
-
-    std::printf("peak resident memory of one round in a fresh process (%zu in flight):\n", concurrency);
-    for (const int n : {1000, 10000, 100000}) {
-        if (n > 10 * feeds) break;
-        const std::string file = (dir / ("peak" + std::to_string(n) + ".db")).string();
-        const long long inMemory = corvane::bench::PeakOfCaseInChild("poll", {std::to_string(n), std::to_string(concurrency), "-"});
-        const long long inFile = corvane::bench::PeakOfCaseInChild("poll", {std::to_string(n), std::to_string(concurrency), file});
-        std::printf("  %6d feeds: %6.1f MiB with the state in memory, %6.1f MiB in a SQLite file\n", n,
-                    static_cast<double>(inMemory) / (1 << 20), static_cast<double>(inFile) / (1 << 20));
+    }
+    if (only.empty()) {
+        std::printf("peak resident memory of one round in a fresh process (%zu in flight):\n", concurrency);
+        for (const int n : {1000, 10000, 100000}) {
+            if (n > 10 * feeds) break;
+            const std::string file = (dir / ("peak" + std::to_string(n) + ".db")).string();
+            const long long inMemory = corvane::bench::PeakOfCaseInChild("poll", {std::to_string(n), std::to_string(concurrency), "-"});
+            const long long inFile = corvane::bench::PeakOfCaseInChild("poll", {std::to_string(n), std::to_string(concurrency), file});
+            std::printf("  %6d feeds: %6.1f MiB with the state in memory, %6.1f MiB in a SQLite file\n", n,
+                        static_cast<double>(inMemory) / (1 << 20), static_cast<double>(inFile) / (1 << 20));
+        }
     }
     std::filesystem::remove_all(dir);
     curl_global_cleanup();

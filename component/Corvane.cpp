@@ -1,11 +1,14 @@
 #include <corvane/component/Corvane.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <stdexcept>
+#include <unordered_set>
 
+#include <corvane/component/WithinMemory.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/FindingCodes.h>
 #include <corvane/platform/DateTime.h>
@@ -31,6 +34,8 @@
 
 namespace corvane {
 
+using detail::WithinMemory;
+
 namespace {
 
 constexpr const char* MsgNothingToImport =
@@ -50,19 +55,6 @@ TFinding NotWellFormedFinding(const EDOMParseError& e)
 {
     const std::string& message = e.Message();
     return {TFindingSeverity::Error, FindingCode::NotWellFormed, message.substr(0, message.find('\r')), {}, e.Line(), e.Column()};
-}
-
-// Runs a step of a load with the standard library's failures of memory and
-// size raised as the library's own.
-template <class Step> void WithinMemory(Step step)
-{
-    try {
-        step();
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
-    } catch (const std::length_error&) {
-        throw EOutOfMemory(PlatformConst::MsgOutOfMemory);
-    }
 }
 
 // Runs the parse of a load; its failure is the load's one finding.
@@ -105,7 +97,7 @@ constexpr const char* MsgCannotSaveFormat = "Cannot save the feed as %s: a save 
 constexpr const char* RDFFormatName = "RSS 1.0";
 
 // The markup of a save in a format written as XML.
-xml::TMarkupProducer FeedProducer(const TFeedView& feed, const TXMLFileOptions& options, TFeedFormat format)
+xml::TMarkupProducer FeedProducer(const TSavedFeed& feed, const TXMLFileOptions& options, TFeedFormat format)
 {
     if (format == ffRDF) throw EXMLDocError(Format(MsgCannotSaveFormat, std::string(RDFFormatName)));
     if (format == ffAtom) return [feed](xml::TMarkupWriter& out) { WriteAtomFeed(out, feed); };
@@ -222,7 +214,7 @@ void TCorvane::ExportToDocument()
 void TCorvane::SaveToFile(const std::string& fileName)
 {
     ResetDocument();
-    const TFeedView feed{*Channel_, *Items_, Version_};
+    const TSavedFeed feed{*Channel_, *Items_, Version_};
     if (SaveFormat_ == ffJSONFeed) {
         const std::string text = WriteJSONFeed(feed, Indented(*Options_));
         xml::SaveBytesToFile(fileName, !Options_->SkipSync(), text);
@@ -322,7 +314,7 @@ void TCorvane::LoadJSONFeed(std::string_view bytes)
 
 TFindings TCorvane::Validate(TValidationProfile profile) const
 {
-    TFindings findings = ValidateFeed(*Channel_, *Items_, profile);
+    TFindings findings = ValidateFeed(*Channel_, *Items_, profile, Findings_);
     if (Lines_)
         for (TFinding& finding : findings)
             if (finding.Line == 0) finding.Line = LineOfPath(*Lines_, finding.Path);
@@ -331,11 +323,16 @@ TFindings TCorvane::Validate(TValidationProfile profile) const
     // channel texts RSS 2.0 requires were checked by the load in the
     // source's own terms: one the source had nothing for is a placeholder,
     // no fault.
+    // A title the source wrote as markup (Atom's type="html") holds it by right.
+    std::unordered_set<std::string_view> markupTitles;
+    if (Lines_ && std::any_of(findings.begin(), findings.end(), [](const TFinding& f) { return f.Code == FindingCode::ContainsHTML; }))
+        markupTitles.insert(Lines_->MarkupTitles.begin(), Lines_->MarkupTitles.end());
     TFindings spoken;
     for (TFinding& finding : findings) {
         const std::string_view code = finding.Code;
         if (code == FindingCode::MissingTitle || code == FindingCode::MissingLink || code == FindingCode::MissingDescription) continue;
         finding.Path = SourcePathOf(SourceFormat_, finding.Path);
+        if (code == FindingCode::ContainsHTML && markupTitles.count(finding.Path)) continue;
         finding.Message = SourcePathsIn(SourceFormat_, finding.Message);
         spoken.push_back(std::move(finding));
     }
@@ -413,7 +410,7 @@ void TCorvane::LoadFromStream(std::istream& in)
 std::string TCorvane::SaveToString()
 {
     ResetDocument();
-    const TFeedView feed{*Channel_, *Items_, Version_};
+    const TSavedFeed feed{*Channel_, *Items_, Version_};
     if (SaveFormat_ == ffJSONFeed) return WriteJSONFeed(feed, Indented(*Options_));
     return xml::SaveMarkupToString(Indented(*Options_), FeedProducer(feed, *Options_, SaveFormat_));
 }
@@ -421,7 +418,7 @@ std::string TCorvane::SaveToString()
 void TCorvane::SaveToStream(std::ostream& out)
 {
     ResetDocument();
-    const TFeedView feed{*Channel_, *Items_, Version_};
+    const TSavedFeed feed{*Channel_, *Items_, Version_};
     if (SaveFormat_ == ffJSONFeed) {
         const std::string text = WriteJSONFeed(feed, Indented(*Options_));
         xml::SaveBytesToStream(out, text);

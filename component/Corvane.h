@@ -196,7 +196,8 @@ public:
     const TFindings& Findings() const noexcept { return Findings_; }
 
     /// Checks the model as it stands (built in code or loaded) against RSS 2.0
-    /// and the profile, and returns what it found (ValidateFeed). After a
+    /// and the profile, and returns what it found (ValidateFeed, given the
+    /// last load's Findings() for what only its document showed). After a
     /// lenient load each finding gets the line of the element it concerns, or
     /// of its item or channel child, in the document read; a model changed
     /// since may point at lines of elements that were there. After a load of

@@ -23,10 +23,38 @@ struct TMultiCleanup {
     void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
 };
 
+bool IsPlainHostCharacter(char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+// The host of an http or https URL of the usual form, "scheme://host" then
+// the end, a port, a path, a query or a fragment, with a host of letters,
+// digits, dots and hyphens; "" for anything else (user names, IP
+// literals, escapes, other letters), which libcurl's parser reads instead.
+std::string_view PlainHostOf(std::string_view url) noexcept
+{
+    std::size_t start = 0;
+    if (http::EqualsIgnoringCase(url.substr(0, 7), "http://")) start = 7;
+    else if (http::EqualsIgnoringCase(url.substr(0, 8), "https://")) start = 8;
+    else return {};
+    std::size_t end = start;
+    while (end < url.size() && IsPlainHostCharacter(url[end])) ++end;
+    if (end == start || (end < url.size() && std::string_view(":/?#").find(url[end]) == std::string_view::npos))
+        return {};
+    return url.substr(start, end - start);
+}
+
 // The host name a URL names, in lower case; "" when it names none (its
-// transfer then fails on its own).
+// transfer then fails on its own). Asked of every feed of every round.
 std::string HostOf(const std::string& url)
 {
+    if (const std::string_view plain = PlainHostOf(url); !plain.empty()) {
+        std::string host(plain);
+        for (char& c : host)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return host;
+    }
     CURLU* u = curl_url();
     if (u == nullptr) return {};
     std::string host;
@@ -117,6 +145,7 @@ public:
             if ((!Running_.empty() || !Loading_.empty()) && !Setup_.Stopping.load())
                 curl_multi_poll(Multi(), nullptr, 0, PollStepMs, nullptr);
         }
+        Setup_.Store.Flush();
         Round_.Stopped = Setup_.Stopping.load();
         return Round_;
     }

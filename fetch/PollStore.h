@@ -41,6 +41,10 @@ public:
     virtual void ForEach(const std::function<void(const TFeedState&)>& visit) = 0;
     /// The earliest NextPoll of a feed that is not Gone; none without one.
     virtual std::optional<TPollTime> NextPoll() = 0;
+    /// Returns once every Save so far is stored, and raises what a failed one
+    /// raised: for a store whose Save returns before it has stored. Nothing
+    /// to do for one that stores before Save returns, as by default.
+    virtual void Flush() {}
 };
 
 /// A TPollStore that lives as long as the object: for a poller without a

@@ -152,9 +152,10 @@ struct CORVANE_FETCH_EXPORT TPollRound {
 ///   LoadThreads the bodies load on threads of its own, the callback and the
 ///   store are still called on the thread of the round.
 /// - A result is stored after its callback returns, one transaction each: a
-///   process that dies in a round loses only the results in flight, whose
-///   feeds stay due, so that a result may be handed over twice but never
-///   lost.
+///   process that dies in a round loses only the results in flight (and
+///   those the store had yet to commit, TSQLitePollStore), whose feeds stay
+///   due, so that a result may be handed over twice but never lost. A round
+///   returns with every result stored (TPollStore::Flush).
 class CORVANE_FETCH_EXPORT TPoller {
 public:
     /// A poller whose state lives in memory for the poller's lifetime.

@@ -1,6 +1,13 @@
 #include <corvane/fetch/SQLitePollStore.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -10,6 +17,10 @@
 namespace corvane {
 
 namespace {
+
+// Saves queued and not yet committed, at most: what a process killed in a
+// round may lose of the results it handed over (their feeds stay due).
+constexpr std::size_t MaxQueued = 256;
 
 // No index beside the URL's: rounds page through the feeds by URL, and an
 // index of the next poll times would cost every save a page more for the
@@ -115,51 +126,104 @@ TFeedState Row(sqlite3_stmt* s)
 struct TSQLitePollStore::TImpl {
     std::string File;
     sqlite3* Db = nullptr;
+    // A second connection for the pages of due feeds, which a round reads
+    // while the writer commits on the first.
+    sqlite3* PageDb = nullptr;
     bool Opening = true;
     TStatement Find, Save, Remove, Due, All, Next;
 
+    // The writer: Save queues its state and returns, so that the commits run
+    // beside the caller's work, one transaction each and in order; a save
+    // stays in the queue until it is committed. Every other call waits for
+    // the queue to be committed first (Due only when a queued save could
+    // change its page), so that Db is used by one thread at a time and every
+    // call sees every save before it.
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::deque<TFeedState> Queue;
+    bool WriterIdle = false;   // waiting for a save
+    bool CallerWaiting = false; // for room in the queue, or for it to empty
+    bool Quitting = false;
+    std::exception_ptr Failure; // of a queued save, raised by the next call
+    std::thread Writer;
+
     ~TImpl()
     {
+        if (Writer.joinable()) {
+            {
+                std::unique_lock lock(Mutex);
+                WaitFor(lock, [this] { return Queue.empty(); });
+                Quitting = true;
+            }
+            Changed.notify_all();
+            Writer.join();
+        }
         Find.reset();
         Save.reset();
         Remove.reset();
         Due.reset();
         All.reset();
         Next.reset();
+        sqlite3_close(PageDb);
         sqlite3_close(Db);
+    }
+
+    void WriteRow(const TFeedState& f);
+    void Write(); // the writer's loop
+    // Returns once every queued save is committed; raises the failure of one
+    // that was not.
+    void Wait();
+    // The same, unless every queued save is of a URL that sorts at or before
+    // `after`: a round pages through the feeds in the order of their URLs,
+    // and what it saves is of the pages it has read.
+    void WaitUnlessAllAtOrBefore(const std::string& after);
+    // Waits under `lock` until `done`, woken by the writer.
+    template <class TDone>
+    void WaitFor(std::unique_lock<std::mutex>& lock, TDone done)
+    {
+        CallerWaiting = true;
+        Changed.wait(lock, done);
+        CallerWaiting = false;
     }
 
     [[noreturn]] void Fail(const char* pattern, const std::string& reason) const
     {
         throw EPollStoreError(Format(pattern, File, reason));
     }
-    [[noreturn]] void Fail() const
+    [[noreturn]] void Fail(sqlite3* db) const
     {
-        Fail(Opening ? PollMsg::CannotOpenStore : PollMsg::StoreFailed, sqlite3_errmsg(Db));
+        Fail(Opening ? PollMsg::CannotOpenStore : PollMsg::StoreFailed, sqlite3_errmsg(db));
     }
 
-    void Check(int code) const
+    void Check(int code, sqlite3* db) const
     {
-        if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) Fail();
+        if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) Fail(db);
     }
+    void Check(int code) const { Check(code, Db); }
 
-    TStatement Prepare(const std::string& sql) const
+    TStatement Prepare(const std::string& sql, sqlite3* db) const
     {
         sqlite3_stmt* s = nullptr;
-        Check(sqlite3_prepare_v3(Db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr));
+        Check(sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr), db);
         return TStatement(s);
     }
+    TStatement Prepare(const std::string& sql) const { return Prepare(sql, Db); }
 
     int Step(sqlite3_stmt* s) const
     {
         const int code = sqlite3_step(s);
-        Check(code);
+        Check(code, sqlite3_db_handle(s));
         return code;
     }
 
     void BindText(sqlite3_stmt* s, int index, const std::string& text) const
     {
-        Check(sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        Check(sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT),
+              sqlite3_db_handle(s));
+    }
+    void BindInt(sqlite3_stmt* s, int index, sqlite3_int64 value) const
+    {
+        Check(sqlite3_bind_int64(s, index, value), sqlite3_db_handle(s));
     }
 
     int IntQuery(const char* sql) const
@@ -168,15 +232,20 @@ struct TSQLitePollStore::TImpl {
         return Step(s.get()) == SQLITE_ROW ? sqlite3_column_int(s.get(), 0) : 0;
     }
 
+    void Connect(sqlite3*& db, int flags)
+    {
+        if (sqlite3_open_v2(File.c_str(), &db, flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            Fail(PollMsg::CannotOpenStore, db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+        // Another process that writes the file holds its lock for one save.
+        sqlite3_busy_timeout(db, 10000);
+        sqlite3_extended_result_codes(db, 1);
+    }
+
     void Open()
     {
-        if (sqlite3_open_v2(File.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK)
-            Fail(PollMsg::CannotOpenStore, Db != nullptr ? sqlite3_errmsg(Db) : "out of memory");
-        // Another process that writes the file holds its lock for one save.
-        sqlite3_busy_timeout(Db, 10000);
-        sqlite3_extended_result_codes(Db, 1);
+        Connect(Db, SQLITE_OPEN_CREATE);
         Migrate();
+        Connect(PageDb, 0);
     }
 
     void Migrate()
@@ -203,6 +272,72 @@ struct TSQLitePollStore::TImpl {
     }
 };
 
+void TSQLitePollStore::TImpl::WriteRow(const TFeedState& f)
+{
+    sqlite3_stmt* s = Save.get();
+    const TStep step(s);
+    BindText(s, 1, f.URL);
+    BindText(s, 2, f.MovedTo);
+    BindText(s, 3, f.ETag);
+    BindText(s, 4, f.LastModified);
+    Check(sqlite3_bind_int64(s, 5, static_cast<sqlite3_int64>(f.BodyHash)));
+    Check(sqlite3_bind_int64(s, 6, f.NextPoll.time_since_epoch().count()));
+    Check(sqlite3_bind_int64(s, 7, f.LastPoll.time_since_epoch().count()));
+    Check(sqlite3_bind_int64(s, 8, f.LastStatus));
+    Check(sqlite3_bind_int(s, 9, f.Failures));
+    Check(sqlite3_bind_int(s, 10, f.Gone ? 1 : 0));
+    BindText(s, 11, f.LastError);
+    Check(sqlite3_bind_int64(s, 12, f.Interval.count()));
+    Check(sqlite3_bind_int64(s, 13, f.TTL.count()));
+    const std::string seen = SeenBlob(f.SeenItems);
+    Check(sqlite3_bind_blob(s, 14, seen.data(), static_cast<int>(seen.size()), SQLITE_TRANSIENT));
+    // One statement outside any transaction: SQLite commits it whole or not at all.
+    Step(s);
+}
+
+void TSQLitePollStore::TImpl::Write()
+{
+    std::unique_lock lock(Mutex);
+    for (;;) {
+        WriterIdle = true;
+        Changed.wait(lock, [this] { return !Queue.empty() || Quitting; });
+        WriterIdle = false;
+        if (Queue.empty()) return;
+        // Save only appends to the queue, which leaves its front in place.
+        const TFeedState& state = Queue.front();
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            WriteRow(state);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        Queue.pop_front();
+        if (failure) {
+            // The saves after a failed one are dropped: their feeds stay due.
+            Queue.clear();
+            if (!Failure) Failure = failure;
+        }
+        if (CallerWaiting) Changed.notify_all();
+    }
+}
+
+void TSQLitePollStore::TImpl::Wait()
+{
+    std::unique_lock lock(Mutex);
+    WaitFor(lock, [this] { return Queue.empty(); });
+    if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
+}
+
+void TSQLitePollStore::TImpl::WaitUnlessAllAtOrBefore(const std::string& after)
+{
+    std::unique_lock lock(Mutex);
+    const auto before = [&after](const TFeedState& queued) { return queued.URL <= after; };
+    if (!std::all_of(Queue.begin(), Queue.end(), before)) WaitFor(lock, [this] { return Queue.empty(); });
+    if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
+}
+
 TSQLitePollStore::TSQLitePollStore(const std::string& file) : Impl_(std::make_unique<TImpl>())
 {
     TImpl& d = *Impl_;
@@ -213,7 +348,7 @@ TSQLitePollStore::TSQLitePollStore(const std::string& file) : Impl_(std::make_un
     d.Save = d.Prepare(std::string("INSERT OR REPLACE INTO feeds (") + Columns +
                        ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
     d.Remove = d.Prepare("DELETE FROM feeds WHERE url = ?1");
-    d.Due = d.Prepare(select + "WHERE url > ?1 AND gone = 0 AND next_poll <= ?2 ORDER BY url LIMIT ?3");
+    d.Due = d.Prepare(select + "WHERE url > ?1 AND gone = 0 AND next_poll <= ?2 ORDER BY url LIMIT ?3", d.PageDb);
     d.All = d.Prepare(select + "ORDER BY url");
     d.Next = d.Prepare("SELECT min(next_poll) FROM feeds WHERE gone = 0");
     d.Opening = false;
@@ -224,6 +359,7 @@ TSQLitePollStore::~TSQLitePollStore() = default;
 std::optional<TFeedState> TSQLitePollStore::Find(const std::string& url)
 {
     TImpl& d = *Impl_;
+    d.Wait();
     sqlite3_stmt* s = d.Find.get();
     const TStep step(s);
     d.BindText(s, 1, url);
@@ -234,30 +370,29 @@ std::optional<TFeedState> TSQLitePollStore::Find(const std::string& url)
 void TSQLitePollStore::Save(const TFeedState& f)
 {
     TImpl& d = *Impl_;
-    sqlite3_stmt* s = d.Save.get();
-    const TStep step(s);
-    d.BindText(s, 1, f.URL);
-    d.BindText(s, 2, f.MovedTo);
-    d.BindText(s, 3, f.ETag);
-    d.BindText(s, 4, f.LastModified);
-    d.Check(sqlite3_bind_int64(s, 5, static_cast<sqlite3_int64>(f.BodyHash)));
-    d.Check(sqlite3_bind_int64(s, 6, f.NextPoll.time_since_epoch().count()));
-    d.Check(sqlite3_bind_int64(s, 7, f.LastPoll.time_since_epoch().count()));
-    d.Check(sqlite3_bind_int64(s, 8, f.LastStatus));
-    d.Check(sqlite3_bind_int(s, 9, f.Failures));
-    d.Check(sqlite3_bind_int(s, 10, f.Gone ? 1 : 0));
-    d.BindText(s, 11, f.LastError);
-    d.Check(sqlite3_bind_int64(s, 12, f.Interval.count()));
-    d.Check(sqlite3_bind_int64(s, 13, f.TTL.count()));
-    const std::string seen = SeenBlob(f.SeenItems);
-    d.Check(sqlite3_bind_blob(s, 14, seen.data(), static_cast<int>(seen.size()), SQLITE_TRANSIENT));
-    // One statement outside any transaction: SQLite commits it whole or not at all.
-    d.Step(s);
+    bool wake = false;
+    {
+        std::unique_lock lock(d.Mutex);
+        d.WaitFor(lock, [&d] { return d.Queue.size() < MaxQueued || d.Failure; });
+        if (d.Failure) std::rethrow_exception(std::exchange(d.Failure, nullptr));
+        d.Queue.push_back(f);
+        // A writer at work takes the next save on its own; waking it is a
+        // system call per save.
+        wake = d.WriterIdle;
+    }
+    if (!d.Writer.joinable()) d.Writer = std::thread([&d] { d.Write(); });
+    else if (wake) d.Changed.notify_all();
+}
+
+void TSQLitePollStore::Flush()
+{
+    Impl_->Wait();
 }
 
 bool TSQLitePollStore::Remove(const std::string& url)
 {
     TImpl& d = *Impl_;
+    d.Wait();
     sqlite3_stmt* s = d.Remove.get();
     const TStep step(s);
     d.BindText(s, 1, url);
@@ -268,11 +403,12 @@ bool TSQLitePollStore::Remove(const std::string& url)
 std::vector<TFeedState> TSQLitePollStore::Due(TPollTime cutoff, const std::string& after, std::size_t limit)
 {
     TImpl& d = *Impl_;
+    d.WaitUnlessAllAtOrBefore(after);
     sqlite3_stmt* s = d.Due.get();
     const TStep step(s);
     d.BindText(s, 1, after);
-    d.Check(sqlite3_bind_int64(s, 2, cutoff.time_since_epoch().count()));
-    d.Check(sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(std::min<std::size_t>(limit, INT64_MAX))));
+    d.BindInt(s, 2, cutoff.time_since_epoch().count());
+    d.BindInt(s, 3, static_cast<sqlite3_int64>(std::min<std::size_t>(limit, INT64_MAX)));
     std::vector<TFeedState> due;
     while (d.Step(s) == SQLITE_ROW) due.push_back(Row(s));
     return due;
@@ -281,6 +417,7 @@ std::vector<TFeedState> TSQLitePollStore::Due(TPollTime cutoff, const std::strin
 void TSQLitePollStore::ForEach(const std::function<void(const TFeedState&)>& visit)
 {
     TImpl& d = *Impl_;
+    d.Wait();
     sqlite3_stmt* s = d.All.get();
     const TStep step(s);
     while (d.Step(s) == SQLITE_ROW) visit(Row(s));
@@ -289,6 +426,7 @@ void TSQLitePollStore::ForEach(const std::function<void(const TFeedState&)>& vis
 std::optional<TPollTime> TSQLitePollStore::NextPoll()
 {
     TImpl& d = *Impl_;
+    d.Wait();
     sqlite3_stmt* s = d.Next.get();
     const TStep step(s);
     if (d.Step(s) != SQLITE_ROW || sqlite3_column_type(s, 0) == SQLITE_NULL) return std::nullopt;

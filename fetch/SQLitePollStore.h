@@ -19,6 +19,17 @@ namespace corvane {
 /// (`corvane poll list` beside `corvane poll run`). The schema carries its
 /// version (`PRAGMA user_version`); a file of a newer schema is refused, not
 /// changed. Not for use from two threads at once.
+///
+/// Save queues the state for a thread of the store's own, which commits the
+/// queue in order, one transaction per save, while the caller goes on: the
+/// commits of a round run beside its transfers. At most 256 saves wait in the
+/// queue (Save waits for room), so that a process killed in a round loses at
+/// most the last 256 results it handed over, whose feeds stay due. Every other
+/// member waits for the queue to be committed first (Due only when a queued
+/// save is of a URL after `after`), so that every call sees every save before
+/// it. A save that fails raises its EPollStoreError from the next call, and
+/// drops the saves queued behind it (their feeds stay due); the saves still
+/// queued when the store is destroyed are committed first.
 class CORVANE_FETCH_EXPORT TSQLitePollStore : public TPollStore {
 public:
     /// Opens `file`, creating it when missing; EPollStoreError when it cannot
@@ -34,6 +45,8 @@ public:
     std::vector<TFeedState> Due(TPollTime cutoff, const std::string& after, std::size_t limit) override;
     void ForEach(const std::function<void(const TFeedState&)>& visit) override;
     std::optional<TPollTime> NextPoll() override;
+    /// Waits for the save handed over last to be committed.
+    void Flush() override;
 
     /// The version of the schema this build writes.
     static constexpr int SchemaVersion = 1;

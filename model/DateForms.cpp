@@ -88,12 +88,13 @@ int MonthOf(std::string_view word) noexcept
 std::string ZoneText(std::string_view zone)
 {
     if (zone.empty()) return {};
+    // RFC 3339's +hh:mm first: the zone of most dates that come this way.
+    if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 6 && zone[3] == ':' && AllDigits(zone.substr(1, 2)) &&
+        AllDigits(zone.substr(4, 2)))
+        return std::string{zone[0], zone[1], zone[2], zone[4], zone[5]};
     if (zone == "Z" || zone == "z" || EqualsIgnoringAsciiCase(zone, "UTC")) return "GMT";
     for (std::string_view named : NamedZones)
         if (EqualsIgnoringAsciiCase(zone, named)) return std::string(named);
-    if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 6 && zone[3] == ':' && AllDigits(zone.substr(1, 2)) &&
-        AllDigits(zone.substr(4, 2)))
-        return std::string(1, zone[0]).append(zone.substr(1, 2)).append(zone.substr(4, 2));
     if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 5 && AllDigits(zone.substr(1))) return std::string(zone);
     if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 3 && AllDigits(zone.substr(1)))
         return std::string(zone) + "00";
@@ -124,8 +125,31 @@ bool Store(TRFC822DateTime& date, int year, int month, int day, int hour, int mi
 // W3C-DTF and the ISO 8601 / RFC 3339 forms around it: YYYY, YYYY-MM,
 // YYYY-MM-DD, then "T" or a space and hh:mm[:ss[.f]], then Z, +hh:mm, +hhmm,
 // +hh or a named zone; YYYYMMDD and YYYYMMDDThhmmss as well.
+// The layout Atom feeds write nearly always, yyyy-mm-ddThh:mm:ss then Z or
+// +hh:mm, read straight from its fixed places; false for any other text,
+// which the scanner below reads as it always did.
+bool ReadRFC3339Layout(std::string_view text, TRFC822DateTime& date)
+{
+    if (text.size() != 20 && text.size() != 25) return false;
+    static constexpr std::string_view Layout = "dddd-dd-ddTdd:dd:dd";
+    for (std::size_t i = 0; i < Layout.size(); ++i)
+        if (Layout[i] == 'd' ? !IsDigit(text[i]) : text[i] != Layout[i]) return false;
+    const auto number = [&](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const std::string_view zone = text.substr(Layout.size());
+    std::string zoneText;
+    if (zone == "Z") zoneText = "GMT";
+    else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-')) zoneText = ZoneText(zone);
+    if (zoneText.empty()) return false;
+    return Store(date, number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2), std::move(zoneText));
+}
+
 bool ReadIsoForm(std::string_view text, TRFC822DateTime& date)
 {
+    if (ReadRFC3339Layout(text, date)) return true;
     TScanner s(text);
     int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     if (!s.Digits(4, year)) return false;

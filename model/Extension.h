@@ -12,17 +12,16 @@
 // of a removed element, or of a text replaced by a longer one, is not reused.
 #pragma once
 
+#include <corvane/model/ExtensionArena.h>
 #include <corvane/platform/CorvaneExport.h>
 #include <corvane/platform/IndirectIterator.h>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace corvane {
@@ -46,135 +45,6 @@ struct CORVANE_EXPORT TExtensionText {
     bool CData = false;     ///< read from (and written as) a CDATA section
 };
 
-/// Memory handed out in blocks and given back all at once: the arena of a
-/// tree, shared by the lists that a load fills. Blocks stay small enough for
-/// the allocator to keep reusing them from load to load.
-class CORVANE_EXPORT TExtensionArenaResource {
-public:
-    /// An empty arena whose first block will hold firstBlock bytes.
-    explicit TExtensionArenaResource(std::size_t firstBlock) noexcept : NextBlock_(firstBlock) {}
-    ~TExtensionArenaResource();
-    TExtensionArenaResource(const TExtensionArenaResource&) = delete;
-    TExtensionArenaResource& operator=(const TExtensionArenaResource&) = delete;
-
-    /// Room for bytes at the alignment, valid until the arena is freed.
-    void* Allocate(std::size_t bytes, std::size_t alignment)
-    {
-        // Inline while the block has room: a load asks for every element,
-        // attribute list and text list of its extensions here.
-        const std::size_t pad = PadFor(Next_, alignment);
-        if (Next_ && pad + bytes <= Left_) {
-            char* at = Next_ + pad;
-            Next_ = at + bytes;
-            Left_ -= pad + bytes;
-            return at;
-        }
-        return AllocateInNewBlock(bytes, alignment);
-    }
-    /// One copy of a namespace URI for all the elements in it.
-    std::string_view Intern(std::string_view uri) { return Holds(uri) ? uri : InternCopy(uri); }
-    /// Texts that lie in `text` are taken as they are, not copied, while the
-    /// arena keeps `owner` alive: the decoded file of a load, which nothing
-    /// changes any more.
-    void Retain(std::shared_ptr<const void> owner, std::string_view text);
-    /// True when text lies in what Retain keeps, so it need not be copied.
-    bool Holds(std::string_view text) const noexcept
-    {
-        // One unsigned comparison per bound, asked for every loaded text:
-        // a text before the range wraps round to a large offset. Nothing
-        // retained leaves the range empty: only an empty text lies in it.
-        const auto offset = reinterpret_cast<std::uintptr_t>(text.data()) - reinterpret_cast<std::uintptr_t>(Held_.data());
-        return offset <= Held_.size() && text.size() <= Held_.size() - offset;
-    }
-
-private:
-    // Alignments are powers of two.
-    static std::size_t PadFor(const void* at, std::size_t alignment) noexcept
-    {
-        return static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(at)) & (alignment - 1);
-    }
-    std::string_view InternCopy(std::string_view uri);
-    void* AllocateInNewBlock(std::size_t bytes, std::size_t alignment);
-
-    std::vector<std::shared_ptr<const void>> Retained_;
-    std::string_view Held_;
-    std::vector<void*> Blocks_;
-    char* Next_ = nullptr;
-    std::size_t Left_ = 0;
-    std::size_t NextBlock_;
-    std::vector<std::string_view> Interned_;
-};
-
-/// The arena of one load, shared by every list that holds its elements.
-using TExtensionArena = std::shared_ptr<TExtensionArenaResource>;
-
-/// A text in an arena: a view of its bytes and the room it may grow into in place.
-struct CORVANE_EXPORT TArenaText {
-    const char* Data = nullptr; ///< the first byte
-    std::uint32_t Size = 0;     ///< in bytes
-    std::uint32_t Capacity = 0; ///< 0: not its own (shared or none), never written to
-
-    /// The text.
-    std::string_view View() const noexcept { return {Data, Size}; }
-    /// The text of a slot that holds none yet. A loaded text stays where it
-    /// is: the common case, taken without a call and without reading the
-    /// slot first.
-    static TArenaText Of(std::string_view text, TExtensionArenaResource& arena)
-    {
-        if (text.empty() || (text.size() <= UINT32_MAX && arena.Holds(text)))
-            return {text.data(), static_cast<std::uint32_t>(text.size()), 0};
-        TArenaText copy;
-        copy.Copy(text, arena);
-        return copy;
-    }
-    /// Replaces the text, in place where it has the room.
-    void Assign(std::string_view text, TExtensionArenaResource& arena)
-    {
-        if (Capacity == 0) *this = Of(text, arena);
-        else Copy(text, arena);
-    }
-    /// Copies `text` into the arena (into this text's own room when it fits).
-    void Copy(std::string_view text, TExtensionArenaResource& arena);
-};
-
-/// EOutOfMemory for a list longer than a TArenaArray holds.
-[[noreturn]] CORVANE_EXPORT void ThrowListTooLong(std::size_t count);
-
-/// An array of plain values in an arena; growing leaves the old room behind.
-template <class T> struct TArenaArray {
-    T* Data = nullptr;          ///< the first value
-    std::uint32_t Size = 0;     ///< values held
-    std::uint32_t Capacity = 0; ///< values there is room for
-
-    T* begin() const noexcept { return Data; }      ///< the first value
-    T* end() const noexcept { return Data + Size; } ///< past the last value
-    /// Room for `count` values, in a new place if it has less.
-    void Reserve(std::size_t count, TExtensionArenaResource& arena);
-    /// Appends a value, growing the room twofold when it is full.
-    void Push(const T& value, TExtensionArenaResource& arena)
-    {
-        if (Size == Capacity) Reserve(Capacity ? std::size_t(Capacity) * 2 : 4, arena);
-        Data[Size++] = value;
-    }
-    /// Removes the value at `index`, moving the later ones down.
-    void Erase(std::size_t index) noexcept
-    {
-        for (std::size_t i = index + 1; i < Size; ++i) Data[i - 1] = Data[i];
-        --Size;
-    }
-};
-
-template <class T> void TArenaArray<T>::Reserve(std::size_t count, TExtensionArenaResource& arena)
-{
-    static_assert(std::is_trivially_copyable_v<T>);
-    if (count <= Capacity) return;
-    if (count > UINT32_MAX) ThrowListTooLong(count);
-    T* grown = static_cast<T*>(arena.Allocate(sizeof(T) * count, alignof(T)));
-    if (Size > 0) std::memcpy(static_cast<void*>(grown), Data, sizeof(T) * Size);
-    Data = grown;
-    Capacity = static_cast<std::uint32_t>(count);
-}
-
 /// An ordered list of extension elements: the Extensions() of the channel and
 /// of an item, and the child elements of an extension element. Items(i)
 /// raises EListError outside 0 .. Count-1; references stay valid until the
@@ -189,7 +59,7 @@ public:
     /// Appends an element; the prefix is a hint for writing ("" for none).
     TExtensionElement& Add(std::string_view namespaceURI, std::string_view localName, std::string_view prefix = {});
     /// The number of elements.
-    int Count() const noexcept { return static_cast<int>(Items_.Size); }
+    int Count() const noexcept { return static_cast<int>(Size()); }
     ///@{
     /// The element at the zero-based index; EListError outside 0 .. Count-1.
     TExtensionElement& Items(int index);
@@ -202,15 +72,15 @@ public:
     using const_iterator = TIndirectIterator<const TExtensionElement, TExtensionElement*>;
     ///@{
     /// The elements in order, as the list's constness gives them.
-    iterator begin() noexcept { return iterator(Items_.begin()); }
-    iterator end() noexcept { return iterator(Items_.end()); }
-    const_iterator begin() const noexcept { return const_iterator(Items_.begin()); }
-    const_iterator end() const noexcept { return const_iterator(Items_.end()); }
+    iterator begin() noexcept { return iterator(Slots()); }
+    iterator end() noexcept { return iterator(Slots() + Size()); }
+    const_iterator begin() const noexcept { return const_iterator(Slots()); }
+    const_iterator end() const noexcept { return const_iterator(Slots() + Size()); }
     ///@}
     /// Count(), as the standard library names it.
-    std::size_t size() const noexcept { return Items_.Size; }
+    std::size_t size() const noexcept { return Size(); }
     /// True when the list holds no element.
-    bool empty() const noexcept { return Items_.Size == 0; }
+    bool empty() const noexcept { return Size() == 0; }
 
     ///@{
     /// The first element of that namespace and local name, or null.
@@ -235,30 +105,62 @@ public:
     int IndexOf(const TExtensionElement& element) const noexcept;
 
     /// Room for that many elements without growing step by step.
-    void Reserve(std::size_t count) { Items_.Reserve(count, Arena()); }
+    void Reserve(std::size_t count)
+    {
+        // An only child is held in the list itself.
+        if (count > 1) ReserveSlots(count);
+    }
     /// Makes this (empty, top-level) list take its elements from `arena`.
     void ShareArena(const TExtensionArena& arena)
     {
         // A load asks again for each element it keeps in the list.
-        if (Resource_ != arena.get()) TakeArena(arena);
+        if (OwnArena() != arena.get()) TakeArena(arena);
     }
 
 private:
     friend class TExtensionElement;
-    /// The children of an element, from its arena.
-    explicit TExtensionElements(TExtensionArenaResource* arena, TExtensionElement* owner) noexcept
-        : Resource_(arena),
-          Owner_(owner)
+    // Word_ holds in its low bits whether the list is the children of the
+    // element it lies in, and whether One_ is its only element rather than
+    // Many_ its slots. A top-level list keeps the address of its arena
+    // beside them; the children's list, whose element finds the arena by
+    // its name, keeps that element's line and whether its name is its own.
+    static constexpr std::uint64_t ChildrenBit = 1;
+    static constexpr std::uint64_t OneBit = 2;
+    static constexpr std::uint64_t OwnNameBit = 4;
+    static constexpr std::uint64_t Bits = ChildrenBit | OneBit | OwnNameBit;
+    static constexpr int LineShift = 32;
+
+    /// The children of an element.
+    struct TOfElement {};
+    explicit TExtensionElements(TOfElement) noexcept : Word_(ChildrenBit) {}
+    // The arena of a top-level list, null for none yet and for children.
+    TExtensionArenaResource* OwnArena() const noexcept
     {
+        return Word_ & ChildrenBit ? nullptr : reinterpret_cast<TExtensionArenaResource*>(static_cast<std::uintptr_t>(Word_ & ~Bits));
     }
-    TExtensionArenaResource& Arena() { return Resource_ ? *Resource_ : MakeArena(); }
+    TExtensionArenaResource& Arena();
     TExtensionArenaResource& MakeArena();
     void TakeArena(const TExtensionArena& arena);
+    void ReserveSlots(std::size_t count);
+    void Push(TExtensionElement* element, TExtensionArenaResource& arena)
+    {
+        if (Word_ & OneBit || Many_.Size() == 0) PushSlow(element, arena);
+        else Many_.Push(element, arena);
+    }
+    void PushSlow(TExtensionElement* element, TExtensionArenaResource& arena);
+    // The element these are the children of, or null for a top-level list.
+    TExtensionElement* Owner() noexcept;
+    // Leaves the list empty, the room of its slots kept.
+    void Empty() noexcept;
 
-    TExtensionArena Arena_;                       ///< a top-level list's, made on first use
-    TExtensionArenaResource* Resource_ = nullptr; ///< where elements come from
-    TExtensionElement* Owner_ = nullptr;          ///< the element whose children these are, or null
-    TArenaArray<TExtensionElement*> Items_;
+    std::uint32_t Size() const noexcept { return Word_ & OneBit ? 1 : Many_.Size(); }
+    TExtensionElement* const* Slots() const noexcept { return Word_ & OneBit ? &One_ : Many_.Data(); }
+
+    std::uint64_t Word_ = 0; // the bits, and the arena or the element's line
+    union {
+        TArenaArray<TExtensionElement*> Many_{};
+        TExtensionElement* One_;
+    };
 };
 
 /// One extension element, made by TExtensionElements::Add. Everything it
@@ -269,24 +171,27 @@ public:
     TExtensionElement& operator=(const TExtensionElement&) = delete;
 
     /// The namespace URI: with the local name, what the element is.
-    std::string_view NamespaceURI() const noexcept { return NamespaceURI_.View(); }
+    std::string_view NamespaceURI() const noexcept { return Name_->NamespaceURI.View(); }
     /// The name without its prefix.
-    std::string_view LocalName() const noexcept { return LocalName_.View(); }
+    std::string_view LocalName() const noexcept { return Name_->LocalName.View(); }
     ///@{
     /// The prefix it was read or made with; the writer takes another when two
     /// namespaces want the same one.
-    std::string_view Prefix() const noexcept { return Prefix_.View(); }
-    void SetPrefix(std::string_view prefix) { Prefix_.Assign(prefix, *Arena_); }
+    std::string_view Prefix() const noexcept { return Name_->Prefix.View(); }
+    void SetPrefix(std::string_view prefix);
     ///@}
     ///@{
     /// The line of a loaded element's start tag (1-based); 0 for one made in code.
-    int Line() const noexcept { return Line_; }
-    void SetLine(int line) noexcept { Line_ = line; }
+    int Line() const noexcept { return static_cast<int>(static_cast<std::uint32_t>(Children_.Word_ >> TExtensionElements::LineShift)); }
+    void SetLine(int line) noexcept
+    {
+        Children_.Word_ = (Children_.Word_ & 0xFFFFFFFFu) | std::uint64_t(static_cast<std::uint32_t>(line)) << TExtensionElements::LineShift;
+    }
     ///@}
 
     ///@{
     /// Attributes in order, each keyed by namespace URI and local name.
-    int AttributeCount() const noexcept { return static_cast<int>(Attributes_.Size); }
+    int AttributeCount() const noexcept { return static_cast<int>(Attributes_.Size()); }
     TExtensionAttribute Attributes(int index) const;
     ///@}
     /// The value, or nothing when the attribute is missing.
@@ -307,13 +212,12 @@ public:
     void AppendAttribute(const TExtensionAttribute& attribute)
     {
         // Inline: a load appends every attribute it keeps through here.
-        TExtensionArenaResource& arena = *Arena_;
-        const std::string_view uri = attribute.NamespaceURI.empty() ? std::string_view() : arena.Intern(attribute.NamespaceURI);
-        Attributes_.Push({{uri.data(), static_cast<std::uint32_t>(uri.size()), 0}, TArenaText::Of(attribute.Prefix, arena), TArenaText::Of(attribute.LocalName, arena), TArenaText::Of(attribute.Value, arena)},
+        TExtensionArenaResource& arena = Arena();
+        Attributes_.Push({&arena.Name(attribute.NamespaceURI, attribute.LocalName, attribute.Prefix), TArenaText::Of(attribute.Value, arena)},
                          arena);
     }
     /// Room for that many attributes without growing step by step.
-    void ReserveAttributes(std::size_t count) { Attributes_.Reserve(count, *Arena_); }
+    void ReserveAttributes(std::size_t count) { Attributes_.Reserve(count, Arena()); }
 
     ///@{
     /// The child elements, in order.
@@ -323,7 +227,7 @@ public:
 
     ///@{
     /// The text runs, in order; each knows its place among the children.
-    int TextCount() const noexcept { return static_cast<int>(Texts_.Size); }
+    int TextCount() const noexcept { return static_cast<int>(Texts_.Size()); }
     TExtensionText Texts(int index) const;
     ///@}
     /// Appends a run behind the children there are now.
@@ -331,8 +235,9 @@ public:
     {
         // Inline: a load appends every text it keeps through here. Most
         // elements hold one run.
-        if (Texts_.Capacity == 0) Texts_.Reserve(1, *Arena_);
-        Texts_.Push({TArenaText::Of(text, *Arena_), static_cast<std::uint32_t>(Children_.Count()), cdata}, *Arena_);
+        TExtensionArenaResource& arena = Arena();
+        if (Texts_.Capacity() == 0) Texts_.Reserve(1, arena);
+        Texts_.Push({TArenaText::Of(text, arena), Children_.Size(), cdata}, arena);
     }
     /// All text runs of the element itself, joined (not those of its children).
     std::string Text() const;
@@ -341,18 +246,10 @@ public:
 
 private:
     friend class TExtensionElements;
-    TExtensionElement(TExtensionArenaResource& arena, std::string_view namespaceURI, std::string_view localName,
-                      std::string_view prefix)
-        : Arena_(&arena),
-          LocalName_(TArenaText::Of(localName, arena)),
-          Prefix_(TArenaText::Of(prefix, arena)),
-          Children_(&arena, this)
-    {
-        const std::string_view uri = arena.Intern(namespaceURI);
-        NamespaceURI_ = {uri.data(), static_cast<std::uint32_t>(uri.size()), 0};
-    }
+    explicit TExtensionElement(TExtensionName& name) noexcept : Children_(TExtensionElements::TOfElement{}), Name_(&name) {}
     struct TAttribute {
-        TArenaText NamespaceURI, Prefix, LocalName, Value;
+        const TExtensionName* Name;
+        TArenaText Value;
     };
     struct TRun {
         TArenaText Text;
@@ -360,25 +257,32 @@ private:
         bool CData;
     };
     TAttribute* FindOwn(std::string_view localName, std::string_view namespaceURI) const noexcept;
+    TExtensionArenaResource& Arena() const noexcept { return *Name_->Arena; }
 
-    TExtensionArenaResource* Arena_;
-    TArenaText NamespaceURI_;
-    TArenaText LocalName_;
-    TArenaText Prefix_;
-    int Line_ = 0;
+    // First: the list of the children finds the element it lies in by its
+    // own address, and keeps the line.
+    TExtensionElements Children_;
+    TExtensionName* Name_; // shared with the others of the name, unless the children's list says otherwise
     TArenaArray<TAttribute> Attributes_;
     TArenaArray<TRun> Texts_;
-    TExtensionElements Children_;
 };
+
+inline TExtensionArenaResource& TExtensionElements::Arena()
+{
+    if (Word_ & ChildrenBit) return reinterpret_cast<TExtensionElement*>(this)->Arena();
+    TExtensionArenaResource* own = OwnArena();
+    return own ? *own : MakeArena();
+}
 
 // Inline: a load adds every element it keeps through here.
 inline TExtensionElement& TExtensionElements::Add(std::string_view namespaceURI, std::string_view localName,
                                                   std::string_view prefix)
 {
     TExtensionArenaResource& arena = Arena();
+    TExtensionName& name = arena.Name(namespaceURI, localName, prefix);
     void* room = arena.Allocate(sizeof(TExtensionElement), alignof(TExtensionElement));
-    TExtensionElement* element = new (room) TExtensionElement(arena, namespaceURI, localName, prefix);
-    Items_.Push(element, arena);
+    TExtensionElement* element = new (room) TExtensionElement(name);
+    Push(element, arena);
     return *element;
 }
 

@@ -114,6 +114,8 @@ inline constexpr const char* TooLong = "TooLong";
 inline constexpr const char* InsecureURL = "InsecureURL";
 inline constexpr const char* InvalidPodcastGuid = "InvalidPodcastGuid";
 inline constexpr const char* PodcastGuidNotFromURL = "PodcastGuidNotFromURL";
+inline constexpr const char* MissingDayOfWeek = "MissingDayOfWeek";
+inline constexpr const char* MisplacedElement = "MisplacedElement";
 ///@}
 
 } // namespace corvane::FindingCode

@@ -173,6 +173,7 @@ void TRFC822DateTime::SetRFC822Text(std::string_view text)
     if (TDateTime value = 0; ReadUsualLayout(text, value)) {
         TimeZone_.assign(text.substr(UsualZoneAt));
         AssignDateTime(value);
+        DayOfWeekMissing_ = false;
         return;
     }
     if (IsPlainRFC822(text)) {
@@ -205,7 +206,8 @@ void TRFC822DateTime::ParsePlain(std::string_view text)
     // The day of the week is optional: a date that starts with a number has
     // none. A word that is there is never examined.
     std::int32_t unused = 0;
-    if (!TryStrToInt(BeforeFirstSpace(w), unused)) w = DropFirstWord(w);
+    const bool dayMissing = TryStrToInt(BeforeFirstSpace(w), unused);
+    if (!dayMissing) w = DropFirstWord(w);
     const TDateTime time = StrToTime(AfterLastSpace(w));
     w = CutAtLastSpace(w);
     const std::string_view yearWord = AfterLastSpace(w);
@@ -214,6 +216,7 @@ void TRFC822DateTime::ParsePlain(std::string_view text)
     w = DropFirstWord(w);
     const int month = MonthFromName(BeforeFirstSpace(w));
     AssignDateTime(ComposeDateTime(EncodeDate(year, month, day), time));
+    DayOfWeekMissing_ = dayMissing;
 }
 
 std::span<const TPublishedProperty> TRFC822DateTime::PublishedProperties() const

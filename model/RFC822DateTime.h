@@ -32,6 +32,7 @@ public:
     TDateTime DateTime() const noexcept { return DateTime_; }
     void SetDateTime(TDateTime value) noexcept
     {
+        if (value != DateTime_) DayOfWeekMissing_ = false;
         DateTime_ = value;
         Modified_ = true;
     }
@@ -53,6 +54,12 @@ public:
     /// True once a setter stored a different date-time or zone, or a parse a
     /// different date-time; never lowered.
     bool Modified() const noexcept { return Modified_; }
+    /// True when the text the date-time was last parsed from gave no day of
+    /// the week ("22 Dec 2026 10:00:00 GMT"), which RFC 822 allows and some
+    /// directories require. Only SetRFC822Text raises it, and a setter that
+    /// stores another date-time lowers it; it changes neither what RFC822Text
+    /// writes, which always has the day, nor Modified.
+    bool DayOfWeekMissing() const noexcept { return DayOfWeekMissing_; }
 
     /// "ddd, dd mmm yyyy hh:nn:ss zone" in fixed English names. A date-time that
     /// is not finite or lies outside years 1..9999 fails with EConvertError, since
@@ -66,7 +73,7 @@ public:
     /// zone (after the last space) is taken first and does not raise the flag;
     /// a date-time equal to the one held leaves the flag as it was; the
     /// day-of-week word is optional (a text whose
-    /// first word is a number has none) and skipped unread; a time without
+    /// first word is a number has none: DayOfWeekMissing) and skipped unread; a time without
     /// seconds has zero seconds; month
     /// names are short or long English in any case; two-digit years fall in
     /// 1950..2049 and three-digit ones gain 1900; a one-digit year is taken as
@@ -92,6 +99,7 @@ private:
     std::string TimeZone_;
     TDateTime DateTime_;
     bool Modified_ = false;
+    bool DayOfWeekMissing_ = false;
 };
 
 } // namespace corvane

@@ -11,13 +11,15 @@ namespace corvane::reader {
 
 // InvalidTextType for a title, subtitle, rights or summary whose type is not
 // text, html or xhtml.
-void CheckAtomTextType(const TReadContext& context, const IXMLNode& node, std::string_view type, std::string_view relative);
+template <class TDocument>
+void CheckAtomTextType(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view type, std::string_view relative);
 
 // InvalidFullLink for an id that is no absolute IRI.
-void CheckAtomId(const TReadContext& context, const IXMLNode& node, std::string_view id, std::string_view relative);
+template <class TDocument>
+void CheckAtomId(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view id, std::string_view relative);
 
 // MissingAuthor for the entry (the context's item) that has none where its
 // feed has none either.
-void ReportMissingAuthor(const TReadContext& context, const IXMLNode& entry);
+template <class TDocument> void ReportMissingAuthor(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& entry);
 
 } // namespace corvane::reader

@@ -17,6 +17,7 @@
 #include <corvane/reader/InnerMarkup.h>
 #include <corvane/reader/ReadValues.h>
 #include <corvane/reader/ReaderMessages.h>
+#include <corvane/xml/XMLContentWalk.h>
 
 namespace corvane {
 
@@ -29,54 +30,60 @@ using namespace FormatName;
 constexpr std::string_view IanaRelations = "http://www.iana.org/assignments/relation/";
 
 // What a read of one document carries from element to element.
-struct TAtomRead {
-    TXMLDocument& Document;
-    TReadContext& Context;
-    TAtomWalk& Walk;
-    TExtensionReader* Extensions; // null unless extensions are kept
-    TExtensionArena Arena;        // where the placed extensions (dc:creator, content:encoded) live
-    TSourceLines* Lines;          // null unless lenient
-    bool ReleaseEntries;          // an entry's nodes are freed once it is read
+template <class TDocument> struct TAtomRead {
+    TDocument& Document;
+    TReadContext<TDocument>& Context;
+    TAtomWalk<TDocument>& Walk;
+    TExtensionReader<TDocument>* Extensions; // null unless extensions are kept
+    TExtensionArena Arena;                   // where the placed extensions (dc:creator, content:encoded) live
+    TSourceLines* Lines;                     // null unless lenient
+    bool ReleaseEntries;                     // an entry's nodes are freed once it is read
 };
 
 enum class TTextKind { Text,
                        HTML,
                        XHTML };
 
-TTextKind KindOf(const TAtomWalk& walk, const IXMLNode& node)
+template <class TDocument>
+TTextKind KindOf(const TAtomWalk<TDocument>& walk, const TNodeOf<TDocument>& node)
 {
-    const std::string_view type = TAtomWalk::Attribute(node, AtomType);
+    const std::string_view type = TAtomWalk<TDocument>::Attribute(node, AtomType);
     if (type == "xhtml" || type == "application/xhtml+xml") {
-        if (walk.Atom03() && TAtomWalk::Attribute(node, AtomMode) == "escaped") return TTextKind::HTML;
+        if (walk.Atom03() && TAtomWalk<TDocument>::Attribute(node, AtomMode) == "escaped") return TTextKind::HTML;
         return TTextKind::XHTML;
     }
     if (type == "html" || type == "text/html") return TTextKind::HTML;
-    if (walk.Atom03() && TAtomWalk::Attribute(node, AtomMode) == "xml") return TTextKind::XHTML;
+    if (walk.Atom03() && TAtomWalk<TDocument>::Attribute(node, AtomMode) == "xml") return TTextKind::XHTML;
     return TTextKind::Text;
 }
 
 // A text construct: the text of text and html, the markup inside the div of xhtml.
-std::string AtomText(const TAtomRead& read, const IXMLNode& node, std::string_view relative)
+template <class TDocument>
+std::string AtomText(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node, std::string_view relative)
 {
     // Content takes any media type; the other texts are text, html or xhtml.
     if (read.Context.Lenient() && !read.Walk.Atom03() && relative != AtomContent)
-        CheckAtomTextType(read.Context, node, TAtomWalk::Attribute(node, AtomType), relative);
+        CheckAtomTextType(read.Context, node, TAtomWalk<TDocument>::Attribute(node, AtomType), relative);
+    if (read.Lines && relative == AtomTitle && KindOf(read.Walk, node) != TTextKind::Text)
+        read.Lines->MarkupTitles.push_back(read.Context.PathOf(relative));
     return Within(node, [&] {
         if (KindOf(read.Walk, node) != TTextKind::XHTML) return TextOf(read.Context, node, relative);
-        for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling())
+        for (TNodeOf<TDocument> child = node.FirstChild(); child; child = child.NextSibling())
             if (child.NodeType() == ntElement) return InnerMarkup(read.Document, child.LocalName() == AtomDiv ? child : node);
         return TextOf(read.Context, node, relative);
     });
 }
 
-void ReadAtomDate(const TAtomRead& read, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
+template <class TDocument>
+void ReadAtomDate(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node, std::string_view relative, TRFC822DateTime& date)
 {
     ReadRFC3339Date(read.Context, node, relative, date);
 }
 
 // A required Atom element that is missing: the path names the feed's
 // child, or the entry (`relative` empty).
-void RequireParts(const TAtomRead& read, const TAtomChildren& children, const IXMLNode& owner, std::string_view ownerName,
+template <class TDocument>
+void RequireParts(const TAtomRead<TDocument>& read, const TAtomChildren<TDocument>& children, const TNodeOf<TDocument>& owner, std::string_view ownerName,
                   bool entry)
 {
     struct TRequired {
@@ -91,7 +98,7 @@ void RequireParts(const TAtomRead& read, const TAtomChildren& children, const IX
         {apUpdated, atom03 ? Atom03Modified : AtomUpdated, FindingCode::MissingElement},
     }};
     for (const TRequired& r : required) {
-        if (children.Part[r.Part] != TAtomChildren::None) continue;
+        if (children.Part[r.Part] != TAtomChildren<TDocument>::None) continue;
         if (atom03 && !entry && r.Part == apId) continue; // optional in a 0.3 feed
         std::string message(Const::MsgRequiredField);
         message.append(ownerName).append(Const::PathSeparator).append(r.Name);
@@ -100,7 +107,8 @@ void RequireParts(const TAtomRead& read, const TAtomChildren& children, const IX
     }
 }
 
-void NoCounterpart(const TAtomRead& read, const IXMLNode& owner, std::string_view atomName, std::string_view rssName)
+template <class TDocument>
+void NoCounterpart(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& owner, std::string_view atomName, std::string_view rssName)
 {
     if (!read.Context.Lenient()) return;
     read.Context.Report(TFindingSeverity::Info, FindingCode::NoRSSCounterpart,
@@ -108,18 +116,18 @@ void NoCounterpart(const TAtomRead& read, const IXMLNode& owner, std::string_vie
                         owner, rssName);
 }
 
-struct TLinks {
-    IXMLNode Alternate, Enclosure, Self;
+template <class TNode> struct TLinks {
+    TNode Alternate, Enclosure, Self;
 };
 
 // Sorts the links by relation: the first alternate and the first enclosure
 // are placed, the rest kept.
-TLinks SortLinks(TAtomChildren& children, bool enclosures)
+template <class TDocument> TLinks<TNodeOf<TDocument>> SortLinks(TAtomChildren<TDocument>& children, bool enclosures)
 {
-    TLinks links;
+    TLinks<TNodeOf<TDocument>> links;
     for (std::size_t index : children.Lists[alLink]) {
-        const IXMLNode& node = children.Node(index);
-        std::string_view rel = TAtomWalk::Attribute(node, AtomRel);
+        const TNodeOf<TDocument>& node = children.Node(index);
+        std::string_view rel = TAtomWalk<TDocument>::Attribute(node, AtomRel);
         if (rel.starts_with(IanaRelations)) rel.remove_prefix(IanaRelations.size());
         if ((rel.empty() || rel == AtomRelAlternate) && !links.Alternate) links.Alternate = node;
         else if (enclosures && rel == AtomRelEnclosure && !links.Enclosure) links.Enclosure = node;
@@ -129,13 +137,15 @@ TLinks SortLinks(TAtomChildren& children, bool enclosures)
     return links;
 }
 
-std::string LinkURL(const TAtomRead& read, const IXMLNode& link)
+template <class TDocument>
+std::string LinkURL(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& link)
 {
-    return read.Walk.Names().Resolve(link, TAtomWalk::Attribute(link, AtomHref));
+    return read.Walk.Names().Resolve(link, TAtomWalk<TDocument>::Attribute(link, AtomHref));
 }
 
 // A URL held as an element's text (logo, icon), resolved.
-std::string URLText(const TAtomRead& read, const IXMLNode& node, std::string_view relative)
+template <class TDocument>
+std::string URLText(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node, std::string_view relative)
 {
     const std::string text = ChildText(read.Context, node, relative);
     return read.Walk.Names().Resolve(node, text);
@@ -149,11 +159,16 @@ struct TPerson {
 };
 
 // Into `person`, whose views may point into its own held texts.
-void ReadPerson(const TAtomRead& read, const IXMLNode& node, std::string_view relative, TPerson& person)
+template <class TDocument>
+void ReadPerson(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node, std::string_view relative, TPerson& person)
 {
-    TNamespacedWalk& names = read.Walk.Names();
+    TNamespacedWalk<TDocument>& names = read.Walk.Names();
     names.Enter(node);
-    names.ForEachChild(node, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view) {
+    const auto known = [](const auto written) {
+        if (IsWrittenName(written, AtomName)) return AtomName;
+        return IsWrittenName(written, AtomEmail) ? AtomEmail : std::string_view();
+    };
+    names.ForEachChild(node, known, [&](const TNodeOf<TDocument>& child, std::string_view uri, std::string_view local, std::string_view) {
         const bool atom = read.Walk.IsAtom(uri);
         if (atom && local == AtomName && person.Name.empty())
             person.Name = TextView(read.Context, child, relative == AtomAuthor ? "author/name" : "contributor/name", person.NameHeld);
@@ -165,15 +180,16 @@ void ReadPerson(const TAtomRead& read, const IXMLNode& node, std::string_view re
 }
 
 // Authors, then contributors: the first with an e-mail is the contact,
-// the others are creators by name.
-template <class SetContact>
-void PlacePeople(const TAtomRead& read, TAtomChildren& children, TExtensionElements& extensions, SetContact setContact)
+// the others are creators by name, kept in extensions() (made only then:
+// an item's list is made on first use).
+template <class TDocument, class Extensions, class SetContact>
+void PlacePeople(const TAtomRead<TDocument>& read, TAtomChildren<TDocument>& children, Extensions extensions, SetContact setContact)
 {
     bool contact = false;
     for (TAtomList list : {alAuthor, alContributor}) {
         const std::string_view name = list == alAuthor ? AtomAuthor : AtomContributor;
         for (std::size_t index : children.Lists[list]) {
-            const IXMLNode& node = children.Node(index);
+            const TNodeOf<TDocument>& node = children.Node(index);
             TPerson person;
             Within(node, [&] { ReadPerson(read, node, name, person); });
             if (person.More) children.Decline(index);
@@ -182,8 +198,8 @@ void PlacePeople(const TAtomRead& read, TAtomChildren& children, TExtensionEleme
                 contact = true;
             } else if (!person.Name.empty()) {
                 if (read.Extensions) {
-                    extensions.ShareArena(read.Arena);
-                    AddCreator(extensions, person.Name);
+                    extensions().ShareArena(read.Arena);
+                    AddCreator(extensions(), person.Name);
                 }
             } else if (!person.More) {
                 children.Decline(index);
@@ -193,10 +209,10 @@ void PlacePeople(const TAtomRead& read, TAtomChildren& children, TExtensionEleme
 }
 
 // Each category with a term; one with a label, or without a term, is kept.
-template <class AddCategory> void PlaceCategories(TAtomChildren& children, AddCategory add)
+template <class TDocument, class AddCategory> void PlaceCategories(TAtomChildren<TDocument>& children, AddCategory add)
 {
     for (std::size_t index : children.Lists[alCategory]) {
-        const IXMLNode& node = children.Node(index);
+        const TNodeOf<TDocument>& node = children.Node(index);
         std::string_view term;
         std::optional<std::string> scheme;
         bool more = false;
@@ -216,20 +232,22 @@ template <class AddCategory> void PlaceCategories(TAtomChildren& children, AddCa
     }
 }
 
-void NoteChannelLine(const TAtomRead& read, const IXMLNode& node, std::string_view rssName)
+template <class TDocument>
+void NoteChannelLine(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node, std::string_view rssName)
 {
     if (read.Lines && node) read.Lines->ChannelChildren.emplace_back(std::string(rssName), read.Context.LineOf(node));
 }
 
-void ReadEnclosure(const TAtomRead& read, const IXMLNode& link, TRSSItemEnclosure& enclosure)
+template <class TDocument>
+void ReadEnclosure(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& link, TRSSItemEnclosure& enclosure)
 {
     Within(link, [&] {
         enclosure.SetURL(LinkURL(read, link));
-        if (const IXMLNode length = link.AttributeNodes().FindNode(AtomLength)) {
+        if (const TNodeOf<TDocument> length = link.AttributeNodes().FindNode(AtomLength)) {
             std::int32_t number = 0;
             if (ChildNumber(read.Context, length, "link/@length", number)) enclosure.SetLength(number);
         }
-        const std::string_view type = TAtomWalk::Attribute(link, AtomType);
+        const std::string_view type = TAtomWalk<TDocument>::Attribute(link, AtomType);
         if (!type.empty()) enclosure.SetEnclosureType(std::string(type));
         enclosure.SetInclude(true);
     });
@@ -237,52 +255,54 @@ void ReadEnclosure(const TAtomRead& read, const IXMLNode& link, TRSSItemEnclosur
 
 // The source's title and its self (else alternate) link; a source that
 // holds more (an id, an author, ...) is kept whole besides.
-bool ReadSource(const TAtomRead& read, const IXMLNode& node, TRSSItemSource& source)
+template <class TDocument>
+bool ReadSource(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node, TRSSItemSource& source)
 {
-    TAtomChildren children;
-    TNamespacedWalk& names = read.Walk.Names();
+    TAtomChildren<TDocument> children;
+    TNamespacedWalk<TDocument>& names = read.Walk.Names();
     names.Enter(node);
     read.Walk.Gather(node, children);
-    const TLinks links = SortLinks(children, false);
-    const IXMLNode title = children.PartNode(apTitle);
-    const IXMLNode link = links.Self ? links.Self : links.Alternate;
+    const TLinks<TNodeOf<TDocument>> links = SortLinks(children, false);
+    const TNodeOf<TDocument> title = children.PartNode(apTitle);
+    const TNodeOf<TDocument> link = links.Self ? links.Self : links.Alternate;
     if (link) source.SetURL(LinkURL(read, link));
     if (title) source.SetTitle(AtomText(read, title, "source/title"));
     names.Leave();
     source.SetInclude(true);
     for (std::size_t i = 0; i < children.All.size(); ++i) {
-        const IXMLNode& child = children.Node(i);
-        if (child.Raw() != title.Raw() && child.Raw() != link.Raw()) return false;
+        const TNodeOf<TDocument>& child = children.Node(i);
+        if (child != title && child != link) return false;
     }
     return true;
 }
 
-void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view name, TRSSItems& items, TAtomChildren& children)
+template <class TDocument>
+void ReadEntry(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& node, std::string_view name, TRSSItems& items, TAtomChildren<TDocument>& children)
 {
     TRSSItem& item = items.Add();
-    TNamespacedWalk& names = read.Walk.Names();
+    TNamespacedWalk<TDocument>& names = read.Walk.Names();
     names.Enter(node);
     read.Walk.Gather(node, children);
     RequireParts(read, children, node, AtomEntry, true);
 
-    if (const IXMLNode title = children.PartNode(apTitle)) SetPresentText(item, &TRSSItem::SetTitle, AtomText(read, title, AtomTitle));
-    const TLinks links = SortLinks(children, true);
+    if (const TNodeOf<TDocument> title = children.PartNode(apTitle)) SetPresentText(item, &TRSSItem::SetTitle, AtomText(read, title, AtomTitle));
+    const TLinks<TNodeOf<TDocument>> links = SortLinks(children, true);
     if (links.Alternate) SetPresentText(item, &TRSSItem::SetLink, Within(links.Alternate, [&] { return LinkURL(read, links.Alternate); }));
-    if (const IXMLNode id = children.PartNode(apId)) {
+    if (const TNodeOf<TDocument> id = children.PartNode(apId)) {
         const std::string text = ChildText(read.Context, id, AtomId);
         if (read.Context.Lenient() && !read.Walk.Atom03()) CheckAtomId(read.Context, id, text, AtomId);
         SetIdentifierGuid(item, text, item.Link());
     }
 
-    const IXMLNode published = children.PartNode(apPublished);
-    const IXMLNode updated = children.PartNode(apUpdated);
+    const TNodeOf<TDocument> published = children.PartNode(apPublished);
+    const TNodeOf<TDocument> updated = children.PartNode(apUpdated);
     if (published) ReadAtomDate(read, published, read.Walk.Atom03() ? Atom03Issued : AtomPublished, item.PubDate());
     else if (updated) ReadAtomDate(read, updated, read.Walk.Atom03() ? Atom03Modified : AtomUpdated, item.PubDate());
     if (published && updated) children.Decline(children.Part[apUpdated]);
 
-    const IXMLNode summary = children.PartNode(apSummary);
+    const TNodeOf<TDocument> summary = children.PartNode(apSummary);
     if (summary) SetPresentText(item, &TRSSItem::SetDescription, AtomText(read, summary, AtomSummary));
-    if (const IXMLNode content = children.PartNode(apContent)) {
+    if (const TNodeOf<TDocument> content = children.PartNode(apContent)) {
         const TTextKind kind = KindOf(read.Walk, content);
         if (content.AttributeNodes().FindNode(AtomSrc)) {
             children.Decline(children.Part[apContent]);
@@ -298,45 +318,48 @@ void ReadEntry(const TAtomRead& read, const IXMLNode& node, std::string_view nam
         }
     }
     if (links.Enclosure) ReadEnclosure(read, links.Enclosure, item.Enclosure());
-    PlacePeople(read, children, item.Extensions(), [&](std::string text) { SetPresentText(item, &TRSSItem::SetAuthor, std::move(text)); });
+    PlacePeople(
+        read, children, [&]() -> TExtensionElements& { return item.Extensions(); },
+        [&](std::string text) { SetPresentText(item, &TRSSItem::SetAuthor, std::move(text)); });
     PlaceCategories(children, [&](std::string term, std::optional<std::string> scheme) {
         TRSSItemCategory& category = item.Categories().Add();
         category.SetTitle(std::move(term));
         if (scheme) SetPresentText(category, &TRSSItemCategory::SetDomain, std::move(*scheme));
     });
-    if (const IXMLNode source = children.PartNode(apSource))
+    if (const TNodeOf<TDocument> source = children.PartNode(apSource))
         if (!Within(source, [&] { return ReadSource(read, source, item.Source()); })) children.Decline(children.Part[apSource]);
     // Atom's other one-of elements have no home in an item.
     for (TAtomPart part : {apSubtitle, apRights, apGenerator, apLogo, apIcon}) children.DeclinePart(part);
-    KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
+    if (read.Extensions) KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
     names.Leave();
 }
 
-void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel, TRSSItems& items)
+template <class TDocument>
+void ReadFeed(const TAtomRead<TDocument>& read, const TNodeOf<TDocument>& feed, TRSSChannel& channel, TRSSItems& items)
 {
-    TAtomChildren children;
+    TAtomChildren<TDocument> children;
     read.Walk.Gather(feed, children);
     RequireParts(read, children, feed, AtomFeed, false);
     TRSSChannelOpt& optional = channel.Optional();
 
-    const IXMLNode title = children.PartNode(apTitle);
+    const TNodeOf<TDocument> title = children.PartNode(apTitle);
     if (title) channel.Required().SetTitle(AtomText(read, title, AtomTitle));
-    const TLinks links = SortLinks(children, false);
+    const TLinks<TNodeOf<TDocument>> links = SortLinks(children, false);
     if (links.Alternate) channel.Required().SetLink(Within(links.Alternate, [&] { return LinkURL(read, links.Alternate); }));
     else NoCounterpart(read, feed, "link rel=\"alternate\"", Const::ElLink);
-    const IXMLNode subtitle = children.PartNode(apSubtitle);
+    const TNodeOf<TDocument> subtitle = children.PartNode(apSubtitle);
     if (subtitle) channel.Required().SetDesc(AtomText(read, subtitle, read.Walk.Atom03() ? Atom03Tagline : AtomSubtitle));
     else NoCounterpart(read, feed, read.Walk.Atom03() ? Atom03Tagline : AtomSubtitle, Const::ElDescription);
-    const IXMLNode updated = children.PartNode(apUpdated);
+    const TNodeOf<TDocument> updated = children.PartNode(apUpdated);
     if (updated) ReadAtomDate(read, updated, read.Walk.Atom03() ? Atom03Modified : AtomUpdated, optional.LastBuildDate());
-    const IXMLNode rights = children.PartNode(apRights);
+    const TNodeOf<TDocument> rights = children.PartNode(apRights);
     if (rights) SetPresentText(optional, &TRSSChannelOpt::SetCopyright, AtomText(read, rights, AtomRights));
-    const IXMLNode generator = children.PartNode(apGenerator);
+    const TNodeOf<TDocument> generator = children.PartNode(apGenerator);
     if (generator) {
         SetPresentText(optional, &TRSSChannelOpt::SetGenerator, ChildText(read.Context, generator, AtomGenerator));
         if (generator.AttributeNodes().Count() > 0) children.Decline(children.Part[apGenerator]);
     }
-    const IXMLNode logo = children.PartNode(apLogo) ? children.PartNode(apLogo) : children.PartNode(apIcon);
+    const TNodeOf<TDocument> logo = children.PartNode(apLogo) ? children.PartNode(apLogo) : children.PartNode(apIcon);
     if (logo) {
         TRSSImage& image = optional.Image();
         image.Required().SetURL(URLText(read, logo, children.PartNode(apLogo) ? AtomLogo : AtomIcon));
@@ -345,14 +368,15 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         image.SetInclude(true);
         if (children.PartNode(apLogo) && children.PartNode(apIcon)) children.Decline(children.Part[apIcon]);
     }
-    PlacePeople(read, children, channel.Extensions(),
-                [&](std::string text) { SetPresentText(optional, &TRSSChannelOpt::SetManagingEditor, std::move(text)); });
+    PlacePeople(
+        read, children, [&]() -> TExtensionElements& { return channel.Extensions(); },
+        [&](std::string text) { SetPresentText(optional, &TRSSChannelOpt::SetManagingEditor, std::move(text)); });
     PlaceCategories(children, [&](std::string term, std::optional<std::string> scheme) {
         TRSSChannelCategory& category = optional.Categories().Add();
         category.SetCategory(std::move(term));
         if (scheme) SetPresentText(category, &TRSSChannelCategory::SetDomain, std::move(*scheme));
     });
-    if (const IXMLNode id = children.PartNode(apId); id && read.Context.Lenient() && !read.Walk.Atom03())
+    if (const TNodeOf<TDocument> id = children.PartNode(apId); id && read.Context.Lenient() && !read.Walk.Atom03())
         CheckAtomId(read.Context, id, ChildText(read.Context, id, AtomId), AtomId);
     // The feed's id has no home in a channel, nor have an entry's parts.
     for (TAtomPart part : {apId, apPublished, apSummary, apContent, apSource}) children.DeclinePart(part);
@@ -368,12 +392,12 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
         NoteChannelLine(read, logo, Const::ElImage);
     }
 
-    TAtomChildren entryChildren;
+    TAtomChildren<TDocument> entryChildren;
     const std::vector<std::size_t>& entries = children.Lists[alEntry];
-    IXMLNodeList feedChildren = feed.ChildNodes();
+    TNodeListOf<TDocument> feedChildren = feed.ChildNodes();
     int position = 0;
     for (std::size_t index : entries) {
-        const IXMLNode& entry = children.Node(index);
+        const TNodeOf<TDocument>& entry = children.Node(index);
         if (read.Lines) read.Lines->Items.push_back(read.Context.LineOf(entry));
         read.Context.EnterItem(++position);
         Within(
@@ -389,13 +413,17 @@ void ReadFeed(const TAtomRead& read, const IXMLNode& feed, TRSSChannel& channel,
 
 } // namespace
 
-void ImportAtom(TXMLDocument& document, const TFeedParts& feed, std::string_view version, std::string_view base)
+template <class TDocument>
+void ImportAtom(TDocument& document, const TFeedParts& feed, std::string_view version, std::string_view base)
 {
     const std::string feedPath(AtomFeed);
-    ImportFormat(document, feed, feedPath, feedPath + "/" + std::string(AtomEntry), [&](const TFormatRead& format, const IXMLNode& root) {
-        TAtomWalk walk(document, root, base, version == "0.3");
-        ReadFeed({document, format.Context, walk, format.Extensions, format.Arena, format.Lines, format.ReleaseItems}, root, feed.Channel, feed.Items);
+    ImportFormat(document, feed, feedPath, feedPath + "/" + std::string(AtomEntry), [&](const TFormatRead<TDocument>& format, const TNodeOf<TDocument>& root) {
+        TAtomWalk<TDocument> walk(document, root, base, version == "0.3");
+        ReadFeed(TAtomRead<TDocument>{document, format.Context, walk, format.Extensions, format.Arena, format.Lines, format.ReleaseItems}, root, feed.Channel, feed.Items);
     });
 }
+
+#define CORVANE_ATOM_READER(TDocument) template void ImportAtom(TDocument&, const TFeedParts&, std::string_view, std::string_view);
+CORVANE_XML_SOURCES(CORVANE_ATOM_READER)
 
 } // namespace corvane

@@ -47,6 +47,7 @@ namespace corvane {
 
 // Reads the Atom document into the feed's parts. `version`: "1.0" or "0.3";
 // `base`: the URL the document was fetched from, or empty.
-void ImportAtom(TXMLDocument& document, const TFeedParts& feed, std::string_view version, std::string_view base);
+template <class TDocument>
+void ImportAtom(TDocument& document, const TFeedParts& feed, std::string_view version, std::string_view base);
 
 } // namespace corvane

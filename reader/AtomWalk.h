@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -41,28 +42,30 @@ enum TAtomList { alLink,
 
 // The children of a feed, an entry or a source, and the Atom elements of
 // each list among them, all placed.
-struct TAtomChildren : TGatheredChildren<AtomPartCount> {
+template <class TDocument> struct TAtomChildren : TGatheredChildren<TDocument, AtomPartCount> {
     std::array<std::vector<std::size_t>, AtomListCount> Lists;
     void Clear();
 };
 
 // The walk over a feed's elements: namespaces, xml:base and the Atom version.
-class TAtomWalk {
+template <class TDocument> class TAtomWalk {
 public:
-    TAtomWalk(TXMLDocument& document, const IXMLNode& feed, std::string_view base, bool atom03);
+    using TNode = TNodeOf<TDocument>;
+
+    TAtomWalk(TDocument& document, const TNode& feed, std::string_view base, bool atom03);
 
     bool Atom03() const noexcept { return Atom03_; }
     std::string_view Namespace() const noexcept { return Namespace_; }
-    TNamespacedWalk& Names() noexcept { return Names_; }
+    TNamespacedWalk<TDocument>& Names() noexcept { return Names_; }
 
     // Sorts the children of `element` (the element entered last) into
     // `children`: the first of each part and every element of a list are
     // placed; the rest, and everything in another namespace, are not.
-    void Gather(const IXMLNode& element, TAtomChildren& children);
+    void Gather(const TNode& element, TAtomChildren<TDocument>& children);
     // The Atom attribute of `element` ("" when missing).
-    static std::string_view Attribute(const IXMLNode& element, std::string_view name);
+    static std::string_view Attribute(const TNode& element, std::string_view name);
     // The first Atom child of `element` named `name`, or none.
-    IXMLNode Child(const IXMLNode& element, std::string_view name);
+    TNode Child(const TNode& element, std::string_view name);
     // Whether `uri` (as a walk resolved it) is the Atom namespace: the text
     // of the declaration found last is known by its address.
     bool IsAtom(std::string_view uri) noexcept
@@ -74,10 +77,13 @@ public:
     }
 
 private:
-    TNamespacedWalk Names_;
+    TNamespacedWalk<TDocument> Names_;
     bool Atom03_;
     std::string_view Namespace_;
     std::string_view Known_;
+    // The lists and parts (bits: the lists, then the parts) whose Atom name
+    // begins with a byte, by its low six bits.
+    std::array<std::uint32_t, 64> ByFirstLetter_{};
 };
 
 } // namespace corvane::reader

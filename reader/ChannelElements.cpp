@@ -15,7 +15,8 @@ using namespace reader;
 
 namespace {
 
-void ReadLanguage(const TReadContext& context, const IXMLNode& node, TRSSChannelOpt& opt)
+template <class TDocument>
+void ReadLanguage(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSChannelOpt& opt)
 {
     std::string code = TextOf(context, node, Const::ElLanguage);
     const TLanguages language = LanguageFromCode(code);
@@ -25,9 +26,10 @@ void ReadLanguage(const TReadContext& context, const IXMLNode& node, TRSSChannel
 
 // The value of an attribute that must be there once the element has any: a
 // missing one reads as Null (after the lookup that would create it).
-IXMLNode CloudAttribute(const TReadContext& context, const IXMLNode& cloud, const IXMLNodeList& attributes, const char* name)
+template <class TDocument>
+TNodeOf<TDocument> CloudAttribute(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& cloud, const TNodeListOf<TDocument>& attributes, const char* name)
 {
-    if (IXMLNode found = attributes.FindNode(name)) return found;
+    if (TNodeOf<TDocument> found = attributes.FindNode(name)) return found;
     const std::string relative = std::string(Const::ElCloud) + "/@" + name;
     try {
         attributes.Nodes(name); // without auto-creation this raises "not found"
@@ -43,20 +45,22 @@ IXMLNode CloudAttribute(const TReadContext& context, const IXMLNode& cloud, cons
     return {};
 }
 
-std::string CloudText(const TReadContext& context, const IXMLNode& cloud, const IXMLNodeList& attributes, const char* name)
+template <class TDocument>
+std::string CloudText(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& cloud, const TNodeListOf<TDocument>& attributes, const char* name)
 {
-    const IXMLNode node = CloudAttribute(context, cloud, attributes, name);
+    const TNodeOf<TDocument> node = CloudAttribute(context, cloud, attributes, name);
     return node ? TextOf(context, node, std::string(Const::ElCloud) + "/@" + name) : std::string();
 }
 
-void ReadCloud(const TReadContext& context, const IXMLNode& node, TRSSCloud& cloud)
+template <class TDocument>
+void ReadCloud(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSCloud& cloud)
 {
-    IXMLNodeList attributes = node.AttributeNodes();
+    TNodeListOf<TDocument> attributes = node.AttributeNodes();
     cloud.SetInclude(attributes.Count() > 0);
     if (!cloud.Include()) return;
     cloud.SetDomain(CloudText(context, node, attributes, Const::AtDomain));
     std::int32_t port = 0;
-    if (const IXMLNode portNode = CloudAttribute(context, node, attributes, Const::AtPort))
+    if (const TNodeOf<TDocument> portNode = CloudAttribute(context, node, attributes, Const::AtPort))
         if (ChildNumber(context, portNode, "cloud/@port", port)) {
             // The model keeps a port below 1 as 1, so only the document shows it.
             if (context.Lenient() && port < 1)
@@ -69,35 +73,37 @@ void ReadCloud(const TReadContext& context, const IXMLNode& node, TRSSCloud& clo
 }
 
 // The text of a required child that may be missing in a lenient read.
-std::string RequiredText(const TReadContext& context, const IXMLNode& node, std::string_view parent, std::string_view name)
+template <class TDocument>
+std::string RequiredText(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view parent, std::string_view name)
 {
     return node ? ChildText(context, node, std::string(parent) + "/" + std::string(name)) : std::string();
 }
 
-void ReadImage(const TReadContext& context, const IXMLNode& node, TRSSImage& image)
+template <class TDocument>
+void ReadImage(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSImage& image)
 {
-    IXMLNodeList children = node.ChildNodes();
+    TNodeListOf<TDocument> children = node.ChildNodes();
     if (context.Lenient()) ReportRepeatedChildren(context, children, Const::ElImage);
     const char* missing = FindingCode::MissingElement;
-    IXMLNode url = RequireChild(context, children, node, Const::ElImage, Const::ElUrl, missing);
-    IXMLNode title = RequireChild(context, children, node, Const::ElImage, Const::ElTitle, missing);
-    IXMLNode link = RequireChild(context, children, node, Const::ElImage, Const::ElLink, missing);
+    TNodeOf<TDocument> url = RequireChild(context, children, node, Const::ElImage, Const::ElUrl, missing);
+    TNodeOf<TDocument> title = RequireChild(context, children, node, Const::ElImage, Const::ElTitle, missing);
+    TNodeOf<TDocument> link = RequireChild(context, children, node, Const::ElImage, Const::ElLink, missing);
     image.SetInclude(true);
     image.Required().SetURL(RequiredText(context, url, Const::ElImage, Const::ElUrl));
     image.Required().SetTitle(RequiredText(context, title, Const::ElImage, Const::ElTitle));
     image.Required().SetLink(RequiredText(context, link, Const::ElImage, Const::ElLink));
     TRSSImageOpt& opt = image.Optional();
-    if (IXMLNode description = children.FindNode(Const::ElDescription))
+    if (TNodeOf<TDocument> description = children.FindNode(Const::ElDescription))
         SetPresentText(opt, &TRSSImageOpt::SetDescription, ChildText(context, description, "image/description"));
     std::int32_t size = 0;
-    if (IXMLNode width = children.FindNode(Const::ElWidth); width && ChildNumber(context, width, "image/width", size)) {
+    if (TNodeOf<TDocument> width = children.FindNode(Const::ElWidth); width && ChildNumber(context, width, "image/width", size)) {
         if (context.Lenient() && size > TRSSImageOpt::MaxWidth)
             context.ReportError(FindingCode::InvalidWidth, Format(ReaderMsg::InvalidWidth, size), width, "image/width");
         if (context.Lenient() && size < 0) ReportNegative(context, width, "image/width", size);
         if (context.Lenient() && size == 0) ReportZero(context, width, "image/width", FindingCode::InvalidWidth);
         SetPresentNumber(opt, &TRSSImageOpt::Width, &TRSSImageOpt::SetWidth, size);
     }
-    if (IXMLNode height = children.FindNode(Const::ElHeight); height && ChildNumber(context, height, "image/height", size)) {
+    if (TNodeOf<TDocument> height = children.FindNode(Const::ElHeight); height && ChildNumber(context, height, "image/height", size)) {
         if (context.Lenient() && size > TRSSImageOpt::MaxHeight)
             context.ReportError(FindingCode::InvalidHeight, Format(ReaderMsg::InvalidHeight, size), height, "image/height");
         if (context.Lenient() && size < 0) ReportNegative(context, height, "image/height", size);
@@ -106,15 +112,16 @@ void ReadImage(const TReadContext& context, const IXMLNode& node, TRSSImage& ima
     }
 }
 
-void ReadTextInput(const TReadContext& context, const IXMLNode& node, TRSSTextInput& input)
+template <class TDocument>
+void ReadTextInput(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSTextInput& input)
 {
-    IXMLNodeList children = node.ChildNodes();
+    TNodeListOf<TDocument> children = node.ChildNodes();
     if (context.Lenient()) ReportRepeatedChildren(context, children, Const::ElTextInput);
     const char* missing = FindingCode::MissingElement;
-    IXMLNode title = RequireChild(context, children, node, Const::ElTextInput, Const::ElTitle, missing);
-    IXMLNode description = RequireChild(context, children, node, Const::ElTextInput, Const::ElDescription, missing);
-    IXMLNode name = RequireChild(context, children, node, Const::ElTextInput, Const::ElName, missing);
-    IXMLNode link = RequireChild(context, children, node, Const::ElTextInput, Const::ElLink, missing);
+    TNodeOf<TDocument> title = RequireChild(context, children, node, Const::ElTextInput, Const::ElTitle, missing);
+    TNodeOf<TDocument> description = RequireChild(context, children, node, Const::ElTextInput, Const::ElDescription, missing);
+    TNodeOf<TDocument> name = RequireChild(context, children, node, Const::ElTextInput, Const::ElName, missing);
+    TNodeOf<TDocument> link = RequireChild(context, children, node, Const::ElTextInput, Const::ElLink, missing);
     input.SetInclude(true);
     input.SetTitle(RequiredText(context, title, Const::ElTextInput, Const::ElTitle));
     input.SetDescription(RequiredText(context, description, Const::ElTextInput, Const::ElDescription));
@@ -125,15 +132,15 @@ void ReadTextInput(const TReadContext& context, const IXMLNode& node, TRSSTextIn
 // Children are matched by value, whatever their names: mark(i) for each
 // child whose value is texts[i]; values that are none of them are skipped, and
 // in a lenient read reported under `invalidCode`, as is a value given twice.
-template <class Texts, class Mark>
-void MarkChildValues(const TReadContext& context, const IXMLNode& node, std::string_view name, const Texts& texts,
+template <class TDocument, class Texts, class Mark>
+void MarkChildValues(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view name, const Texts& texts,
                      const char* invalidCode, const char* invalidMessage, Mark mark)
 {
-    IXMLNodeList children = node.ChildNodes();
+    TNodeListOf<TDocument> children = node.ChildNodes();
     const int count = children.Count();
     std::uint32_t seen = 0;
     for (int i = 0; i < count; ++i) {
-        const IXMLNode child = children.Nodes(i);
+        const TNodeOf<TDocument> child = children.Nodes(i);
         const TVariant value = Within(child, [&] { return child.NodeValue(); });
         bool known = false;
         for (std::size_t t = 0; t < texts.size(); ++t)
@@ -151,14 +158,16 @@ void MarkChildValues(const TReadContext& context, const IXMLNode& node, std::str
     }
 }
 
-void ReadSkipHours(const TReadContext& context, const IXMLNode& node, TRSSChannelSkipHours& hours)
+template <class TDocument>
+void ReadSkipHours(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSChannelSkipHours& hours)
 {
     // HourTexts runs from "1" to "23", then "0".
     MarkChildValues(context, node, Const::ElSkipHours, Const::HourTexts, FindingCode::InvalidHour, ReaderMsg::InvalidHour,
                     [&](std::size_t h) { hours.SetHour(static_cast<int>((h + 1) % 24), true); });
 }
 
-void ReadSkipDays(const TReadContext& context, const IXMLNode& node, TRSSChannelSkipDays& days)
+template <class TDocument>
+void ReadSkipDays(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSChannelSkipDays& days)
 {
     MarkChildValues(context, node, Const::ElSkipDays, Const::DayNames, FindingCode::InvalidDay, ReaderMsg::InvalidDay,
                     [&](std::size_t d) { days.SetDay(static_cast<int>(d), true); });
@@ -166,7 +175,8 @@ void ReadSkipDays(const TReadContext& context, const IXMLNode& node, TRSSChannel
 
 } // namespace
 
-void ReadChannelElement(const TReadContext& context, const IXMLNode& child, std::string_view name, TRSSChannelOpt& opt)
+template <class TDocument>
+void ReadChannelElement(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& child, std::string_view name, TRSSChannelOpt& opt)
 {
     if (name == Const::ElLanguage) ReadLanguage(context, child, opt);
     else if (name == Const::ElCopyright) SetPresentText(opt, &TRSSChannelOpt::SetCopyright, TextOf(context, child, name));
@@ -190,5 +200,9 @@ void ReadChannelElement(const TReadContext& context, const IXMLNode& child, std:
     else if (name == Const::ElSkipHours) ReadSkipHours(context, child, opt.SkipHours());
     else if (name == Const::ElSkipDays) ReadSkipDays(context, child, opt.SkipDays());
 }
+
+#define CORVANE_CHANNEL_ELEMENTS(TDocument) \
+    template void ReadChannelElement(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view, TRSSChannelOpt&);
+CORVANE_XML_SOURCES(CORVANE_CHANNEL_ELEMENTS)
 
 } // namespace corvane

@@ -4,18 +4,20 @@
 #include <string_view>
 
 #include <corvane/model/ElementNames.h>
+#include <corvane/xml/XMLSources.h>
 
 namespace corvane {
 
-class IXMLNode;
 class TRSSChannelOpt;
 
 namespace reader {
-class TReadContext;
+template <class TDocument> class TReadContext;
 }
 
 // Reads one child of the channel whose name is one of the optional elements;
 // children of any other name are skipped.
-void ReadChannelElement(const reader::TReadContext& context, const IXMLNode& child, std::string_view name, TRSSChannelOpt& optional);
+template <class TDocument>
+void ReadChannelElement(const reader::TReadContext<TDocument>& context, const TNodeOf<TDocument>& child, std::string_view name,
+                        TRSSChannelOpt& optional);
 
 } // namespace corvane

@@ -27,15 +27,15 @@ constexpr std::array<std::string_view, 10> ItemNames = {
 constexpr std::size_t ItemRepeatable = 9;
 
 // An element without a prefix, in no default namespace either.
-bool InNoNamespace(const IXMLNode& node, std::string_view name)
+template <class TNode> bool InNoNamespace(const TNode& node, std::string_view name)
 {
     return name.find(':') == std::string_view::npos && node.NamespaceURI().empty();
 }
 
 // Looks `child` up among `names`; reports a second one of the names before
 // `repeatable`, or a name RSS 2.0 does not define.
-template <std::size_t N>
-void Tally(const TReadContext& context, const IXMLNode& child, std::string_view name, const std::array<std::string_view, N>& names,
+template <class TDocument, std::size_t N>
+void Tally(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& child, std::string_view name, const std::array<std::string_view, N>& names,
            std::size_t repeatable, std::bitset<32>& seen, std::string_view parent)
 {
     if (child.NodeType() != ntElement) return;
@@ -81,10 +81,10 @@ TMendFinding MendFinding(const xml::TMarkupMend& mend)
 
 } // namespace
 
-void ReportSourceRepairs(const TReadContext& context, const TXMLDocument& document)
+template <class TDocument> void ReportSourceRepairs(const TReadContext<TDocument>& context, const TDocument& document)
 {
     const xml::TSourceRepairs& repairs = document.SourceRepairs();
-    const IXMLNode none;
+    const TNodeOf<TDocument> none;
     if (repairs.LeadingWhitespace) {
         TFinding& f = context.Add(TFindingSeverity::Error, FindingCode::WPBlankLine, ReaderMsg::WPBlankLine, none, "");
         f.Path.clear();
@@ -103,26 +103,30 @@ void ReportSourceRepairs(const TReadContext& context, const TXMLDocument& docume
     }
 }
 
-void ReportItemChildFaults(const TReadContext& context, const std::vector<IXMLNode>& untaken)
+template <class TDocument>
+void ReportItemChildFaults(const TReadContext<TDocument>& context, const std::vector<TNodeOf<TDocument>>& untaken)
 {
     // Every name sought was taken once already, so any of them is seen again.
     std::bitset<32> seen;
     seen.set();
-    for (const IXMLNode& child : untaken) Tally(context, child, child.NodeName(), ItemNames, ItemRepeatable, seen, Const::ElItem);
+    for (const TNodeOf<TDocument>& child : untaken) Tally(context, child, child.NodeName(), ItemNames, ItemRepeatable, seen, Const::ElItem);
 }
 
-void TChannelChildTally::Note(const TReadContext& context, const IXMLNode& child, std::string_view name)
+template <class TDocument>
+void TChannelChildTally::Note(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& child, std::string_view name)
 {
     if (name == Const::ElItem) return; // the child most feeds are made of, which may repeat
     Tally(context, child, name, ChannelNames, ChannelRepeatable, Seen_, Const::ElChannel);
 }
 
-void ReportRepeatedChildren(const TReadContext& context, const IXMLNodeList& children, std::string_view parent, std::string_view only)
+template <class TDocument>
+void ReportRepeatedChildren(const TReadContext<TDocument>& context, const TNodeListOf<TDocument>& children, std::string_view parent,
+                            std::string_view only)
 {
     std::vector<std::string_view> seen;
     const int count = children.Count();
     for (int i = 0; i < count; ++i) {
-        const IXMLNode child = children.Nodes(i);
+        const TNodeOf<TDocument> child = children.Nodes(i);
         if (child.NodeType() != ntElement) continue;
         const std::string_view name = child.NodeName();
         if (!InNoNamespace(child, name) || (!only.empty() && name != only)) continue;
@@ -135,16 +139,29 @@ void ReportRepeatedChildren(const TReadContext& context, const IXMLNodeList& chi
     }
 }
 
-void ReportZero(const TReadContext& context, const IXMLNode& node, std::string_view relative, const char* code)
+template <class TDocument>
+void ReportZero(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative, const char* code)
 {
     context.ReportError(code, Format(ReaderMsg::NotPositive, context.PathOf(relative), 0), node, relative);
 }
 
-void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t value)
+template <class TDocument>
+void ReportNegative(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+                    std::int64_t value)
 {
     context.ReportError(FindingCode::InvalidNonNegativeInteger,
                         Format(ReaderMsg::Negative, context.PathOf(relative), static_cast<long long>(value)), node,
                         relative);
 }
+
+#define CORVANE_DOCUMENT_FAULTS(TDocument)                                                                                \
+    template void ReportSourceRepairs(const TReadContext<TDocument>&, const TDocument&);                                  \
+    template void ReportItemChildFaults(const TReadContext<TDocument>&, const std::vector<TNodeOf<TDocument>>&);          \
+    template void TChannelChildTally::Note(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view);  \
+    template void ReportRepeatedChildren(const TReadContext<TDocument>&, const TNodeListOf<TDocument>&, std::string_view, \
+                                         std::string_view);                                                               \
+    template void ReportZero(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view, const char*);   \
+    template void ReportNegative(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view, std::int64_t);
+CORVANE_XML_SOURCES(CORVANE_DOCUMENT_FAULTS)
 
 } // namespace corvane::reader

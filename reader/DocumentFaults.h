@@ -13,16 +13,17 @@
 namespace corvane::reader {
 
 // WPBlankLine and EncodingMismatch for what the load of `document` mended.
-void ReportSourceRepairs(const TReadContext& context, const TXMLDocument& document);
+template <class TDocument> void ReportSourceRepairs(const TReadContext<TDocument>& context, const TDocument& document);
 
 // DuplicateElement and UndefinedElement for the children of an item that
 // its reading did not take.
-void ReportItemChildFaults(const TReadContext& context, const std::vector<IXMLNode>& untaken);
+template <class TDocument>
+void ReportItemChildFaults(const TReadContext<TDocument>& context, const std::vector<TNodeOf<TDocument>>& untaken);
 
 // The same among the children of the channel, one child at a time.
 class TChannelChildTally {
 public:
-    void Note(const TReadContext& context, const IXMLNode& child, std::string_view name);
+    template <class TDocument> void Note(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& child, std::string_view name);
 
 private:
     std::bitset<32> Seen_;
@@ -32,13 +33,17 @@ private:
 // sibling has: the parts of an image or a text input, a second channel.
 // `parent` is the path of the children's parent, relative as PathOf takes it;
 // `only`, when given, is the one name looked at.
-void ReportRepeatedChildren(const TReadContext& context, const IXMLNodeList& children, std::string_view parent,
+template <class TDocument>
+void ReportRepeatedChildren(const TReadContext<TDocument>& context, const TNodeListOf<TDocument>& children, std::string_view parent,
                             std::string_view only = {});
 
 // `code` for a number of 0 where RSS 2.0 asks for more (ttl, image sizes).
-void ReportZero(const TReadContext& context, const IXMLNode& node, std::string_view relative, const char* code);
+template <class TDocument>
+void ReportZero(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative, const char* code);
 
 // InvalidNonNegativeInteger for a number below 0.
-void ReportNegative(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t value);
+template <class TDocument>
+void ReportNegative(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+                    std::int64_t value);
 
 } // namespace corvane::reader

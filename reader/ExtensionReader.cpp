@@ -30,7 +30,8 @@ std::size_t PrefixEnd(std::string_view name) noexcept { return PrefixEndAt(name.
 
 } // namespace
 
-TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& channel, bool shareSource)
+template <class TDocument>
+TExtensionReader<TDocument>::TExtensionReader(TDocument& document, const TNode& channel, bool shareSource)
     : Lines_(document),
       Walk_(document),
       Namespaces_(document.HasNamespaces()),
@@ -43,21 +44,21 @@ TExtensionReader::TExtensionReader(TXMLDocument& document, const IXMLNode& chann
     UnprefixedParents_.push_back(channel.NodeName().find(':') == std::string_view::npos);
 }
 
-void TExtensionReader::Enter(const IXMLNode& parent, std::string_view name)
+template <class TDocument> void TExtensionReader<TDocument>::Enter(const TNode& parent, std::string_view name)
 {
     if (Namespaces_) Scope_.Enter(parent);
     Parents_.push_back(Scope_.ElementNamespace(name));
     UnprefixedParents_.push_back(ColonIn(name) == std::string_view::npos);
 }
 
-void TExtensionReader::Leave()
+template <class TDocument> void TExtensionReader<TDocument>::Leave()
 {
     if (Namespaces_) Scope_.Leave();
     Parents_.pop_back();
     UnprefixedParents_.pop_back();
 }
 
-bool TExtensionReader::IsCoreNamedExtension(const IXMLNode& child)
+template <class TDocument> bool TExtensionReader<TDocument>::IsCoreNamedExtension(const TNode& child)
 {
     // A core name has no prefix: without declarations of its own the child
     // is in the default namespace in scope, which is its parent's when that
@@ -74,8 +75,9 @@ bool TExtensionReader::IsCoreNamedExtension(const IXMLNode& child)
     return !ns.empty() && ns != Namespace();
 }
 
-TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_view name, const TXMLAttributeTexts& attributes,
-                                          TExtensionElements& into, bool& entered)
+template <class TDocument>
+TExtensionElement& TExtensionReader<TDocument>::Make(const TNode& element, std::string_view name, const TXMLAttributeTexts& attributes,
+                                                     TExtensionElements& into, bool& entered)
 {
     // Whether the element declares a namespace decides what its own prefix
     // and those of its attributes mean.
@@ -103,7 +105,7 @@ TExtensionElement& TExtensionReader::Make(const IXMLNode& element, std::string_v
     return made;
 }
 
-void TExtensionReader::CheckAttributesApart(const TXMLAttributeTexts& attributes, std::string_view name)
+template <class TDocument> void TExtensionReader<TDocument>::CheckAttributesApart(const TXMLAttributeTexts& attributes, std::string_view name)
 {
     // Plain attributes are in no namespace: the parser has told their
     // duplicates, and no prefixed one is one of them.
@@ -126,18 +128,18 @@ void TExtensionReader::CheckAttributesApart(const TXMLAttributeTexts& attributes
                                  Lines_.LineOfName(name), "<" + std::string(name));
 }
 
-struct TExtensionReader::TBuild {
+template <class TDocument> struct TExtensionReader<TDocument>::TBuild {
     TExtensionReader& Reader;
     TExtensionElements& Into; // where the kept element goes
 
-    void Start(const IXMLNode& element, std::string_view name, const TXMLAttributeTexts& attributes)
+    void Start(const TNode& element, std::string_view name, const TXMLAttributeTexts& attributes)
     {
         TExtensionElements* list = &Into;
         if (!Reader.Made_.empty()) {
             list = &Reader.Made_.back().Element->Children();
             // Fewer growth steps for the usual few children; an only child
             // (nested elements, one in another) gets room for itself alone.
-            if (list->Count() == 0) list->Reserve(xml::Present(element.Raw().next_sibling()) ? ChildrenReserved : 1);
+            if (list->Count() == 0) list->Reserve(element.NextSibling() ? ChildrenReserved : 1);
         }
         bool entered = false;
         TExtensionElement& made = Reader.Make(element, name, attributes, *list, entered);
@@ -154,7 +156,8 @@ struct TExtensionReader::TBuild {
 
 // The walk keeps its own stack: a million nested elements need no more than
 // a million small frames on the heap.
-void TExtensionReader::Keep(const IXMLNode& element, std::string_view name, TExtensionElements& into)
+template <class TDocument>
+void TExtensionReader<TDocument>::Keep(const TNode& element, std::string_view name, TExtensionElements& into)
 {
     into.ShareArena(Arena_);
     Made_.clear();
@@ -162,7 +165,7 @@ void TExtensionReader::Keep(const IXMLNode& element, std::string_view name, TExt
     Walk_.Walk(element, name, build);
 }
 
-void TExtensionReader::Keep(std::span<const TChild> children, TExtensionElements& into)
+template <class TDocument> void TExtensionReader<TDocument>::Keep(std::span<const TChild> children, TExtensionElements& into)
 {
     // The list takes the load's arena before it makes room: room made first
     // would come from an arena of its own, made only to be dropped.
@@ -170,5 +173,8 @@ void TExtensionReader::Keep(std::span<const TChild> children, TExtensionElements
     into.Reserve(children.size());
     for (const TChild& child : children) Keep(child.Node, child.Name, into);
 }
+
+#define CORVANE_EXTENSION_READER(TDocument) template class TExtensionReader<TDocument>;
+CORVANE_XML_SOURCES(CORVANE_EXTENSION_READER)
 
 } // namespace corvane

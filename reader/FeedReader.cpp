@@ -24,18 +24,20 @@ using namespace reader;
 
 namespace {
 
-void ReadChannelCategory(const TReadContext& context, const IXMLNode& node, TRSSChannelCategories& categories)
+template <class TDocument>
+void ReadChannelCategory(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSChannelCategories& categories)
 {
     TRSSChannelCategory& category = categories.Add();
     category.SetCategory(TextOf(context, node, Const::ElCategory));
-    if (IXMLNode domain = node.AttributeNodes().FindNode(Const::AtDomain))
+    if (TNodeOf<TDocument> domain = node.AttributeNodes().FindNode(Const::AtDomain))
         SetPresentText(category, &TRSSChannelCategory::SetDomain, TextOf(context, domain, "category/@domain"));
 }
 
-void ReadEnclosure(const TReadContext& context, const IXMLNode& node, TRSSItemEnclosure& enclosure)
+template <class TDocument>
+void ReadEnclosure(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSItemEnclosure& enclosure)
 {
     static constexpr std::array<std::string_view, 3> Names = {Const::AtUrl, Const::AtLength, Const::AtType};
-    std::array<IXMLNode, 3> found;
+    std::array<TNodeOf<TDocument>, 3> found;
     node.AttributeNodes().FindNodes(Names, found);
     for (std::size_t i = 0; i < Names.size(); ++i)
         if (!found[i])
@@ -50,12 +52,12 @@ void ReadEnclosure(const TReadContext& context, const IXMLNode& node, TRSSItemEn
     enclosure.SetInclude(true);
 }
 
-void ReadGuid(const TReadContext& context, const IXMLNode& node, TRSSItemGUID& guid)
+template <class TDocument> void ReadGuid(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSItemGUID& guid)
 {
     guid.SetInclude(true);
     guid.SetGUID(TextOf(context, node, Const::ElGuid));
     // Without the attribute a guid is a permanent link: RSS 2.0 makes true its default.
-    const IXMLNode permaLink = node.AttributeNodes().FindNode(Const::AtIsPermaLink);
+    const TNodeOf<TDocument> permaLink = node.AttributeNodes().FindNode(Const::AtIsPermaLink);
     guid.SetIsPermaLink(!permaLink || permaLink.Text() == Const::TextTrue); // an empty value (Null) equals no text
     if (context.Lenient() && permaLink && permaLink.Text() != Const::TextTrue && permaLink.Text() != Const::TextFalse)
         context.ReportError(FindingCode::InvalidBooleanAttribute,
@@ -63,21 +65,24 @@ void ReadGuid(const TReadContext& context, const IXMLNode& node, TRSSItemGUID& g
                             "guid/@isPermaLink");
 }
 
-void ReadSource(const TReadContext& context, const IXMLNode& node, TRSSItemSource& source)
+template <class TDocument>
+void ReadSource(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSItemSource& source)
 {
-    IXMLNode url = RequireChild(context, node.AttributeNodes(), node, Const::ElSource, Const::AtUrl, FindingCode::MissingAttribute);
+    TNodeOf<TDocument> url = RequireChild(context, node.AttributeNodes(), node, Const::ElSource, Const::AtUrl, FindingCode::MissingAttribute);
     source.SetInclude(true);
     source.SetTitle(TextOf(context, node, Const::ElSource));
     if (url) source.SetURL(TextOf(context, url, "source/@url"));
 }
 
-void ReadItemCategories(const TReadContext& context, const std::vector<IXMLNode>& children, TRSSItemCategories& categories)
+template <class TDocument>
+void ReadItemCategories(const TReadContext<TDocument>& context, const std::vector<TNodeOf<TDocument>>& children,
+                        TRSSItemCategories& categories)
 {
     categories.Reserve(children.size());
-    for (const IXMLNode& child : children) {
+    for (const TNodeOf<TDocument>& child : children) {
         TRSSItemCategory& category = categories.Add();
         category.SetTitle(ChildText(context, child, Const::ElCategory));
-        if (IXMLNode domain = child.AttributeNodes().FindNode(Const::AtDomain))
+        if (TNodeOf<TDocument> domain = child.AttributeNodes().FindNode(Const::AtDomain))
             SetPresentText(category, &TRSSItemCategory::SetDomain, TextOf(context, domain, "category/@domain"));
     }
 }
@@ -99,16 +104,18 @@ constexpr std::array<std::string_view, ItemPartCount> ItemPartNames = {
     Const::ElEnclosure, Const::ElGuid, Const::ElPubDate, Const::ElSource};
 
 // What ReadItem finds among an item's children; made once for all items.
-struct TItemNodes {
-    std::array<IXMLNode, ItemPartCount> Part;
-    std::vector<IXMLNode> Categories;
-    std::vector<IXMLNode> Others;                     // gathered only by a lenient read
-    std::vector<TExtensionReader::TChild> Extensions; // kept when extensions are
+template <class TDocument> struct TItemNodes {
+    std::array<TNodeOf<TDocument>, ItemPartCount> Part;
+    std::vector<TNodeOf<TDocument>> Categories;
+    std::vector<TNodeOf<TDocument>> Others;                               // gathered only by a lenient read
+    std::vector<typename TExtensionReader<TDocument>::TChild> Extensions; // kept when extensions are
 };
 
 // For a lenient read: a child whose name is an item element's in another
 // letter case (or with a Userland prefix) takes that element's place.
-bool TakeInOtherShape(const TReadContext& context, const IXMLNode& child, std::string_view name, TItemNodes& nodes)
+template <class TDocument>
+bool TakeInOtherShape(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& child, std::string_view name,
+                      TItemNodes<TDocument>& nodes)
 {
     const std::string_view known = RSSNameOf(context, child, name, ItemElementNames);
     if (known == name) return false;
@@ -125,12 +132,13 @@ bool TakeInOtherShape(const TReadContext& context, const IXMLNode& child, std::s
 
 // The item's own elements by their exact names, in one walk that keeps
 // everything else as the item's extensions.
-void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node, TRSSItem& item, TItemNodes& nodes,
-                              TExtensionReader& extensions)
+template <class TDocument>
+void CollectKeepingExtensions(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSItem& item,
+                              TItemNodes<TDocument>& nodes, TExtensionReader<TDocument>& extensions)
 {
-    nodes.Part.fill(IXMLNode());
+    nodes.Part.fill(TNodeOf<TDocument>());
     extensions.Enter(node, Const::ElItem); // the channel's child of that name
-    ForEachChildElement(node, [&](const IXMLNode& child, std::string_view name) {
+    ForEachChildElement(node, [&](const TNodeOf<TDocument>& child, std::string_view name) {
         const bool category = name == Const::ElCategory;
         std::size_t part = 0;
         while (part < ItemPartCount && ItemPartNames[part] != name) ++part;
@@ -150,11 +158,13 @@ void CollectKeepingExtensions(const TReadContext& context, const IXMLNode& node,
 // Within an item only the first element of each name counts, while every
 // child whose local name is category makes a category (whose name is
 // category, when extensions are kept).
-void ReadItem(const TReadContext& context, const IXMLNode& node, TRSSItems& items, TItemNodes& nodes,
-              TExtensionReader* extensions)
+template <class TDocument>
+void ReadItem(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, TRSSItems& items, TItemNodes<TDocument>& nodes,
+              TExtensionReader<TDocument>* extensions)
 {
+    using TNode = TNodeOf<TDocument>;
     TRSSItem& item = items.Add();
-    const std::array<IXMLNode, ItemPartCount>& part = nodes.Part;
+    const std::array<TNode, ItemPartCount>& part = nodes.Part;
     nodes.Categories.clear();
     nodes.Others.clear();
     if (extensions) CollectKeepingExtensions(context, node, item, nodes, *extensions);
@@ -162,11 +172,11 @@ void ReadItem(const TReadContext& context, const IXMLNode& node, TRSSItems& item
         node.ChildNodes().FindNodes(ItemPartNames, nodes.Part, Const::ElCategory, &nodes.Categories,
                                     context.Lenient() ? &nodes.Others : nullptr);
     if (!extensions)
-        std::erase_if(nodes.Others, [&](const IXMLNode& child) { return TakeInOtherShape(context, child, child.NodeName(), nodes); });
+        std::erase_if(nodes.Others, [&](const TNode& child) { return TakeInOtherShape(context, child, child.NodeName(), nodes); });
     if (!nodes.Others.empty()) ReportItemChildFaults(context, nodes.Others);
 
-    const IXMLNode& title = part[ipTitle];
-    const IXMLNode& description = part[ipDescription];
+    const TNode& title = part[ipTitle];
+    const TNode& description = part[ipDescription];
     if (!title && !description) {
         std::string message(Const::MsgRequiredField);
         message.append(Const::ElItem).append(Const::PathSeparator).append(Const::ElTitle);
@@ -179,15 +189,16 @@ void ReadItem(const TReadContext& context, const IXMLNode& node, TRSSItems& item
     if (description) SetPresentText(item, &TRSSItem::SetDescription, ChildText(context, description, Const::ElDescription));
     if (part[ipAuthor]) SetPresentText(item, &TRSSItem::SetAuthor, ChildText(context, part[ipAuthor], Const::ElAuthor));
     if (part[ipComments]) SetPresentText(item, &TRSSItem::SetComments, ChildText(context, part[ipComments], Const::ElComments));
-    if (const IXMLNode& e = part[ipEnclosure]) Within(e, [&] { ReadEnclosure(context, e, item.Enclosure()); });
-    if (const IXMLNode& g = part[ipGuid]) Within(g, [&] { ReadGuid(context, g, item.GUID()); });
+    if (const TNode& e = part[ipEnclosure]) Within(e, [&] { ReadEnclosure(context, e, item.Enclosure()); });
+    if (const TNode& g = part[ipGuid]) Within(g, [&] { ReadGuid(context, g, item.GUID()); });
     if (part[ipPubDate]) ReadChildDate(context, part[ipPubDate], Const::ElPubDate, item.PubDate());
-    if (const IXMLNode& s = part[ipSource]) Within(s, [&] { ReadSource(context, s, item.Source()); });
+    if (const TNode& s = part[ipSource]) Within(s, [&] { ReadSource(context, s, item.Source()); });
     ReadItemCategories(context, nodes.Categories, item.Categories());
 }
 
 // Notes the line of the item or of the first child of the channel of its name.
-void NoteLine(const TReadContext& context, TSourceLines& lines, const IXMLNode& child, std::string_view name)
+template <class TDocument>
+void NoteLine(const TReadContext<TDocument>& context, TSourceLines& lines, const TNodeOf<TDocument>& child, std::string_view name)
 {
     if (name == Const::ElItem) {
         lines.Items.push_back(context.LineOf(child));
@@ -208,16 +219,18 @@ void NoteLine(const TReadContext& context, TSourceLines& lines, const IXMLNode& 
 // its nodes one at a time, and holds little memory meanwhile.
 constexpr int ItemsLeftInTree = 256;
 
-void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChannel& channel, TRSSItems& items,
-                  bool releaseItems, TExtensionReader* extensions, TSourceLines* lines)
+template <class TDocument>
+void VisitChannel(TReadContext<TDocument>& context, const TNodeOf<TDocument>& channelNode, TRSSChannel& channel, TRSSItems& items,
+                  bool releaseItems, TExtensionReader<TDocument>* extensions, TSourceLines* lines)
 {
-    IXMLNodeList children = channelNode.ChildNodes();
-    TItemNodes itemNodes;
+    using TNode = TNodeOf<TDocument>;
+    TNodeListOf<TDocument> children = channelNode.ChildNodes();
+    TItemNodes<TDocument> itemNodes;
     TChannelChildTally tally;
     int itemPosition = 0; // the items read before are no longer in the tree to be counted
     bool language = false, docs = false;
-    for (IXMLNode child = channelNode.FirstChild(); child;) {
-        const IXMLNode next = child.NextSibling();
+    for (TNode child = channelNode.FirstChild(); child;) {
+        const TNode next = child.NextSibling();
         // Only elements count: a processing instruction carries its target as its name.
         if (child.NodeType() != ntElement) {
             child = next;
@@ -260,13 +273,14 @@ void VisitChannel(TReadContext& context, const IXMLNode& channelNode, TRSSChanne
 }
 
 // Items directly under rss, read after the channel's own, each with a finding.
-void ReadMisplacedItems(TReadContext& context, const IXMLNode& rss, TRSSItems& items, TExtensionReader* extensions,
-                        TSourceLines* lines)
+template <class TDocument>
+void ReadMisplacedItems(TReadContext<TDocument>& context, const TNodeOf<TDocument>& rss, TRSSItems& items,
+                        TExtensionReader<TDocument>* extensions, TSourceLines* lines)
 {
     static constexpr std::array<std::string_view, 1> ItemName = {Const::ElItem};
-    TItemNodes itemNodes;
+    TItemNodes<TDocument> itemNodes;
     int misplaced = 0;
-    for (IXMLNode child = rss.FirstChild(); child; child = child.NextSibling()) {
+    for (TNodeOf<TDocument> child = rss.FirstChild(); child; child = child.NextSibling()) {
         if (child.NodeType() != ntElement || RSSNameOf(context, child, child.RawName(), ItemName) != Const::ElItem) continue;
         ReportMisplacedItem(context, child, ++misplaced);
         if (lines) lines->Items.push_back(context.LineOf(child));
@@ -279,18 +293,19 @@ void ReadMisplacedItems(TReadContext& context, const IXMLNode& rss, TRSSItems& i
 }
 
 // Whether the channel has a child of that exact name in its own namespace.
-bool HasOwnChild(const IXMLNode& channelNode, std::string_view name, TExtensionReader& extensions)
+template <class TDocument>
+bool HasOwnChild(const TNodeOf<TDocument>& channelNode, std::string_view name, TExtensionReader<TDocument>& extensions)
 {
-    for (IXMLNode child = channelNode.FirstChild(); child; child = child.NextSibling())
+    for (TNodeOf<TDocument> child = channelNode.FirstChild(); child; child = child.NextSibling())
         if (child.NodeName() == name && child.NodeType() == ntElement && !extensions.IsExtension(child, true)) return true;
     return false;
 }
 
 constexpr std::string_view VersionPath = "/rss/@version";
 
-void ReadVersion(const TReadContext& context, const IXMLNode& root, std::string& version)
+template <class TDocument> void ReadVersion(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& root, std::string& version)
 {
-    const IXMLNode attribute = root.AttributeNodes().FindNode(Const::AtVersion);
+    const TNodeOf<TDocument> attribute = root.AttributeNodes().FindNode(Const::AtVersion);
     if (!context.Lenient() || attribute) {
         context.Tolerate(FindingCode::MissingAttribute, root, VersionPath, [&] { version = root.Attribute(Const::AtVersion).ToText(); });
         return;
@@ -303,11 +318,11 @@ void ReadVersion(const TReadContext& context, const IXMLNode& root, std::string&
 
 // The `<?xml-stylesheet?>` instructions before the root element, which a
 // load that keeps what the feed holds keeps too.
-void ReadStyleSheets(TXMLDocument& doc, std::vector<std::string>& styleSheets)
+template <class TDocument> void ReadStyleSheets(TDocument& doc, std::vector<std::string>& styleSheets)
 {
-    const IXMLNodeList nodes = doc.ChildNodes();
+    const TNodeListOf<TDocument> nodes = doc.ChildNodes();
     for (int i = 0; i < nodes.Count(); ++i) {
-        const IXMLNode node = nodes.Nodes(i);
+        const TNodeOf<TDocument> node = nodes.Nodes(i);
         if (node.NodeType() == ntElement) return;
         if (node.NodeType() == ntProcessingInstr && node.NodeName() == Const::StyleSheetTarget)
             styleSheets.push_back(std::string(node.Text()));
@@ -316,35 +331,36 @@ void ReadStyleSheets(TXMLDocument& doc, std::vector<std::string>& styleSheets)
 
 } // namespace
 
-void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
+template <class TDocument> void ImportFeed(TDocument& doc, const TFeedParts& feed)
 {
+    using TNode = TNodeOf<TDocument>;
     TRSSChannel& channel = feed.Channel;
     TRSSItems& items = feed.Items;
-    TReadContext context(doc, feed.Settings.Mode, feed.Settings.Findings);
+    TReadContext<TDocument> context(doc, feed.Settings.Mode, feed.Settings.Findings);
     if (context.Lenient()) ReportSourceRepairs(context, doc);
 
     if (feed.Settings.KeepExtensions) ReadStyleSheets(doc, channel.StyleSheets());
-    IXMLNode root = doc.DocumentElement();
+    TNode root = doc.DocumentElement();
     // Nothing reads the loaded tree after the import, but for the write-back
     // of a changed document under doAutoSave.
     const bool keepTree = doc.Options().Contains(doAutoSave);
     Within(root, [&] {
-        const TRSSFrame frame = FindRSSFrame(context, root);
+        const TRSSFrame<TNode> frame = FindRSSFrame(context, root);
         if (frame.Rss) ReadVersion(context, root, feed.Version);
         if (context.Lenient()) ReportUserlandNamespace(context, frame);
         if (context.Lenient() && frame.Rss) ReportRepeatedChildren(context, root.ChildNodes(), "/rss", Const::ElChannel);
-        const IXMLNode& channelNode = frame.Channel;
+        const TNode& channelNode = frame.Channel;
         Within(channelNode, [&] {
-            std::optional<TExtensionReader> extensions;
+            std::optional<TExtensionReader<TDocument>> extensions;
             if (feed.Settings.KeepExtensions) extensions.emplace(doc, channelNode, !keepTree);
-            const IXMLNodeList channelChildren = channelNode.ChildNodes();
+            const TNodeListOf<TDocument> channelChildren = channelNode.ChildNodes();
             static constexpr std::array<std::pair<const char*, const char*>, 3> Required = {{
                 {Const::ElTitle, FindingCode::MissingTitle},
                 {Const::ElLink, FindingCode::MissingLink},
                 {Const::ElDescription, FindingCode::MissingDescription},
             }};
             for (const auto& [required, code] : Required) {
-                const IXMLNode found = channelChildren.FindNode(required);
+                const TNode found = channelChildren.FindNode(required);
                 // An element in a namespace is never one of the channel's own.
                 const bool own = found && (!extensions || HasOwnChild(channelNode, required, *extensions));
                 if (!own && !(context.Lenient() && ChildNamedInAnyCase(channelNode, required))) {
@@ -359,8 +375,11 @@ void ImportFeed(TXMLDocument& doc, const TFeedParts& feed)
             if (context.Lenient() && frame.Rss) ReadMisplacedItems(context, frame.Rss, items, extensions ? &*extensions : nullptr, lines);
         });
     });
-    if (!keepTree) doc.Clear();
+    if (!keepTree) xml::TXMLSource<TDocument>::Release(doc);
 }
+
+#define CORVANE_FEED_READER(TDocument) template void ImportFeed(TDocument&, const TFeedParts&);
+CORVANE_XML_SOURCES(CORVANE_FEED_READER)
 
 int LineOfPath(const TSourceLines& lines, std::string_view path)
 {

@@ -11,8 +11,6 @@
 
 namespace corvane {
 
-class TXMLDocument;
-
 // Where a lenient read found the channel, the first of each of its children
 // by name, and each item, so that findings about the model can say where
 // the element came from.
@@ -20,6 +18,9 @@ struct TSourceLines {
     int Channel = 0;
     std::vector<std::pair<std::string, int>> ChannelChildren;
     std::vector<int> Items;
+    // The source's paths ("feed/entry[2]/title") of titles the format wrote
+    // as markup (Atom's html and xhtml), which the model holds as markup.
+    std::vector<std::string> MarkupTitles;
 };
 
 // The line of the element at `path` ("rss/channel/item[3]/link"): that of
@@ -52,7 +53,7 @@ struct TFeedParts {
     TReadSettings Settings = {};
 };
 
-// Reads the document into the feed's parts.
-void ImportFeed(TXMLDocument& document, const TFeedParts& feed);
+// Reads the document (a TXMLDocument or an xml::TRecordDocument) into the feed's parts.
+template <class TDocument> void ImportFeed(TDocument& document, const TFeedParts& feed);
 
 } // namespace corvane

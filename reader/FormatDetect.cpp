@@ -5,7 +5,7 @@
 #include <corvane/platform/Format.h>
 #include <corvane/reader/FormatNames.h>
 #include <corvane/reader/ReaderMessages.h>
-#include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLSources.h>
 #include <corvane/xml/XMLText.h>
 
 namespace corvane {
@@ -63,9 +63,9 @@ TDetectedFormat NotAFeed(std::string message)
 
 // The version of an rdf:RDF root: that of the first child in the namespace
 // of RSS 0.90 or 1.0; empty for none.
-std::string RDFVersion(const IXMLNode& root)
+template <class TNode> std::string RDFVersion(const TNode& root)
 {
-    for (IXMLNode child = root.FirstChild(); child; child = child.NextSibling()) {
+    for (TNode child = root.FirstChild(); child; child = child.NextSibling()) {
         if (child.NodeType() != ntElement) continue;
         const std::string_view uri = child.NamespaceView();
         if (uri == Namespaces::RSS10) return "1.0";
@@ -87,9 +87,9 @@ TByteKind SniffBytes(std::string_view bytes) noexcept
     return TByteKind::Markup;
 }
 
-TDetectedFormat DetectDocument(TXMLDocument& document)
+template <class TDocument> TDetectedFormat DetectDocument(TDocument& document)
 {
-    const IXMLNode root = document.DocumentElement();
+    const TNodeOf<TDocument> root = document.DocumentElement();
     if (!root) return NotAFeed(ReaderMsg::NotAFeedEmpty);
     const std::string_view name = root.NodeName();
     const std::string_view local = root.LocalName();
@@ -122,5 +122,8 @@ std::string UnacceptedFormatMessage(TFeedFormat format, std::string_view version
     }
     return Format(ReaderMsg::FormatNotAccepted, Format(pattern, std::string(version)));
 }
+
+#define CORVANE_FORMAT_DETECT(TDocument) template TDetectedFormat DetectDocument(TDocument&);
+CORVANE_XML_SOURCES(CORVANE_FORMAT_DETECT)
 
 } // namespace corvane

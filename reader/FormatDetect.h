@@ -9,8 +9,6 @@
 
 namespace corvane {
 
-class TXMLDocument;
-
 // What a look at the raw bytes tells before any parse.
 enum class TByteKind {
     Markup, // anything else: parsed as XML
@@ -33,7 +31,7 @@ struct TDetectedFormat {
 // Root rss, or a root of another name that holds a channel: RSS. rdf:RDF
 // with a child in the RSS 0.90 or 1.0 namespace: RDF. feed in the Atom 1.0
 // or 0.3 namespace: Atom. Anything else is no feed.
-TDetectedFormat DetectDocument(TXMLDocument& document);
+template <class TDocument> TDetectedFormat DetectDocument(TDocument& document);
 
 // The message for a JSON document that is no JSON Feed.
 TDetectedFormat NotAJSONFeed();

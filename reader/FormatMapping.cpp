@@ -45,12 +45,16 @@ void SetIdentifierGuid(TRSSItem& item, std::string identifier, std::string_view 
 
 std::string PersonText(std::string_view email, std::string_view name)
 {
-    std::string text(email);
+    std::string text;
+    text.reserve(email.size() + (name.empty() ? 0 : name.size() + 3));
+    text.append(email);
     if (!name.empty()) text.append(" (").append(name).append(")");
     return text;
 }
 
-std::string_view TextView(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::string& held)
+template <class TDocument>
+std::string_view TextView(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+                          std::string& held)
 {
     return Within(node, [&]() -> std::string_view {
         try {
@@ -62,7 +66,9 @@ std::string_view TextView(const TReadContext& context, const IXMLNode& node, std
     });
 }
 
-void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
+template <class TDocument>
+void ReadRFC3339Date(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+                     TRFC822DateTime& date)
 {
     Within(node, [&] {
         std::string held;
@@ -99,5 +105,10 @@ void SetLanguageCode(TRSSChannelOpt& optional, std::string code)
     optional.SetLanguage(language);
     optional.SetXLang(language == langX ? std::move(code) : std::string());
 }
+
+#define CORVANE_FORMAT_MAPPING(TDocument)                                                                                          \
+    template std::string_view TextView(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view, std::string&); \
+    template void ReadRFC3339Date(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view, TRFC822DateTime&);
+CORVANE_XML_SOURCES(CORVANE_FORMAT_MAPPING)
 
 } // namespace corvane::reader

@@ -31,13 +31,17 @@ std::string PersonText(std::string_view email, std::string_view name);
 
 // The text of an element as it stands in the tree, without a copy; where
 // it holds markup, the text the mode reads, kept in `held`.
-std::string_view TextView(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::string& held);
+template <class TDocument>
+std::string_view TextView(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+                          std::string& held);
 
 // Reads an element's RFC 3339 (W3C-DTF) date into `date`, flagged as read.
 // A text of another form fails a strict read (EConvertError, after the
 // finding InvalidRFC3339Date); a lenient one reads the other forms dates
 // take, or leaves the date unset, and records what it did.
-void ReadRFC3339Date(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date);
+template <class TDocument>
+void ReadRFC3339Date(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+                     TRFC822DateTime& date);
 
 // The language of a channel from its code; one the list lacks is kept as its text.
 void SetLanguageCode(TRSSChannelOpt& optional, std::string code);
@@ -54,12 +58,12 @@ bool KeepableInNoNamespace(std::string_view name, bool item) noexcept;
 
 // The children of `element` (named `name`, entered into the reader when
 // `entered`) that were not placed, kept in `into` in document order.
-template <class Gathered>
-void KeepUnplacedChildren(TExtensionReader* extensions, const IXMLNode& element, std::string_view name, const Gathered& children,
-                          TExtensionElements& into, bool entered, bool item)
+template <class TDocument, class Gathered>
+void KeepUnplacedChildren(TExtensionReader<TDocument>* extensions, const TNodeOf<TDocument>& element, std::string_view name,
+                          const Gathered& children, TExtensionElements& into, bool entered, bool item)
 {
     if (!extensions) return;
-    std::vector<TExtensionReader::TChild> kept;
+    std::vector<typename TExtensionReader<TDocument>::TChild> kept;
     for (const auto& child : children.All)
         if (!child.Placed && (child.Node.Name.find(':') != std::string_view::npos || !child.Node.Node.NamespaceView().empty() ||
                               KeepableInNoNamespace(child.Node.Name, item)))
@@ -71,11 +75,11 @@ void KeepUnplacedChildren(TExtensionReader* extensions, const IXMLNode& element,
 }
 
 // What the read of a document of another format has besides its walk.
-struct TFormatRead {
-    TReadContext& Context;
-    TExtensionReader* Extensions; // null unless extensions are kept
-    TExtensionArena Arena;        // where the placed extensions (dc:creator, content:encoded) live
-    TSourceLines* Lines;          // null unless lenient
+template <class TDocument> struct TFormatRead {
+    TReadContext<TDocument>& Context;
+    TExtensionReader<TDocument>* Extensions; // null unless extensions are kept
+    TExtensionArena Arena;                   // where the placed extensions (dc:creator, content:encoded) live
+    TSourceLines* Lines;                     // null unless lenient
     // Whether the tree is freed after the read: an item's nodes may go as
     // soon as it is read, so that the model grows into their memory.
     bool ReleaseItems;
@@ -89,25 +93,25 @@ inline constexpr int ItemsLeftInTree = 256;
 // the items, the document's repairs, the extension reader and the arena;
 // `read(format, root)` fills the parts; the tree is freed at the end, as
 // the RSS reader frees it.
-template <class Read>
-void ImportFormat(TXMLDocument& document, const TFeedParts& feed, std::string channelPath, std::string itemPath, Read read)
+template <class TDocument, class Read>
+void ImportFormat(TDocument& document, const TFeedParts& feed, std::string channelPath, std::string itemPath, Read read)
 {
-    TReadContext context(document, feed.Settings.Mode, feed.Settings.Findings);
+    TReadContext<TDocument> context(document, feed.Settings.Mode, feed.Settings.Findings);
     context.SetPlaces(std::move(channelPath), std::move(itemPath));
     if (context.Lenient()) ReportSourceRepairs(context, document);
-    const IXMLNode root = document.DocumentElement();
+    const TNodeOf<TDocument> root = document.DocumentElement();
     const bool keepTree = document.Options().Contains(doAutoSave);
     MarkUnreadAbsent(feed);
     Within(root, [&] {
-        std::optional<TExtensionReader> extensions;
+        std::optional<TExtensionReader<TDocument>> extensions;
         if (feed.Settings.KeepExtensions) extensions.emplace(document, root, !keepTree);
         constexpr std::size_t ArenaBlock = 16 * 1024;
         TExtensionArena arena = extensions ? extensions->Arena() : std::make_shared<TExtensionArenaResource>(ArenaBlock);
-        const TFormatRead format{context, extensions ? &*extensions : nullptr, arena, context.Lenient() ? feed.Settings.Lines : nullptr,
-                                 !keepTree};
+        const TFormatRead<TDocument> format{context, extensions ? &*extensions : nullptr, arena, context.Lenient() ? feed.Settings.Lines : nullptr,
+                                            !keepTree};
         read(format, root);
     });
-    if (!keepTree) document.Clear();
+    if (!keepTree) xml::TXMLSource<TDocument>::Release(document);
 }
 
 } // namespace corvane::reader

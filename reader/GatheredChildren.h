@@ -11,9 +11,10 @@
 
 namespace corvane::reader {
 
-template <std::size_t PartCount> struct TGatheredChildren {
+template <class TDocument, std::size_t PartCount> struct TGatheredChildren {
+    using TNode = TNodeOf<TDocument>;
     struct TChild {
-        TExtensionReader::TChild Node;
+        typename TExtensionReader<TDocument>::TChild Node;
         bool Placed;
     };
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
@@ -21,8 +22,8 @@ template <std::size_t PartCount> struct TGatheredChildren {
     std::vector<TChild> All;
     std::array<std::size_t, PartCount> Part{};
 
-    const IXMLNode& Node(std::size_t index) const noexcept { return All[index].Node.Node; }
-    IXMLNode PartNode(std::size_t part) const { return Part[part] == None ? IXMLNode() : Node(Part[part]); }
+    const TNode& Node(std::size_t index) const noexcept { return All[index].Node.Node; }
+    TNode PartNode(std::size_t part) const { return Part[part] == None ? TNode() : Node(Part[part]); }
     // The mapping found no place for the child after all: it is kept.
     void Decline(std::size_t index) noexcept { All[index].Placed = false; }
     void DeclinePart(std::size_t part) noexcept
@@ -30,7 +31,7 @@ template <std::size_t PartCount> struct TGatheredChildren {
         if (Part[part] != None) Decline(Part[part]);
     }
     // Appends a child; the first of `part` (when given) is placed.
-    std::size_t Add(const IXMLNode& node, std::string_view name, std::size_t part = None)
+    std::size_t Add(const TNode& node, std::string_view name, std::size_t part = None)
     {
         const std::size_t index = All.size();
         All.push_back({{node, name}, false});

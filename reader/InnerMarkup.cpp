@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include <corvane/xml/XMLContentWalk.h>
-
 namespace corvane::reader {
 
 namespace {
@@ -34,7 +32,7 @@ struct TMarkupSink {
     };
     std::vector<TOpen> Open;
 
-    void Start(const IXMLNode& element, std::string_view name, const TXMLAttributeTexts& attributes)
+    template <class TNode> void Start(const TNode& element, std::string_view name, const TXMLAttributeTexts& attributes)
     {
         const bool empty = !element.FirstChild();
         Open.push_back({name, empty});
@@ -61,12 +59,15 @@ struct TMarkupSink {
 
 } // namespace
 
-std::string InnerMarkup(TXMLDocument& document, const IXMLNode& element)
+template <class TDocument> std::string InnerMarkup(TDocument& document, const TNodeOf<TDocument>& element)
 {
-    TXMLContentWalk walk(document);
+    typename xml::TXMLSource<TDocument>::TContentWalk walk(document);
     TMarkupSink sink;
     walk.Walk(element, element.NodeName(), sink);
     return std::move(sink.Out);
 }
+
+#define CORVANE_INNER_MARKUP(TDocument) template std::string InnerMarkup(TDocument&, const TNodeOf<TDocument>&);
+CORVANE_XML_SOURCES(CORVANE_INNER_MARKUP)
 
 } // namespace corvane::reader

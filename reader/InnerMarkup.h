@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLSources.h>
 
 namespace corvane::reader {
 
 // Elements are written with their qualified names and attributes, an element
 // without content as an empty-element tag, texts and CDATA sections escaped.
-std::string InnerMarkup(TXMLDocument& document, const IXMLNode& element);
+template <class TDocument> std::string InnerMarkup(TDocument& document, const TNodeOf<TDocument>& element);
 
 } // namespace corvane::reader

@@ -8,9 +8,9 @@ namespace corvane::reader {
 namespace {
 
 // The base that an element's xml:base makes of the base around it.
-std::string BaseWithin(const IXMLNode& element, const std::string& outer)
+template <class TNode> std::string BaseWithin(const TNode& element, const std::string& outer)
 {
-    const IXMLNode base = element.AttributeNodes().FindNode(FormatName::XmlBase);
+    const TNode base = element.AttributeNodes().FindNode(FormatName::XmlBase);
     if (!base) return outer;
     std::optional<std::string> resolved = ResolveURL(outer, base.RawValue());
     return resolved ? std::move(*resolved) : std::string(base.RawValue());
@@ -18,7 +18,8 @@ std::string BaseWithin(const IXMLNode& element, const std::string& outer)
 
 } // namespace
 
-TNamespacedWalk::TNamespacedWalk(TXMLDocument& document, const IXMLNode& root, std::string_view base)
+template <class TDocument>
+TNamespacedWalk<TDocument>::TNamespacedWalk(TDocument& document, const TNode& root, std::string_view base)
     : Namespaces_(document.HasNamespaces()),
       DeepestDeclaration_(document.DeepestDeclaration())
 {
@@ -27,13 +28,13 @@ TNamespacedWalk::TNamespacedWalk(TXMLDocument& document, const IXMLNode& root, s
     Bases_.push_back({BaseWithin(root, std::string(base))});
 }
 
-void TNamespacedWalk::Enter(const IXMLNode& element)
+template <class TDocument> void TNamespacedWalk<TDocument>::Enter(const TNode& element)
 {
     ++Depth_;
     // Most elements declare nothing and set no base: told in one look at
     // the attributes, without a lookup of either.
     bool declares = false, based = false;
-    for (IXMLNode a = element.FirstAttribute(); a; a = a.NextSibling()) {
+    for (TNode a = element.FirstAttribute(); a; a = a.NextSibling()) {
         const std::string_view name = a.RawName();
         declares = declares || name.starts_with("xmlns");
         based = based || name == FormatName::XmlBase;
@@ -44,7 +45,7 @@ void TNamespacedWalk::Enter(const IXMLNode& element)
     Entered_.push_back({declared, based});
 }
 
-void TNamespacedWalk::Leave()
+template <class TDocument> void TNamespacedWalk<TDocument>::Leave()
 {
     if (Entered_.empty()) return;
     const TEntered entered = Entered_.back();
@@ -54,27 +55,34 @@ void TNamespacedWalk::Leave()
     if (entered.Based) Bases_.pop_back();
 }
 
-std::string_view TNamespacedWalk::NamespaceOf(const IXMLNode& child, std::string_view name)
+template <class TDocument>
+std::string_view TNamespacedWalk<TDocument>::NamespaceOfDeclaring(const TNode& child, std::string_view prefix)
 {
-    if (!Namespaces_) return {};
     // No element deeper than the deepest declaration declares anything.
-    if (Depth_ < DeepestDeclaration_ && TXMLNamespaceScope::Declares(child)) {
+    if (TXMLNamespaceScope::Declares(child)) {
         Scope_.Enter(child);
-        const std::string_view uri = Scope_.ElementNamespace(name);
+        const std::string_view uri = Scope_.Resolve(prefix);
         Scope_.Leave();
         return uri;
     }
-    return Scope_.ElementNamespace(name);
+    return Scope_.Resolve(prefix);
 }
 
-std::string TNamespacedWalk::BaseOf(const IXMLNode& element) const { return BaseWithin(element, Bases_.back().Base); }
+template <class TDocument> std::string TNamespacedWalk<TDocument>::BaseOf(const TNode& element) const
+{
+    return BaseWithin(element, Bases_.back().Base);
+}
 
-std::string TNamespacedWalk::Resolve(const IXMLNode& element, std::string_view reference) const
+template <class TDocument>
+std::string TNamespacedWalk<TDocument>::Resolve(const TNode& element, std::string_view reference) const
 {
     if (HasScheme(reference)) return std::string(reference);
     const std::string base = BaseOf(element);
     std::optional<std::string> resolved = ResolveURL(base, reference);
     return resolved ? std::move(*resolved) : std::string(reference);
 }
+
+#define CORVANE_NAMESPACED_WALK(TDocument) template class TNamespacedWalk<TDocument>;
+CORVANE_XML_SOURCES(CORVANE_NAMESPACED_WALK)
 
 } // namespace corvane::reader

@@ -22,22 +22,24 @@ namespace {
 
 using namespace FormatName;
 
-struct TRDFRead {
-    TReadContext& Context;
-    TRDFWalk& Walk;
-    TExtensionReader* Extensions; // null unless extensions are kept
+template <class TDocument> struct TRDFRead {
+    TReadContext<TDocument>& Context;
+    TRDFWalk<TDocument>& Walk;
+    TExtensionReader<TDocument>* Extensions; // null unless extensions are kept
     TExtensionArena Arena;
     TSourceLines* Lines; // null unless lenient
     bool ReleaseItems;   // an item's nodes are freed once it is read
 };
 
-std::string PartText(const TRDFRead& read, const TRDFChildren& children, TRDFPart part, std::string_view relative)
+template <class TDocument>
+std::string PartText(const TRDFRead<TDocument>& read, const TRDFChildren<TDocument>& children, TRDFPart part, std::string_view relative)
 {
-    const IXMLNode node = children.PartNode(part);
+    const TNodeOf<TDocument> node = children.PartNode(part);
     return node ? ChildText(read.Context, node, relative) : std::string();
 }
 
-void PlaceCreators(const TRDFRead& read, const TRDFChildren& children, TExtensionElements& extensions)
+template <class TDocument>
+void PlaceCreators(const TRDFRead<TDocument>& read, const TRDFChildren<TDocument>& children, TExtensionElements& extensions)
 {
     if (!read.Extensions) return;
     for (std::size_t index : children.Creators) {
@@ -47,7 +49,9 @@ void PlaceCreators(const TRDFRead& read, const TRDFChildren& children, TExtensio
     }
 }
 
-void ReadChannel(const TRDFRead& read, const IXMLNode& node, std::string_view name, TRSSChannel& channel, TRDFChildren& children)
+template <class TDocument>
+void ReadChannel(const TRDFRead<TDocument>& read, const TNodeOf<TDocument>& node, std::string_view name, TRSSChannel& channel,
+                 TRDFChildren<TDocument>& children)
 {
     read.Walk.Gather(node, children);
     static constexpr std::array<std::pair<TRDFPart, const char*>, 3> Required = {{{rpTitle, FindingCode::MissingTitle}, {rpLink, FindingCode::MissingLink}, {rpDescription, FindingCode::MissingDescription}}};
@@ -64,7 +68,7 @@ void ReadChannel(const TRDFRead& read, const IXMLNode& node, std::string_view na
     if (children.PartNode(rpTitle)) required.SetTitle(PartText(read, children, rpTitle, Const::ElTitle));
     if (children.PartNode(rpLink)) required.SetLink(PartText(read, children, rpLink, Const::ElLink));
     if (children.PartNode(rpDescription)) required.SetDesc(PartText(read, children, rpDescription, Const::ElDescription));
-    if (const IXMLNode date = children.PartNode(rpDate)) ReadRFC3339Date(read.Context, date, "dc:date", optional.LastBuildDate());
+    if (const TNodeOf<TDocument> date = children.PartNode(rpDate)) ReadRFC3339Date(read.Context, date, "dc:date", optional.LastBuildDate());
     if (children.PartNode(rpLanguage)) SetLanguageCode(optional, PartText(read, children, rpLanguage, "dc:language"));
     if (children.PartNode(rpRights))
         SetPresentText(optional, &TRSSChannelOpt::SetCopyright, PartText(read, children, rpRights, "dc:rights"));
@@ -73,13 +77,14 @@ void ReadChannel(const TRDFRead& read, const IXMLNode& node, std::string_view na
     if (read.Lines) {
         read.Lines->Channel = read.Context.LineOf(node);
         for (TRDFPart part : {rpTitle, rpLink, rpDescription})
-            if (const IXMLNode found = children.PartNode(part))
+            if (const TNodeOf<TDocument> found = children.PartNode(part))
                 read.Lines->ChannelChildren.emplace_back(std::string(found.NodeName()), read.Context.LineOf(found));
     }
     KeepUnplacedChildren(read.Extensions, node, name, children, channel.Extensions(), true, false);
 }
 
-void ReadImage(const TRDFRead& read, const IXMLNode& node, TRSSImage& image, TRDFChildren& children)
+template <class TDocument>
+void ReadImage(const TRDFRead<TDocument>& read, const TNodeOf<TDocument>& node, TRSSImage& image, TRDFChildren<TDocument>& children)
 {
     read.Walk.Gather(node, children);
     Within(node, [&] {
@@ -90,7 +95,9 @@ void ReadImage(const TRDFRead& read, const IXMLNode& node, TRSSImage& image, TRD
     });
 }
 
-void ReadTextInput(const TRDFRead& read, const IXMLNode& node, TRSSTextInput& input, TRDFChildren& children)
+template <class TDocument>
+void ReadTextInput(const TRDFRead<TDocument>& read, const TNodeOf<TDocument>& node, TRSSTextInput& input,
+                   TRDFChildren<TDocument>& children)
 {
     read.Walk.Gather(node, children);
     Within(node, [&] {
@@ -102,17 +109,19 @@ void ReadTextInput(const TRDFRead& read, const IXMLNode& node, TRSSTextInput& in
     });
 }
 
-void ReadItem(const TRDFRead& read, const IXMLNode& node, std::string_view name, TRSSItems& items, TRDFChildren& children)
+template <class TDocument>
+void ReadItem(const TRDFRead<TDocument>& read, const TNodeOf<TDocument>& node, std::string_view name, TRSSItems& items,
+              TRDFChildren<TDocument>& children)
 {
     TRSSItem& item = items.Add();
     read.Walk.Gather(node, children);
-    if (const IXMLNode title = children.PartNode(rpTitle)) SetPresentText(item, &TRSSItem::SetTitle, ChildText(read.Context, title, Const::ElTitle));
-    if (const IXMLNode link = children.PartNode(rpLink)) SetPresentText(item, &TRSSItem::SetLink, ChildText(read.Context, link, Const::ElLink));
-    if (const IXMLNode description = children.PartNode(rpDescription))
+    if (const TNodeOf<TDocument> title = children.PartNode(rpTitle)) SetPresentText(item, &TRSSItem::SetTitle, ChildText(read.Context, title, Const::ElTitle));
+    if (const TNodeOf<TDocument> link = children.PartNode(rpLink)) SetPresentText(item, &TRSSItem::SetLink, ChildText(read.Context, link, Const::ElLink));
+    if (const TNodeOf<TDocument> description = children.PartNode(rpDescription))
         SetPresentText(item, &TRSSItem::SetDescription, ChildText(read.Context, description, Const::ElDescription));
-    if (const IXMLNode date = children.PartNode(rpDate)) ReadRFC3339Date(read.Context, date, "dc:date", item.PubDate());
+    if (const TNodeOf<TDocument> date = children.PartNode(rpDate)) ReadRFC3339Date(read.Context, date, "dc:date", item.PubDate());
     PlaceCreators(read, children, item.Extensions());
-    for (IXMLNode attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling())
+    for (TNodeOf<TDocument> attribute = node.FirstAttribute(); attribute; attribute = attribute.NextSibling())
         if (attribute.LocalName() == RDFAbout && attribute.NamespaceView() == Namespaces::RDF && !attribute.RawValue().empty()) {
             item.GUID().SetInclude(true);
             item.GUID().SetGUID(std::string(attribute.RawValue()));
@@ -123,24 +132,26 @@ void ReadItem(const TRDFRead& read, const IXMLNode& node, std::string_view name,
     KeepUnplacedChildren(read.Extensions, node, name, children, item.Extensions(), true, true);
 }
 
-void ReadDocument(const TRDFRead& read, const IXMLNode& root, TRSSChannel& channel, TRSSItems& items)
+template <class TDocument>
+void ReadDocument(const TRDFRead<TDocument>& read, const TNodeOf<TDocument>& root, TRSSChannel& channel, TRSSItems& items)
 {
-    TRDFChildren children;
+    using TNode = TNodeOf<TDocument>;
+    TRDFChildren<TDocument> children;
     bool channelRead = false, imageRead = false, inputRead = false;
     // Gathered first: an item's nodes may be freed as soon as it is read.
     struct TTop {
-        IXMLNode Node;
+        TNode Node;
         TRDFElement Kind;
         std::string_view Name;
     };
     std::vector<TTop> tops;
-    read.Walk.ForEachTopElement(root, [&](const IXMLNode& node, TRDFElement kind, std::string_view name) {
+    read.Walk.ForEachTopElement(root, [&](const TNode& node, TRDFElement kind, std::string_view name) {
         if (kind != TRDFElement::Other) tops.push_back({node, kind, name});
     });
-    IXMLNodeList rootChildren = root.ChildNodes();
+    TNodeListOf<TDocument> rootChildren = root.ChildNodes();
     int position = 0;
     for (const TTop& top : tops) {
-        const IXMLNode& node = top.Node;
+        const TNode& node = top.Node;
         switch (top.Kind) {
         case TRDFElement::Channel:
             if (channelRead) break;
@@ -179,14 +190,17 @@ void ReadDocument(const TRDFRead& read, const IXMLNode& root, TRSSChannel& chann
 
 } // namespace
 
-void ImportRDF(TXMLDocument& document, const TFeedParts& feed, std::string_view version)
+template <class TDocument> void ImportRDF(TDocument& document, const TFeedParts& feed, std::string_view version)
 {
     const std::string rootName(document.DocumentElement().NodeName());
-    ImportFormat(document, feed, rootName + "/channel", rootName + "/item", [&](const TFormatRead& format, const IXMLNode& root) {
-        TRDFWalk walk(document, root, version == "0.90" ? Namespaces::RSS090 : Namespaces::RSS10);
-        ReadDocument({format.Context, walk, format.Extensions, format.Arena, format.Lines, format.ReleaseItems}, root, feed.Channel,
+    ImportFormat(document, feed, rootName + "/channel", rootName + "/item", [&](const TFormatRead<TDocument>& format, const TNodeOf<TDocument>& root) {
+        TRDFWalk<TDocument> walk(document, root, version == "0.90" ? Namespaces::RSS090 : Namespaces::RSS10);
+        ReadDocument(TRDFRead<TDocument>{format.Context, walk, format.Extensions, format.Arena, format.Lines, format.ReleaseItems}, root, feed.Channel,
                      feed.Items);
     });
 }
+
+#define CORVANE_RDF_READER(TDocument) template void ImportRDF(TDocument&, const TFeedParts&, std::string_view);
+CORVANE_XML_SOURCES(CORVANE_RDF_READER)
 
 } // namespace corvane

@@ -30,6 +30,6 @@
 namespace corvane {
 
 // Reads the RDF document into the feed's parts. `version`: "1.0" or "0.90".
-void ImportRDF(TXMLDocument& document, const TFeedParts& feed, std::string_view version);
+template <class TDocument> void ImportRDF(TDocument& document, const TFeedParts& feed, std::string_view version);
 
 } // namespace corvane

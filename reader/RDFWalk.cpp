@@ -14,19 +14,20 @@ constexpr std::array<std::string_view, 3> DublinCoreNames = {DCDate, DCLanguage,
 
 } // namespace
 
-void TRDFChildren::Clear()
+template <class TDocument> void TRDFChildren<TDocument>::Clear()
 {
-    ClearParts();
+    this->ClearParts();
     Creators.clear();
 }
 
-TRDFWalk::TRDFWalk(TXMLDocument& document, const IXMLNode& root, std::string_view namespaceURI)
+template <class TDocument>
+TRDFWalk<TDocument>::TRDFWalk(TDocument& document, const TNode& root, std::string_view namespaceURI)
     : Names_(document, root, {}),
       Namespace_(namespaceURI)
 {
 }
 
-TRDFElement TRDFWalk::KindOf(std::string_view uri, std::string_view local) const noexcept
+template <class TDocument> TRDFElement TRDFWalk<TDocument>::KindOf(std::string_view uri, std::string_view local) const noexcept
 {
     if (uri != Namespace_) return TRDFElement::Other;
     if (local == RDFChannel) return TRDFElement::Channel;
@@ -36,13 +37,13 @@ TRDFElement TRDFWalk::KindOf(std::string_view uri, std::string_view local) const
     return TRDFElement::Other;
 }
 
-void TRDFWalk::Gather(const IXMLNode& element, TRDFChildren& children)
+template <class TDocument> void TRDFWalk<TDocument>::Gather(const TNode& element, TRDFChildren<TDocument>& children)
 {
     children.Clear();
     Names_.Enter(element);
-    Names_.ForEachChild(element, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view name) {
+    Names_.ForEachChild(element, [&](const TNode& child, std::string_view uri, std::string_view local, std::string_view name) {
         // A repeat of a part is kept.
-        std::size_t part = TRDFChildren::None;
+        std::size_t part = TRDFChildren<TDocument>::None;
         if (uri == Namespace_) {
             for (std::size_t i = 0; i < OwnNames.size(); ++i)
                 if (OwnNames[i] == local) part = i;
@@ -60,5 +61,10 @@ void TRDFWalk::Gather(const IXMLNode& element, TRDFChildren& children)
     });
     Names_.Leave();
 }
+
+#define CORVANE_RDF_WALK(TDocument)          \
+    template struct TRDFChildren<TDocument>; \
+    template class TRDFWalk<TDocument>;
+CORVANE_XML_SOURCES(CORVANE_RDF_WALK)
 
 } // namespace corvane::reader

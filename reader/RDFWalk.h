@@ -25,7 +25,7 @@ enum TRDFPart { rpTitle,
                 rpRights,
                 RDFPartCount };
 
-struct TRDFChildren : TGatheredChildren<RDFPartCount> {
+template <class TDocument> struct TRDFChildren : TGatheredChildren<TDocument, RDFPartCount> {
     std::vector<std::size_t> Creators; // dc:creator, each placed
     void Clear();
 };
@@ -37,24 +37,26 @@ enum class TRDFElement { Channel,
                          Item,
                          Other };
 
-class TRDFWalk {
+template <class TDocument> class TRDFWalk {
 public:
-    TRDFWalk(TXMLDocument& document, const IXMLNode& root, std::string_view namespaceURI);
+    using TNode = TNodeOf<TDocument>;
+
+    TRDFWalk(TDocument& document, const TNode& root, std::string_view namespaceURI);
 
     // Each child of the root as visit(element, kind, qualifiedName).
-    template <class Visit> void ForEachTopElement(const IXMLNode& root, Visit&& visit)
+    template <class Visit> void ForEachTopElement(const TNode& root, Visit&& visit)
     {
-        Names_.ForEachChild(root, [&](const IXMLNode& child, std::string_view uri, std::string_view local, std::string_view name) {
+        Names_.ForEachChild(root, [&](const TNode& child, std::string_view uri, std::string_view local, std::string_view name) {
             visit(child, KindOf(uri, local), name);
         });
     }
     // Sorts the children of `element`, a child of the root.
-    void Gather(const IXMLNode& element, TRDFChildren& children);
+    void Gather(const TNode& element, TRDFChildren<TDocument>& children);
 
 private:
     TRDFElement KindOf(std::string_view uri, std::string_view local) const noexcept;
 
-    TNamespacedWalk Names_;
+    TNamespacedWalk<TDocument> Names_;
     std::string_view Namespace_;
 };
 

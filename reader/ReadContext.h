@@ -10,12 +10,16 @@
 #include <corvane/platform/Exceptions.h>
 #include <corvane/xml/XMLDocument.h>
 #include <corvane/xml/XMLLines.h>
+#include <corvane/xml/XMLSources.h>
 
 namespace corvane::reader {
 
-class TReadContext {
+// Over either kind of document (XMLSources.h).
+template <class TDocument> class TReadContext {
 public:
-    TReadContext(const TXMLDocument& document, TReadMode mode, TFindings* findings) noexcept
+    using TNode = typename TDocument::TNode;
+
+    TReadContext(const TDocument& document, TReadMode mode, TFindings* findings) noexcept
         : Document_(document),
           Lines_(document),
           Lenient_(mode == rmLenient),
@@ -41,15 +45,15 @@ public:
     // empty; a `relative` that starts with "/" is the whole path after it.
     std::string PathOf(std::string_view relative) const;
     // The line of the element (of an attribute's element) in the document.
-    int LineOf(const IXMLNode& node) const;
+    int LineOf(const TNode& node) const;
 
     // Records a finding about `node` (or where it would be) at `relative` and
     // returns it; without a place for findings, a scratch one.
-    TFinding& Add(TFindingSeverity severity, const char* code, std::string message, const IXMLNode& node,
+    TFinding& Add(TFindingSeverity severity, const char* code, std::string message, const TNode& node,
                   std::string_view relative) const;
-    void Report(TFindingSeverity severity, const char* code, std::string message, const IXMLNode& node,
+    void Report(TFindingSeverity severity, const char* code, std::string message, const TNode& node,
                 std::string_view relative) const;
-    void ReportError(const char* code, std::string message, const IXMLNode& node, std::string_view relative) const
+    void ReportError(const char* code, std::string message, const TNode& node, std::string_view relative) const
     {
         Report(TFindingSeverity::Error, code, std::move(message), node, relative);
     }
@@ -57,7 +61,7 @@ public:
     // A fault that fails a strict read: recorded, then, unless lenient, raised
     // as `raise` does.
     template <class Raise>
-    void Fault(const char* code, std::string message, const IXMLNode& node, std::string_view relative, Raise raise) const
+    void Fault(const char* code, std::string message, const TNode& node, std::string_view relative, Raise raise) const
     {
         ReportError(code, std::move(message), node, relative);
         if (!Lenient_) raise();
@@ -67,7 +71,7 @@ public:
     // `code` with `message` (the failure's own message when empty) and, unless
     // lenient, raised on. True when `read` ran through.
     template <class Read>
-    bool Tolerate(const char* code, const IXMLNode& node, std::string_view relative, Read read, std::string message = {}) const
+    bool Tolerate(const char* code, const TNode& node, std::string_view relative, Read read, std::string message = {}) const
     {
         try {
             read();
@@ -80,9 +84,9 @@ public:
     }
 
 private:
-    const TXMLDocument& Document_;
+    const TDocument& Document_;
     // Asked in document order, mostly: each answer moves on from the last.
-    mutable TXMLLineCounter Lines_;
+    mutable TXMLLineCounter<TDocument> Lines_;
     bool Lenient_;
     TFindings* Findings_;
     mutable TFinding Scratch_;

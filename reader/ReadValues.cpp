@@ -8,7 +8,8 @@
 
 namespace corvane::reader {
 
-std::string TextOf(const TReadContext& context, const IXMLNode& node, std::string_view relative)
+template <class TDocument>
+std::string TextOf(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative)
 {
     try {
         return std::string(node.Text());
@@ -25,7 +26,9 @@ std::string TextOf(const TReadContext& context, const IXMLNode& node, std::strin
 
 namespace {
 
-template <class TNumber> bool ReadNumber(const TReadContext& context, const IXMLNode& node, std::string_view relative, TNumber& number)
+template <class TDocument, class TNumber>
+bool ReadNumber(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+                TNumber& number)
 {
     const char* code = relative.find("/@") != std::string_view::npos ? FindingCode::InvalidIntegerAttribute : FindingCode::InvalidInteger;
     try {
@@ -46,17 +49,23 @@ template <class TNumber> bool ReadNumber(const TReadContext& context, const IXML
 
 } // namespace
 
-bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t& number)
+template <class TDocument>
+bool NumberOf(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+              std::int32_t& number)
 {
     return ReadNumber(context, node, relative, number);
 }
 
-bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t& number)
+template <class TDocument>
+bool NumberOf(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+              std::int64_t& number)
 {
     return ReadNumber(context, node, relative, number);
 }
 
-void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date)
+template <class TDocument>
+void ReadDate(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+              TRFC822DateTime& date)
 {
     const std::string_view text = node.Text();
     try {
@@ -99,10 +108,12 @@ void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_vie
     }
 }
 
-IXMLNode RequireChild(const TReadContext& context, const IXMLNodeList& list, const IXMLNode& owner,
-                      std::string_view parent, const char* name, const char* code)
+template <class TDocument>
+TNodeOf<TDocument> RequireChild(const TReadContext<TDocument>& context, const TNodeListOf<TDocument>& list,
+                                const TNodeOf<TDocument>& owner, std::string_view parent, const char* name,
+                                const char* code)
 {
-    IXMLNode node = list.FindNode(name);
+    TNodeOf<TDocument> node = list.FindNode(name);
     if (node) return node;
     std::string message(Const::MsgRequiredField);
     message.append(parent).append(Const::PathSeparator).append(name);
@@ -110,5 +121,14 @@ IXMLNode RequireChild(const TReadContext& context, const IXMLNodeList& list, con
     context.Fault(code, message, owner, relative, [&] { ThrowMissing(parent, name); });
     return node;
 }
+
+#define CORVANE_READ_VALUES(TDocument)                                                                                                 \
+    template std::string TextOf(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view);                          \
+    template bool NumberOf(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view, std::int32_t&);                \
+    template bool NumberOf(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view, std::int64_t&);                \
+    template void ReadDate(const TReadContext<TDocument>&, const TNodeOf<TDocument>&, std::string_view, TRFC822DateTime&);             \
+    template TNodeOf<TDocument> RequireChild(const TReadContext<TDocument>&, const TNodeListOf<TDocument>&, const TNodeOf<TDocument>&, \
+                                             std::string_view, const char*, const char*);
+CORVANE_XML_SOURCES(CORVANE_READ_VALUES)
 
 } // namespace corvane::reader

@@ -18,7 +18,7 @@ namespace corvane::reader {
 // path, and the node's line when it has none yet. The reader steps from a
 // node to its children through this, so that a path runs from the root to
 // the deepest node that was reached. `position`: as IXMLNode::Step.
-template <class Read> decltype(auto) Within(const IXMLNode& node, Read&& read, int position = 0)
+template <class TNode, class Read> decltype(auto) Within(const TNode& node, Read&& read, int position = 0)
 {
     try {
         return read();
@@ -58,7 +58,7 @@ inline void FlagAsPresent(TRFC822DateTime& date)
 }
 
 // Parses an element's RFC 822 text into the date that holds the value.
-inline void ReadDate(const IXMLNode& node, TRFC822DateTime& date)
+template <class TNode> void ReadDate(const TNode& node, TRFC822DateTime& date)
 {
     date.SetRFC822Text(node.Text());
     FlagAsPresent(date);
@@ -70,20 +70,32 @@ inline void ReadDate(const IXMLNode& node, TRFC822DateTime& date)
 // none leaves `number` and returns false, a date that is not RFC 822 is tried
 // in the other forms of dates and else left unset. `relative`: the path of
 // the node below the channel or the item being read.
-std::string TextOf(const TReadContext& context, const IXMLNode& node, std::string_view relative);
-bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int32_t& number);
-bool NumberOf(const TReadContext& context, const IXMLNode& node, std::string_view relative, std::int64_t& number);
-void ReadDate(const TReadContext& context, const IXMLNode& node, std::string_view relative, TRFC822DateTime& date);
+template <class TDocument>
+std::string TextOf(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative);
+template <class TDocument>
+bool NumberOf(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+              std::int32_t& number);
+template <class TDocument>
+bool NumberOf(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+              std::int64_t& number);
+template <class TDocument>
+void ReadDate(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& node, std::string_view relative,
+              TRFC822DateTime& date);
 
-inline std::string ChildText(const TReadContext& context, const IXMLNode& child, std::string_view relative)
+template <class TDocument>
+std::string ChildText(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& child, std::string_view relative)
 {
     return Within(child, [&] { return TextOf(context, child, relative); });
 }
-template <class TNumber> bool ChildNumber(const TReadContext& context, const IXMLNode& child, std::string_view relative, TNumber& number)
+template <class TDocument, class TNumber>
+bool ChildNumber(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& child, std::string_view relative,
+                 TNumber& number)
 {
     return Within(child, [&] { return NumberOf(context, child, relative, number); });
 }
-inline void ReadChildDate(const TReadContext& context, const IXMLNode& child, std::string_view relative, TRFC822DateTime& date)
+template <class TDocument>
+void ReadChildDate(const TReadContext<TDocument>& context, const TNodeOf<TDocument>& child, std::string_view relative,
+                   TRFC822DateTime& date)
 {
     Within(child, [&] { ReadDate(context, child, relative, date); });
 }
@@ -105,16 +117,18 @@ inline void ReadChildDate(const TReadContext& context, const IXMLNode& child, st
 
 // The child of that name; raises the required-field message "parent -> name"
 // when there is none.
-inline IXMLNode RequireChild(const IXMLNodeList& list, std::string_view parent, const char* name)
+template <class TNodeList> auto RequireChild(const TNodeList& list, std::string_view parent, const char* name)
 {
-    IXMLNode node = list.FindNode(name);
+    auto node = list.FindNode(name);
     if (!node) ThrowMissing(parent, name);
     return node;
 }
 
 // The same for a read that knows its mode: a lenient one records the missing
 // child under `code` and returns none.
-IXMLNode RequireChild(const TReadContext& context, const IXMLNodeList& list, const IXMLNode& owner,
-                      std::string_view parent, const char* name, const char* code);
+template <class TDocument>
+TNodeOf<TDocument> RequireChild(const TReadContext<TDocument>& context, const TNodeListOf<TDocument>& list,
+                                const TNodeOf<TDocument>& owner, std::string_view parent, const char* name,
+                                const char* code);
 
 } // namespace corvane::reader

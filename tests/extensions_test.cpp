@@ -2,8 +2,11 @@
 // back with their namespaces, and never mistaken for RSS 2.0 elements.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <corvane/platform/Exceptions.h>
 #include <corvane/platform/FormText.h>
@@ -202,6 +205,133 @@ TEST(Extensions, GenericTreeOperations)
     EXPECT_FALSE(list.Remove(other.Add("urn:a", "x")));
     EXPECT_EQ(list.RemoveAll("urn:b", "x"), 1);
     EXPECT_EQ(list.Count(), 1);
+}
+
+// A list of one element holds it in itself: every operation sees the same
+// list as one with room for many, on the way from one to many and back.
+TEST(Extensions, ListsOfOneAndOfManyBehaveAlike)
+{
+    TExtensionElements list;
+    TExtensionElement& parent = list.Add("urn:a", "p");
+    TExtensionElements& children = parent.Children();
+    children.Reserve(1);
+    TExtensionElement& first = children.Add("urn:a", "c1");
+    parent.AppendText("after");
+    EXPECT_EQ(children.Count(), 1);
+    EXPECT_EQ(&*children.begin(), &first);
+    EXPECT_EQ(children.end() - children.begin(), 1);
+    EXPECT_EQ(children.IndexOf(first), 0);
+    EXPECT_THROW(children.Items(1), EListError);
+
+    TExtensionElement& second = children.Add("urn:a", "c2");
+    EXPECT_EQ(&children.Items(0), &first);
+    EXPECT_EQ(&children.Items(1), &second);
+    EXPECT_TRUE(children.Remove(first));
+    EXPECT_EQ(parent.Texts(0).Before, 0u);
+    EXPECT_EQ(&children.Items(0), &second);
+    EXPECT_TRUE(children.Remove(second));
+    EXPECT_TRUE(children.empty());
+    EXPECT_FALSE(children.Remove(second));
+
+    // One element again, then room made for more around it.
+    TExtensionElement& only = children.Add("urn:a", "c3");
+    EXPECT_EQ(parent.Texts(0).Before, 0u);
+    children.Reserve(10);
+    TExtensionElement& next = children.Add("urn:a", "c4");
+    std::vector<std::string_view> names;
+    for (const TExtensionElement& e : std::as_const(children)) names.push_back(e.LocalName());
+    EXPECT_EQ(names, (std::vector<std::string_view>{"c3", "c4"}));
+    EXPECT_EQ(children.IndexOf(next), 1);
+    EXPECT_EQ(children.RemoveAll("urn:a", "c3"), 1);
+    EXPECT_EQ(&children.Items(0), &next);
+    (void)only;
+
+    // SetText and Clear leave an element with one child empty of children.
+    children.Clear();
+    EXPECT_EQ(parent.TextCount(), 0);
+    children.Add("urn:a", "c5");
+    parent.SetText("t");
+    EXPECT_EQ(children.Count(), 0);
+    EXPECT_EQ(parent.Texts(0).Before, 0u);
+    EXPECT_EQ(parent.Text(), "t");
+}
+
+// The elements and attributes of one name share what they are named with: a
+// change of one element's prefix is its own, and names that are alike but
+// for their namespace or prefix stay apart, however many a list holds.
+TEST(Extensions, NamesAreSharedButNeverMixedUp)
+{
+    std::string text = "<rss version='2.0' xmlns:a='urn:a' xmlns:b='urn:b' xmlns:a2='urn:a'><channel><title>t</title>"
+                       "<link>l</link><description>d</description>";
+    const char* const prefixes[] = {"a", "b", "a2"};
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = std::string(prefixes[i % 3]) + ":n" + std::to_string(i % 100);
+        text += "<" + name + " n" + std::to_string(i % 7) + "='" + std::to_string(i) + "' " + prefixes[(i + 1) % 3] +
+                ":n" + std::to_string(i % 100) + "='v'/>";
+    }
+    text += "</channel></rss>";
+    TCorvane feed;
+    feed.SetKeepExtensions(true);
+    feed.LoadFromString(text);
+    TExtensionElements& kept = feed.Channel().Extensions();
+    ASSERT_EQ(kept.Count(), 600);
+    const auto uri = [](int p) { return p == 1 ? "urn:b" : "urn:a"; };
+    for (int i = 0; i < 600; ++i) {
+        SCOPED_TRACE(i);
+        const TExtensionElement& e = kept.Items(i);
+        const std::string local = "n" + std::to_string(i % 100);
+        EXPECT_EQ(e.Prefix(), prefixes[i % 3]);
+        EXPECT_EQ(e.NamespaceURI(), uri(i % 3));
+        EXPECT_EQ(e.LocalName(), local);
+        ASSERT_EQ(e.AttributeCount(), 2);
+        const TExtensionAttribute plain = e.Attributes(0), prefixed = e.Attributes(1);
+        EXPECT_EQ(plain.LocalName, "n" + std::to_string(i % 7));
+        EXPECT_EQ(plain.NamespaceURI, "");
+        EXPECT_EQ(plain.Value, std::to_string(i));
+        EXPECT_EQ(prefixed.Prefix, prefixes[(i + 1) % 3]);
+        EXPECT_EQ(prefixed.NamespaceURI, uri((i + 1) % 3));
+        EXPECT_EQ(prefixed.LocalName, local);
+    }
+
+    kept.Items(0).SetPrefix("z");
+    kept.Items(0).SetPrefix("zz");
+    EXPECT_EQ(kept.Items(0).Prefix(), "zz");
+    EXPECT_EQ(kept.Items(300).Prefix(), "a") << "the same name further on";
+    EXPECT_EQ(kept.Items(0).NamespaceURI(), "urn:a");
+    EXPECT_EQ(kept.Items(0).LocalName(), "n0");
+    EXPECT_EQ(kept.Items(0).Attributes(1).Prefix, "b");
+
+    // A list a program fills remembers few names: many pass through it.
+    TExtensionElements made;
+    for (int i = 0; i < 100; ++i) made.Add(i % 2 ? "urn:x" : "urn:y", "e" + std::to_string(i % 10), i % 3 ? "p" : "");
+    for (int i = 0; i < 100; ++i) {
+        const TExtensionElement& e = made.Items(i);
+        EXPECT_EQ(e.NamespaceURI(), i % 2 ? "urn:x" : "urn:y");
+        EXPECT_EQ(e.LocalName(), "e" + std::to_string(i % 10));
+        EXPECT_EQ(e.Prefix(), i % 3 ? "p" : "");
+    }
+}
+
+// The lists of one load share their arena: emptying one, or filling it anew
+// from an arena of its own, leaves the others as they were, and the arena
+// goes with the last of them.
+TEST(Extensions, ListsOfOneLoadOutliveEachOther)
+{
+    const std::string text = "<rss version='2.0' xmlns:a='urn:a'><channel><title>t</title><link>l</link><description>d</description>"
+                             "<a:c k='v'>chan</a:c><item><title>i</title><a:i>one</a:i></item><item><title>j</title><a:i>two</a:i>"
+                             "</item></channel></rss>";
+    auto feed = std::make_unique<TCorvane>();
+    feed->SetKeepExtensions(true);
+    feed->LoadFromString(text);
+    feed->Channel().Extensions().Clear();
+    feed->Channel().Extensions().Add("urn:a", "new", "a").SetText("fresh");
+    feed->Items().Items(0).Extensions().Clear();
+    EXPECT_EQ(feed->Items().Items(1).Extensions().Items(0).Text(), "two");
+    const std::string saved = feed->SaveToString();
+    EXPECT_NE(saved.find("<a:new>fresh</a:new>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<a:i>two</a:i>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("<a:c"), std::string::npos) << saved;
+    feed.reset();
 }
 
 // Lines count in the text as read, also where the load decoded it first.

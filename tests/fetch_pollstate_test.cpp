@@ -249,4 +249,42 @@ TEST(SQLitePollStore, RefusesFilesItDoesNotKnow)
               "Cannot open the poll store " + other + ": it holds tables but no poll store");
 }
 
+int RowsSeenByAnotherConnection(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM feeds", -1, &s, nullptr);
+    const int rows = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Saves are committed by the store's own thread while the caller goes on.
+TEST(SQLitePollStoreThreads, SavesCommitBehindTheCallerAndAFailedOneComesBackOnce)
+{
+    TempDir dir;
+    const std::string file = dir.File("feeds.db");
+    TSQLitePollStore store(file);
+    for (int i = 0; i < 300; ++i) store.Save(Sample("http://h/" + std::to_string(i), seconds(i)));
+    ExpectSame(*store.Find("http://h/299"), Sample("http://h/299", 299s)); // every call sees every save before it
+    store.Save(Sample("http://h/150", 10000s)); // no longer due by 299 s
+    EXPECT_EQ(store.Due(TPollTime(299s), "http://h/15", 1).front().URL, "http://h/151");
+    store.Flush();
+    EXPECT_EQ(RowsSeenByAnotherConnection(file), 300);
+
+    // A save the file refuses fails the next call, and that call alone.
+    Exec(file, "CREATE TRIGGER refuse BEFORE INSERT ON feeds BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    store.Save(Sample("http://h/new", 1s));
+    EXPECT_EQ(MessageOf<EPollStoreError>([&] { store.Flush(); }), "The poll store " + file + " failed: refused");
+    EXPECT_FALSE(store.Find("http://h/new"));
+    store.Save(Sample("http://h/new", 1s));
+    EXPECT_THROW(store.NextPoll(), EPollStoreError);
+    EXPECT_EQ(store.NextPoll(), TPollTime(0s));
+    Exec(file, "DROP TRIGGER refuse");
+    store.Save(Sample("http://h/new", 2s));
+    EXPECT_EQ(store.Find("http://h/new")->NextPoll, TPollTime(2s));
+}
+
 } // namespace

@@ -275,6 +275,30 @@ TEST(DateForms, OtherFormsOfDates)
     }
 }
 
+TEST(DateForms, FixedRFC3339Layout)
+{
+    // The layout Atom feeds write, at its edges: each as the general reading has it.
+    const std::pair<const char*, const char*> cases[] = {
+        {"2003-04-07T19:46:03-05:30", "Mon, 07 Apr 2003 19:46:03 -0530"},
+        {"2003-04-07T19:46:03+14:00", "Mon, 07 Apr 2003 19:46:03 +1400"},
+        {"2003-04-07T23:59:60Z", "Mon, 07 Apr 2003 23:59:59 GMT"},
+        {"2003-04-07T19:46:03z", "Mon, 07 Apr 2003 19:46:03 GMT"},
+        {"2003-04-07t19:46:03+01:00", "Mon, 07 Apr 2003 19:46:03 +0100"},
+        {"2003-02-29T19:46:03+01:00", ""},
+        {"2003-04-07T24:46:03+01:00", ""},
+        {"2003-04-07T19:46:03+01:0x", ""},
+        {"2003-04-07T19:46:03*01:00", ""},
+    };
+    for (const auto& [text, rfc822] : cases) {
+        SCOPED_TRACE(text);
+        TRFC822DateTime date;
+        const std::string_view form = ReadOtherDateForm(text, date);
+        EXPECT_EQ(form, *rfc822 ? "W3C-DTF" : "");
+        if (*rfc822) EXPECT_EQ(date.RFC822Text(), rfc822);
+        else EXPECT_FALSE(date.Modified());
+    }
+}
+
 TEST(DateForms, ConformanceToRFC822)
 {
     using C = TRFC822Conformance;

@@ -225,6 +225,44 @@ TEST(RFC822DateTime, ParseOfItsOwnZoneText)
     EXPECT_EQ(date.DateTime(), At(2003, 4, 7, 19, 46, 3));
 }
 
+
+// Whether the text read had a day of the week is kept beside the value, and
+// changes neither the text written nor the change flag.
+TEST(RFC822DateTime, DayOfWeekMissingFollowsTheTextRead)
+{
+    const struct {
+        const char* Text;
+        bool Missing;
+    } cases[] = {
+        {"Mon, 07 Apr 2003 19:46:03 GMT", false},        // the usual layout
+        {"Monday, 7 Apr 2003 19:46 GMT", false},         // the general reading
+        {"mon,  07 (day) Apr 2003 19:46:03 gmt", false}, // read again in its plain form
+        {"07 Apr 2003 19:46:03 GMT", true},
+        {"7 April 03 19:46 +0200", true},
+        {" 07 Apr 2003\t19:46:03 (UTC) GMT", true},
+    };
+    for (const auto& c : cases) {
+        TRFC822DateTime date;
+        date.SetRFC822Text(c.Text);
+        EXPECT_EQ(date.DayOfWeekMissing(), c.Missing) << c.Text;
+        EXPECT_EQ(date.RFC822Text().substr(0, 5), "Mon, ") << c.Text;
+    }
+    TRFC822DateTime date;
+    date.SetRFC822Text("07 Apr 2003 19:46:03 GMT");
+    ASSERT_TRUE(date.DayOfWeekMissing());
+    // A load marks the date present by setting the value it holds: that keeps the flag.
+    date.SetDateTime(date.DateTime());
+    EXPECT_TRUE(date.DayOfWeekMissing());
+    // A failed parse leaves it, as it leaves the date-time.
+    EXPECT_THROW(date.SetRFC822Text("Mon, 32 Apr 2003 19:46:03 GMT"), EConvertError);
+    EXPECT_TRUE(date.DayOfWeekMissing());
+    date.SetRFC822Text("Tue, 08 Apr 2003 19:46:03 GMT");
+    EXPECT_FALSE(date.DayOfWeekMissing());
+    date.SetRFC822Text("08 Apr 2003 19:46:03 GMT"); // the value held, without the day
+    EXPECT_TRUE(date.DayOfWeekMissing());
+    date.SetDateTime(At(2003, 4, 9));
+    EXPECT_FALSE(date.DayOfWeekMissing());
+}
 // Text and back keeps the zone and the date-time to the whole second, over the
 // whole calendar, before 1899 as well.
 TEST(RFC822DateTime, TextAndBack)

@@ -107,6 +107,12 @@ void CheckCategories(TChecker& checker, const TExtensionElements& extensions, co
     }
 }
 
+// RFC 822 lets a date leave out the day of the week; Apple does not.
+void CheckDayOfWeek(TChecker& checker, const TRFC822DateTime& date, const std::string& path)
+{
+    if (date.Modified() && date.DayOfWeekMissing()) checker.Error(MissingDayOfWeek, Format(Msg::AppleDayOfWeek, path), path);
+}
+
 } // namespace
 
 void CheckAppleChannel(TChecker& checker, const TRSSChannel& channel, const TRSSItems&)
@@ -129,6 +135,8 @@ void CheckAppleChannel(TChecker& checker, const TRSSChannel& channel, const TRSS
         checker.Error(MissingPodcastElement, Format(Msg::AppleNeeds, Const::ElLanguage), path + "/language");
     if (const std::size_t bytes = channel.Required().Desc().size(); bytes > 4000)
         checker.Error(TooLong, Format(Msg::AppleTooLong, "the description", static_cast<int>(bytes)), path + "/description");
+    CheckDayOfWeek(checker, opt.PubDate(), path + "/pubDate");
+    CheckDayOfWeek(checker, opt.LastBuildDate(), path + "/lastBuildDate");
     if (!IsASCII(channel.Required().Link()))
         checker.Error(NonASCIIURL, Format(Msg::AppleASCII, "link"), path + "/link");
     if (!FindInModule(ext, Namespaces::ITunes, "author"))
@@ -140,6 +148,7 @@ void CheckAppleItem(TChecker& checker, const TRSSItem& item, const std::string& 
     const TExtensionElements& ext = item.Extensions();
     CheckSpelling(checker, ext, path);
     if (item.Title().empty()) checker.Error(MissingPodcastElement, Format(Msg::AppleNeeds, "an episode title"), path + "/title");
+    CheckDayOfWeek(checker, item.PubDate(), path + "/pubDate");
     const TRSSItemEnclosure& enclosure = item.Enclosure();
     if (!enclosure.Include()) {
         checker.Error(MissingEnclosure, Msg::NoEnclosure, path);
@@ -156,6 +165,25 @@ void CheckAppleItem(TChecker& checker, const TRSSItem& item, const std::string& 
     }
     if (!item.GUID().Include()) checker.Error(MissingGuid, Format(Msg::AppleNeeds, "a guid that never changes"), path);
     CheckExplicit(checker, ext, path);
+}
+
+void CheckAppleDeclarations(TChecker& checker, const TFindings& load)
+{
+    // Apple's requirements open with the declaration of both namespaces on
+    // rss. The load's finding names the element (or attribute) that used the
+    // prefix first, once per prefix.
+    const std::pair<std::string_view, std::string_view> required[] = {{"itunes", Namespaces::ITunes}, {"content", Namespaces::Content}};
+    for (const TFinding& finding : load) {
+        if (finding.Code != UndeclaredPrefix) continue;
+        std::string_view step = finding.Path;
+        step.remove_prefix(step.rfind('/') + 1); // npos + 1: all of it
+        if (step.starts_with('@')) step.remove_prefix(1);
+        const std::string_view prefix = step.substr(0, step.find(':'));
+        for (const auto& [name, uri] : required)
+            if (prefix == name)
+                checker.Error(UndeclaredPrefix, Format(Msg::AppleUndeclared, std::string(name), std::string(name), std::string(uri)),
+                              "rss/@xmlns:" + std::string(name), finding.Line);
+    }
 }
 
 } // namespace corvane::validation

@@ -98,10 +98,14 @@ void CheckPodcastItem(TChecker& checker, const TRSSItem& item, const std::string
 // Each source's rules, which those two call.
 void CheckAppleChannel(TChecker& checker, const TRSSChannel& channel, const TRSSItems& items);
 void CheckAppleItem(TChecker& checker, const TRSSItem& item, const std::string& path);
+// The itunes and content prefixes a lenient load bound without their
+// declarations, as its findings tell.
+void CheckAppleDeclarations(TChecker& checker, const TFindings& load);
 void CheckPSP1Channel(TChecker& checker, const TRSSChannel& channel);
 void CheckPSP1Item(TChecker& checker, const TRSSItem& item, const std::string& path);
-// The podcast: elements among `extensions`, and those inside them.
-void CheckPodcasting2(TChecker& checker, const TExtensionElements& extensions, const std::string& path);
+// The podcast: elements among the channel's (`channel`) or an item's
+// `extensions`, and those inside them: their attributes, values and parents.
+void CheckPodcasting2(TChecker& checker, const TExtensionElements& extensions, bool channel, const std::string& path);
 // The show's podcast:guid against the UUID its feed URL gives.
 void CheckPodcastGuid(TChecker& checker, const TRSSChannel& channel);
 

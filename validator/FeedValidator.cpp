@@ -42,6 +42,10 @@ public:
 
     void Channel(const TRSSChannel& channel, const TRSSItems& items);
     void Item(const TRSSItem& item, int number);
+    void Load(const TFindings& load)
+    {
+        if (Check_.Holds(vpApple)) validation::CheckAppleDeclarations(Check_, load);
+    }
 
 private:
     void Error(const char* code, std::string message, const std::string& path) { Check_.Error(code, std::move(message), path); }
@@ -253,10 +257,17 @@ void TValidator::Item(const TRSSItem& item, int number)
 
 TFindings ValidateFeed(const TRSSChannel& channel, const TRSSItems& items, TValidationProfile profile)
 {
+    static const TFindings none;
+    return ValidateFeed(channel, items, profile, none);
+}
+
+TFindings ValidateFeed(const TRSSChannel& channel, const TRSSItems& items, TValidationProfile profile, const TFindings& load)
+{
     TFindings findings;
     TValidator validator(profile, findings);
     validator.Channel(channel, items);
     for (int i = 0; i < items.Count(); ++i) validator.Item(items.Items(i), i + 1);
+    validator.Load(load);
     return findings;
 }
 

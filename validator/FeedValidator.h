@@ -40,4 +40,12 @@ inline constexpr std::array<std::string_view, 6> ValidationProfileNames = {"rss"
 /// load reports instead.
 CORVANE_EXPORT TFindings ValidateFeed(const TRSSChannel& channel, const TRSSItems& items, TValidationProfile profile = vpCore);
 
+/// The same, with the findings of the load the model came from
+/// (TCorvane::Findings()) for what only the document showed: under vpApple
+/// and vpPodcast, an UndeclaredPrefix finding of a lenient load that bound
+/// the itunes or content prefix gives Apple's error, at the line of the
+/// element that used it.
+CORVANE_EXPORT TFindings ValidateFeed(const TRSSChannel& channel, const TRSSItems& items, TValidationProfile profile,
+                                      const TFindings& load);
+
 } // namespace corvane

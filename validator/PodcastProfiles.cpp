@@ -29,7 +29,7 @@ void CheckPodcastChannel(TChecker& checker, const TRSSChannel& channel, const TR
     if (checker.Holds(vpApple)) CheckAppleChannel(checker, channel, items);
     if (checker.Holds(vpPSP1)) CheckPSP1Channel(checker, channel);
     if (checker.Holds(vpPodcasting2)) {
-        CheckPodcasting2(checker, channel.Extensions(), "rss/channel");
+        CheckPodcasting2(checker, channel.Extensions(), true, "rss/channel");
         CheckPodcastGuid(checker, channel);
     }
 }
@@ -38,7 +38,7 @@ void CheckPodcastItem(TChecker& checker, const TRSSItem& item, const std::string
 {
     if (checker.Holds(vpApple)) CheckAppleItem(checker, item, path);
     if (checker.Holds(vpPSP1)) CheckPSP1Item(checker, item, path);
-    if (checker.Holds(vpPodcasting2)) CheckPodcasting2(checker, item.Extensions(), path);
+    if (checker.Holds(vpPodcasting2)) CheckPodcasting2(checker, item.Extensions(), false, path);
 }
 
 } // namespace corvane::validation

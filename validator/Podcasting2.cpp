@@ -1,7 +1,9 @@
 // The Podcasting 2.0 namespace's rules for its tags (the 1.0 list): the
-// attributes each tag requires, the URLs it takes, its value sets, and the
-// show's podcast:guid.
+// parents each tag stands in, the attributes it requires, the URLs it
+// takes, its value sets, and the show's podcast:guid.
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include <corvane/model/ExtensionNamespaces.h>
@@ -29,8 +31,31 @@ enum class TValue { Free,
                     Medium,
                     Guid };
 
+// Where a tag may stand: the parents its document names. A podcast:liveItem
+// takes whatever an item takes.
+enum TParent : unsigned {
+    pChannel = 1,
+    pItem = 2,
+    pValue = 4,
+    pValueTimeSplit = 8,
+    pAlternateEnclosure = 16,
+    pPodroll = 32,
+    pPublisher = 64,
+};
+constexpr unsigned pShow = pChannel | pItem;
+
+// The parents' names, in the order of their bits.
+constexpr std::string_view ParentNames[] = {"channel",
+                                            "item",
+                                            "podcast:value",
+                                            "podcast:valueTimeSplit",
+                                            "podcast:alternateEnclosure",
+                                            "podcast:podroll",
+                                            "podcast:publisher"};
+
 struct TTagRules {
     std::string_view Name;
+    unsigned Parents;
     TNames Required;  // attributes the tag's document does not mark optional
     TNames URLs;      // attributes that hold http(s) URLs
     TNames TrueFalse; // attributes that take true or false
@@ -38,37 +63,37 @@ struct TTagRules {
 };
 
 const TTagRules Tags[] = {
-    {"transcript", {"url", "type"}, {"url"}, {}, TValue::Free},
-    {"locked", {}, {}, {}, TValue::YesNo},
-    {"funding", {"url"}, {"url"}, {}, TValue::Free},
-    {"chapters", {"url", "type"}, {"url"}, {}, TValue::Free},
-    {"soundbite", {"startTime", "duration"}, {}, {}, TValue::Free},
-    {"person", {}, {"img", "href"}, {}, TValue::Required},
-    {"location", {}, {}, {}, TValue::Required},
-    {"season", {}, {}, {}, TValue::Integer},
-    {"episode", {}, {}, {}, TValue::Number},
-    {"trailer", {"url", "pubdate"}, {"url"}, {}, TValue::Required},
-    {"license", {}, {"url"}, {}, TValue::Required},
-    {"alternateEnclosure", {"type"}, {}, {"default"}, TValue::Free},
-    {"source", {"uri"}, {}, {}, TValue::Free},
-    {"integrity", {"type", "value"}, {}, {}, TValue::Free},
-    {"guid", {}, {}, {}, TValue::Guid},
-    {"value", {"type", "method"}, {}, {}, TValue::Free},
-    {"valueRecipient", {"type", "address", "split"}, {}, {"fee"}, TValue::Free},
-    {"medium", {}, {}, {}, TValue::Medium},
-    {"images", {"srcset"}, {}, {}, TValue::Free},
-    {"liveItem", {"status", "start"}, {}, {}, TValue::Free},
-    {"contentLink", {"href"}, {"href"}, {}, TValue::Free},
-    {"socialInteract", {"uri", "protocol"}, {"accountUrl"}, {}, TValue::Free},
-    {"block", {}, {}, {}, TValue::YesNo},
-    {"txt", {}, {}, {}, TValue::Required},
-    {"remoteItem", {"feedGuid"}, {"feedUrl"}, {}, TValue::Free},
-    {"podroll", {}, {}, {}, TValue::Free},
-    {"updateFrequency", {}, {}, {"complete"}, TValue::Free},
-    {"podping", {}, {}, {"usesPodping"}, TValue::Free},
-    {"valueTimeSplit", {"startTime", "duration"}, {}, {}, TValue::Free},
-    {"chat", {"server", "protocol"}, {}, {}, TValue::Free},
-    {"publisher", {}, {}, {}, TValue::Free},
+    {"transcript", pItem, {"url", "type"}, {"url"}, {}, TValue::Free},
+    {"locked", pChannel, {}, {}, {}, TValue::YesNo},
+    {"funding", pShow, {"url"}, {"url"}, {}, TValue::Free},
+    {"chapters", pItem, {"url", "type"}, {"url"}, {}, TValue::Free},
+    {"soundbite", pItem, {"startTime", "duration"}, {}, {}, TValue::Free},
+    {"person", pShow, {}, {"img", "href"}, {}, TValue::Required},
+    {"location", pShow, {}, {}, {}, TValue::Required},
+    {"season", pItem, {}, {}, {}, TValue::Integer},
+    {"episode", pItem, {}, {}, {}, TValue::Number},
+    {"trailer", pChannel, {"url", "pubdate"}, {"url"}, {}, TValue::Required},
+    {"license", pShow, {}, {"url"}, {}, TValue::Required},
+    {"alternateEnclosure", pItem, {"type"}, {}, {"default"}, TValue::Free},
+    {"source", pAlternateEnclosure, {"uri"}, {}, {}, TValue::Free},
+    {"integrity", pAlternateEnclosure, {"type", "value"}, {}, {}, TValue::Free},
+    {"guid", pChannel, {}, {}, {}, TValue::Guid},
+    {"value", pShow, {"type", "method"}, {}, {}, TValue::Free},
+    {"valueRecipient", pValue | pValueTimeSplit, {"type", "address", "split"}, {}, {"fee"}, TValue::Free},
+    {"medium", pChannel, {}, {}, {}, TValue::Medium},
+    {"images", pShow, {"srcset"}, {}, {}, TValue::Free},
+    {"liveItem", pChannel, {"status", "start"}, {}, {}, TValue::Free},
+    {"contentLink", pItem, {"href"}, {"href"}, {}, TValue::Free},
+    {"socialInteract", pShow, {"uri", "protocol"}, {"accountUrl"}, {}, TValue::Free},
+    {"block", pChannel, {}, {}, {}, TValue::YesNo},
+    {"txt", pShow, {}, {}, {}, TValue::Required},
+    {"remoteItem", pChannel | pPodroll | pValueTimeSplit | pPublisher, {"feedGuid"}, {"feedUrl"}, {}, TValue::Free},
+    {"podroll", pChannel, {}, {}, {}, TValue::Free},
+    {"updateFrequency", pChannel, {}, {}, {"complete"}, TValue::Free},
+    {"podping", pChannel, {}, {}, {"usesPodping"}, TValue::Free},
+    {"valueTimeSplit", pValue, {"startTime", "duration"}, {}, {}, TValue::Free},
+    {"chat", pShow, {"server", "protocol"}, {}, {}, TValue::Free},
+    {"publisher", pChannel, {}, {}, {}, TValue::Free},
 };
 
 constexpr std::string_view Mediums[] = {"podcast", "music", "video", "film", "audiobook", "newsletter", "blog", "publisher", "course"};
@@ -109,6 +134,30 @@ bool KnownMedium(std::string_view medium)
     for (std::string_view m : Mediums)
         if (m == medium) return true;
     return false;
+}
+
+// The parent that a tag's children stand in.
+unsigned AsParent(std::string_view name)
+{
+    constexpr std::pair<std::string_view, unsigned> holders[] = {
+        {"liveItem", pItem}, {"value", pValue}, {"valueTimeSplit", pValueTimeSplit}, {"alternateEnclosure", pAlternateEnclosure}, {"podroll", pPodroll}, {"publisher", pPublisher}};
+    for (const auto& [holder, parent] : holders)
+        if (holder == name) return parent;
+    return 0;
+}
+
+// "channel or item", "channel, podcast:valueTimeSplit or podcast:podroll".
+std::string ParentsText(unsigned parents)
+{
+    std::vector<std::string_view> names;
+    for (std::size_t bit = 0; bit < std::size(ParentNames); ++bit)
+        if ((parents & (1u << bit)) != 0) names.push_back(ParentNames[bit]);
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 
 void CheckValue(TChecker& checker, const TExtensionElement& e, TValue kind, const std::string& path)
@@ -161,24 +210,37 @@ void CheckTag(TChecker& checker, const TExtensionElement& e, const TTagRules& ru
 
 } // namespace
 
-void CheckPodcasting2(TChecker& checker, const TExtensionElements& extensions, const std::string& path)
+void CheckPodcasting2(TChecker& checker, const TExtensionElements& extensions, bool channel, const std::string& path)
 {
     // Tags hold tags (value, alternateEnclosure, liveItem, podroll): walked
     // with a list of what is left, as deep as a feed nests them.
-    std::vector<std::pair<const TExtensionElements*, std::string>> pending{{&extensions, path}};
+    struct TPending {
+        const TExtensionElements* List;
+        std::string Path;
+        unsigned Parent;        // as the table names parents; 0 for a tag that holds no tags
+        std::string ParentName; // as read
+    };
+    std::vector<TPending> pending{{&extensions, path, channel ? pChannel : pItem, channel ? "channel" : "item"}};
     while (!pending.empty()) {
-        const auto [list, at] = pending.back();
+        const TPending at = std::move(pending.back());
         pending.pop_back();
-        TSteps steps(*list);
-        for (int i = 0; i < list->Count(); ++i) {
-            const TExtensionElement& e = list->Items(i);
+        TSteps steps(*at.List);
+        for (int i = 0; i < at.List->Count(); ++i) {
+            const TExtensionElement& e = at.List->Items(i);
             const std::string step = steps.Next(i);
             if (!Namespaces::InModule(e.NamespaceURI(), Namespaces::Podcast)) continue;
             const TTagRules* rules = RulesOf(e.LocalName());
             if (!rules) continue;
-            const std::string elementPath = at + "/" + step;
+            const std::string elementPath = at.Path + "/" + step;
+            // A tag that only stands inside another is, directly under the
+            // channel or an item, an element the module does not define there,
+            // which every profile reports.
+            const bool undefinedThere = (at.Parent & pShow) != 0 && (rules->Parents & pShow) == 0;
+            if ((rules->Parents & at.Parent) == 0 && !undefinedThere)
+                checker.Warning(MisplacedElement, Format(Msg::P20Parent, ShownName(e), ParentsText(rules->Parents), at.ParentName),
+                                elementPath, e.Line());
             CheckTag(checker, e, *rules, elementPath);
-            if (e.Children().Count() > 0) pending.emplace_back(&e.Children(), elementPath);
+            if (e.Children().Count() > 0) pending.push_back({&e.Children(), elementPath, AsParent(e.LocalName()), ShownName(e)});
         }
     }
 }

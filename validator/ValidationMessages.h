@@ -49,6 +49,8 @@ inline constexpr const char* AppleMediaType = "Apple Podcasts does not take encl
 inline constexpr const char* AppleLength = "Apple Podcasts requires the enclosure's length in bytes: %d";
 inline constexpr const char* AppleReusedURL = "Apple Podcasts ignores an enclosure URL that %s already has: '%s'";
 inline constexpr const char* AppleASCII = "Apple Podcasts requires URLs in ASCII, with other characters percent-encoded: %s";
+inline constexpr const char* AppleDayOfWeek = "Apple Podcasts requires dates with the day of the week (\"day of week, day month year\", as in Tue, 22 Dec 2026 10:00:00 GMT): %s has none";
+inline constexpr const char* AppleUndeclared = "Apple Podcasts requires the %s namespace declared on rss: xmlns:%s=\"%s\"";
 inline constexpr const char* AppleTooLong = "Apple Podcasts takes at most 4000 bytes in %s: %d";
 inline constexpr const char* PSP1Needs = "PSP-1 requires %s";
 inline constexpr const char* PSP1Recommends = "PSP-1 recommends %s";
@@ -60,6 +62,7 @@ inline constexpr const char* P20Values = "The Podcasting 2.0 namespace takes %s 
 inline constexpr const char* P20URL = "The Podcasting 2.0 namespace takes %s as an absolute URL: '%s'";
 inline constexpr const char* P20Https = "The Podcasting 2.0 namespace's URLs should use https: %s is '%s'";
 inline constexpr const char* P20Blank = "The Podcasting 2.0 namespace requires a value in %s";
+inline constexpr const char* P20Parent = "The Podcasting 2.0 namespace puts %s in %s, not in %s";
 inline constexpr const char* P20Guid = "The Podcasting 2.0 namespace takes podcast:guid as a UUID: '%s'";
 inline constexpr const char* P20GuidVersion = "The Podcasting 2.0 namespace makes podcast:guid a UUID of version 5: '%s' is of version %c";
 inline constexpr const char* P20GuidURL = "podcast:guid '%s' is not the one the feed URL %s gives (%s): right for a show that moved, else a slip";

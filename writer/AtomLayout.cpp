@@ -210,7 +210,7 @@ void WriteEntry(Emitter& out, const TRSSItem& item, std::string_view id, const T
     out.Close(El::Entry);
 }
 
-template <FeedEmitter Emitter> void WriteAtom(Emitter& out, const TFeedView& feed)
+template <FeedEmitter Emitter> void WriteAtom(Emitter& out, const TSavedFeed& feed)
 {
     TFeedDerivations derived(feed, true);
     const TExtensionPrefixes prefixes(feed);
@@ -242,6 +242,6 @@ template <FeedEmitter Emitter> void WriteAtom(Emitter& out, const TFeedView& fee
 
 } // namespace
 
-void WriteAtomFeed(xml::TMarkupWriter& out, const TFeedView& feed) { WriteAtom(out, feed); }
+void WriteAtomFeed(xml::TMarkupWriter& out, const TSavedFeed& feed) { WriteAtom(out, feed); }
 
 } // namespace corvane

@@ -37,6 +37,6 @@
 
 namespace corvane {
 
-void WriteAtomFeed(xml::TMarkupWriter& out, const TFeedView& feed);
+void WriteAtomFeed(xml::TMarkupWriter& out, const TSavedFeed& feed);
 
 } // namespace corvane

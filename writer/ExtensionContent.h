@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <deque>
 
 #include <corvane/model/Extension.h>
 
@@ -28,8 +28,9 @@ private:
         int Child = 0; // next child to hand over
         int Text = 0;  // next run to hand over
     };
-    // Kept from walk to walk, so that a save's many small walks reuse their room.
-    std::vector<TFrame> Stack_;
+    // Kept from walk to walk, so that a save's many small walks reuse their
+    // room; in blocks, so that a deep tree's stack is never copied to grow.
+    std::deque<TFrame> Stack_;
 };
 
 template <class Sink> void TExtensionContentWalk::Walk(const TExtensionElements& extensions, Sink& sink)

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,17 +79,23 @@ public:
         } else {
             Out_.Content(content);
         }
-        Open_.push_back({std::move(name), content != TElementContent::Empty, inNamespace});
+        // A name that is its parent's is not kept twice: nested elements of
+        // one name, however deep, keep it once.
+        const bool own = Open_.empty() || OpenName() != name;
+        if (own) Names_ += name;
+        Open_.push_back({name.size(), content != TElementContent::Empty, inNamespace, own});
     }
     void Text(const TExtensionText& run)
     {
-        if (run.CData) Out_.CData(Open_.back().Name, run.Text);
-        else Out_.Text(Open_.back().Name, run.Text);
+        if (run.CData) Out_.CData(OpenName(), run.Text);
+        else Out_.Text(OpenName(), run.Text);
     }
     // The end tag of an element with content; an empty one has closed itself.
     void Close()
     {
-        if (Open_.back().HasContent) Out_.Close(Open_.back().Name);
+        const TOpen open = Open_.back();
+        if (open.HasContent) Out_.Close(OpenName());
+        if (open.OwnName) Names_.resize(Names_.size() - open.NameSize);
         Open_.pop_back();
     }
 
@@ -99,17 +108,26 @@ private:
         return element.Children().Count() > 0 ? TElementContent::Elements : TElementContent::Empty;
     }
 
+    // An element not yet closed, in a word: a save of a million nested
+    // elements holds a million of these.
     struct TOpen {
-        std::string Name;
-        bool HasContent;
-        bool InNamespace;
+        std::uint64_t NameSize : 61; // its name is the last NameSize bytes of Names_
+        std::uint64_t HasContent : 1;
+        std::uint64_t InNamespace : 1;
+        std::uint64_t OwnName : 1; // added to Names_, not its parent's
     };
+    // The qualified name of the element opened last.
+    std::string_view OpenName() const noexcept
+    {
+        return std::string_view(Names_).substr(Names_.size() - Open_.back().NameSize);
+    }
 
     Emitter& Out_;
     const TExtensionPrefixes& Prefixes_;
     TExtensionPlacement Placement_;
     TExtensionContentWalk Walk_;
-    std::vector<TOpen> Open_; // the elements not yet closed
+    std::deque<TOpen> Open_; // the elements not yet closed, in blocks that never move
+    std::string Names_;       // their names, one after the other
 };
 
 } // namespace corvane

@@ -94,7 +94,7 @@ template <class IsCoreName> void CheckNotCore(const TExtensionElements& extensio
 
 } // namespace
 
-TExtensionPrefixes::TExtensionPrefixes(const TFeedView& feed)
+TExtensionPrefixes::TExtensionPrefixes(const TSavedFeed& feed)
 {
     CheckNotCore(feed.Channel.Extensions(), IsChannelElementName, Const::ElChannel);
     NoteAll(feed.Channel.Extensions());

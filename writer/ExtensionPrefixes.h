@@ -15,7 +15,7 @@
 
 namespace corvane {
 
-struct TFeedView;
+struct TSavedFeed;
 
 class TExtensionPrefixes {
 public:
@@ -26,7 +26,7 @@ public:
     };
 
     // Chooses the prefixes for everything the feed's extensions use.
-    explicit TExtensionPrefixes(const TFeedView& feed);
+    explicit TExtensionPrefixes(const TSavedFeed& feed);
     // The same for some elements alone, with everything below them.
     explicit TExtensionPrefixes(std::span<const TExtensionElement* const> elements);
 

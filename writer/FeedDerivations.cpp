@@ -155,7 +155,7 @@ TFeedDerivations::TItemAuthor TFeedDerivations::ItemAuthor(const TRSSItem& item,
     return {};
 }
 
-TFeedDerivations::TFeedDerivations(const TFeedView& feed, bool iriIds) : IriIds_(iriIds)
+TFeedDerivations::TFeedDerivations(const TSavedFeed& feed, bool iriIds) : IriIds_(iriIds)
 {
     const auto usable = [iriIds](std::string_view id) { return iriIds ? IsAbsoluteIRI(id) : !Trimmed(id).empty(); };
     const TRSSChannel& channel = feed.Channel;

@@ -33,7 +33,7 @@ TPerson PersonOf(std::string_view contact);
 class TFeedDerivations {
 public:
     // With `iriIds` (Atom) ids must be absolute IRIs; JSON Feed takes any text.
-    TFeedDerivations(const TFeedView& feed, bool iriIds);
+    TFeedDerivations(const TSavedFeed& feed, bool iriIds);
 
     const std::string& FeedId() const noexcept { return FeedId_; }
     // RFC 3339.

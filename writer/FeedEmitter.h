@@ -4,7 +4,7 @@
 // of a save (xml::TMarkupWriter) or the tree of ExportToDocument
 // (TDocumentEmitter). A layout for another format is written the same way:
 //
-//     template <FeedEmitter Emitter> void WriteAtom(Emitter& out, const TFeedView& feed)
+//     template <FeedEmitter Emitter> void WriteAtom(Emitter& out, const TSavedFeed& feed)
 //     {
 //         out.Declaration();
 //         out.Open("feed");

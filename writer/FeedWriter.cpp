@@ -176,7 +176,7 @@ template <FeedEmitter Emitter> void WriteItem(Emitter& out, const TRSSItem& item
     out.Close(Const::ElItem);
 }
 
-template <FeedEmitter Emitter> void WriteRSS(Emitter& out, const TFeedView& feed, bool autoCreate)
+template <FeedEmitter Emitter> void WriteRSS(Emitter& out, const TSavedFeed& feed, bool autoCreate)
 {
     out.Declaration();
     for (const std::string& data : feed.Channel.StyleSheets()) out.Instruction(Const::StyleSheetTarget, data);
@@ -208,12 +208,12 @@ template <FeedEmitter Emitter> void WriteRSS(Emitter& out, const TFeedView& feed
 
 } // namespace
 
-void ExportFeed(TXMLDocument& document, const TFeedView& feed)
+void ExportFeed(TXMLDocument& document, const TSavedFeed& feed)
 {
     TDocumentEmitter out(document);
     WriteRSS(out, feed, document.Options().Contains(doNodeAutoCreate));
 }
 
-void WriteFeed(xml::TMarkupWriter& out, const TFeedView& feed, bool autoCreate) { WriteRSS(out, feed, autoCreate); }
+void WriteFeed(xml::TMarkupWriter& out, const TSavedFeed& feed, bool autoCreate) { WriteRSS(out, feed, autoCreate); }
 
 } // namespace corvane

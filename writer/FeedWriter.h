@@ -15,7 +15,7 @@ class TMarkupWriter;
 }
 
 // The parts of a feed that its document is built from.
-struct TFeedView {
+struct TSavedFeed {
     const TRSSChannel& Channel;
     const TRSSItems& Items;
     const std::string& Version;
@@ -25,11 +25,11 @@ struct TFeedView {
 inline bool IsWritten(const TRSSItem& item) noexcept { return item.TitleChanged() || item.DescriptionChanged(); }
 
 // Fills the empty, active document with the feed's tree.
-void ExportFeed(TXMLDocument& document, const TFeedView& feed);
+void ExportFeed(TXMLDocument& document, const TSavedFeed& feed);
 
 // Writes the bytes that the document of ExportFeed saves as, with the same
 // failures in the same order. `autoCreate` is the document's doNodeAutoCreate:
 // without it the layout's first element lookup fails, as it does there.
-void WriteFeed(xml::TMarkupWriter& out, const TFeedView& feed, bool autoCreate);
+void WriteFeed(xml::TMarkupWriter& out, const TSavedFeed& feed, bool autoCreate);
 
 } // namespace corvane

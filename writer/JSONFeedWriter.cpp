@@ -108,7 +108,7 @@ void WriteItem(TJSONText& out, const TRSSItem& item, std::string_view id, TJSONE
 
 } // namespace
 
-std::string WriteJSONFeed(const TFeedView& feed, bool indent)
+std::string WriteJSONFeed(const TSavedFeed& feed, bool indent)
 {
     TFeedDerivations derived(feed, false);
     const TRSSChannel& channel = feed.Channel;

@@ -40,6 +40,6 @@ inline constexpr std::string_view JSONFeedVersion11 = "https://jsonfeed.org/vers
 
 // The whole document (an indented one with `indent`), every text checked
 // before it is returned: a fault raises EXMLDocError naming the member.
-std::string WriteJSONFeed(const TFeedView& feed, bool indent);
+std::string WriteJSONFeed(const TSavedFeed& feed, bool indent);
 
 } // namespace corvane

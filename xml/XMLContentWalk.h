@@ -39,6 +39,34 @@ template <class Visit> void ForEachChildElement(const IXMLNode& element, Visit&&
         if (child.type() == pugi::node_element) visit(IXMLNode(element.Document(), child), std::string_view(child.name()));
 }
 
+// The same with each name as the parser holds it, NUL-terminated and not
+// measured: for a reader that tells most names by those it knows.
+template <class Visit> void ForEachChildElementRaw(const IXMLNode& element, Visit&& visit)
+{
+    for (pugi::xml_node child = element.Raw().first_child(); xml::Present(child); child = child.next_sibling())
+        if (child.type() == pugi::node_element) visit(IXMLNode(element.Document(), child), child.name());
+}
+
+// Whether the NUL-terminated `written` is `name`; reads no byte of it past a
+// difference or its end.
+inline bool IsWrittenName(const char* written, std::string_view name) noexcept
+{
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (written[i] != name[i]) return false;
+    return written[name.size()] == '\0';
+}
+
+// The value of the attribute of `element` named `name` as written (its
+// qualified name), or an empty view: the names are compared in place, so
+// that only the one found is measured.
+inline std::string_view AttributeValueOf(const IXMLNode& element, std::string_view name) noexcept
+{
+    if (element.IsAttribute() || !element) return {};
+    for (pugi::xml_attribute a = element.Raw().first_attribute(); xml::Present(a); a = a.next_attribute())
+        if (IsWrittenName(a.name(), name)) return a.value();
+    return {};
+}
+
 class TXMLContentWalk {
 public:
     explicit TXMLContentWalk(TXMLDocument& document) : Doc_(&document),

@@ -169,6 +169,11 @@ public:
     IXMLNode NextSibling() const noexcept;
     // The first attribute of an element, or none; NextSibling walks on.
     IXMLNode FirstAttribute() const noexcept;
+    // The element holding this node (an attribute: its element); none for
+    // the document's own children and for the document node.
+    IXMLNode ParentNode() const noexcept;
+    // The same node of the same tree: an attribute is never its element.
+    bool operator==(const IXMLNode& other) const noexcept { return Node_ == other.Node_ && Attr_ == other.Attr_; }
     // Each attribute of an element as its qualified name and value, in order,
     // until `visit` returns false: for a reader that takes them all, with the
     // fewest calls into the library.
@@ -313,6 +318,10 @@ private:
 
 class TXMLDocument {
 public:
+    // What a reader written over either kind of document (XMLSources.h) walks.
+    using TNode = IXMLNode;
+    using TNodeList = IXMLNodeList;
+
     TXMLDocument();
     ~TXMLDocument(); // writes back under doAutoSave; never throws
     TXMLDocument(const TXMLDocument&) = delete;

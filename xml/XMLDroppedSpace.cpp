@@ -34,34 +34,16 @@ std::size_t OpenerOf(pugi::xml_node node, const char*& at) noexcept
 
 TXMLDroppedSpace::TXMLDroppedSpace(const TXMLDocument& document)
     : Text_(document.SourceText()),
+      Runs_(Text_),
       Active_(!document.ParseOptions().Contains(poPreserveWhiteSpace) && !Text_.empty())
 {
-}
-
-// What ends right before a run the parse dropped is markup: its ">", or the
-// NUL the parse wrote over a ">" right behind a name. Anything else means
-// the run belongs to something else.
-std::string_view TXMLDroppedSpace::RunBefore(std::size_t at)
-{
-    std::size_t from = at;
-    bool carriageReturn = false; // seen on the way, which spares a search of the run
-    for (; from > 0 && xml::IsSpace(Text_[from - 1]); --from) carriageReturn |= Text_[from - 1] == '\r';
-    if (from == at || from == 0 || (Text_[from - 1] != '>' && Text_[from - 1] != '\0')) return {};
-    const std::string_view run = Text_.substr(from, at - from);
-    if (!carriageReturn) return run;
-    Scratch_.clear();
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        if (run[i] != '\r') Scratch_ += run[i];
-        else if (i + 1 == run.size() || run[i + 1] != '\n') Scratch_ += '\n';
-    }
-    return Scratch_;
 }
 
 std::string_view TXMLDroppedSpace::RunBeforeMarkup(const char* at, std::size_t opener)
 {
     const std::size_t offset = OffsetIn(at, Text_);
     if (offset == None || offset < opener || Text_[offset - opener] != '<') return {};
-    return RunBefore(offset - opener);
+    return Runs_.RunBefore(offset - opener);
 }
 
 std::string_view TXMLDroppedSpace::BeforeElement(std::string_view name) { return RunBeforeMarkup(name.data(), 1); }
@@ -99,7 +81,7 @@ std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element, std::string_view 
     // between, and no chain is needed.
     if (xml::Present(next)) {
         std::size_t at = StartOfMarkup(next);
-        return at != None && StepOverEndTag(name, hasChildren, at) ? at : None;
+        return at != None && Runs_.StepOverEndTag(name, hasChildren, at) ? at : None;
     }
     Chain_.clear();
     Chain_.push_back(element);
@@ -116,32 +98,16 @@ std::size_t TXMLDroppedSpace::EndTagOf(pugi::xml_node element, std::string_view 
     bool lost = at == None;
     std::size_t end = at;
     for (std::size_t level = Chain_.size(); level-- > 0;) {
-        if (!lost) lost = level == 0 ? !StepOverEndTag(name, hasChildren, end) : !StepOverEndTag(Chain_[level].name(), true, end);
+        if (!lost) lost = level == 0 ? !Runs_.StepOverEndTag(name, hasChildren, end) : !Runs_.StepOverEndTag(Chain_[level].name(), true, end);
         if (level > 0) Known_.push_back({Chain_[level], lost ? None : end});
     }
     return lost ? None : end;
 }
 
-// From behind the end tag of the element named `name` to its "<"; false
-// when what stands there is no such end tag (an empty-element tag has none).
-bool TXMLDroppedSpace::StepOverEndTag(std::string_view name, bool hasChildren, std::size_t& at) const
-{
-    at = BackOverSpace(at);
-    if (at < 2 || Text_[at - 1] != '>') return false;
-    --at;
-    if (!hasChildren && ClosesEmptyTag(at)) return false;
-    at = BackOverSpace(at);
-    if (at < name.size() + 2 || Text_.compare(at - name.size(), name.size(), name) != 0) return false;
-    at -= name.size();
-    if (Text_[at - 1] != '/' || Text_[at - 2] != '<') return false;
-    at -= 2;
-    return true;
-}
-
 std::string_view TXMLDroppedSpace::AtEnd(pugi::xml_node element, std::string_view name, bool hasChildren, pugi::xml_node next)
 {
     const std::size_t endTag = EndTagOf(element, name, hasChildren, next);
-    return endTag == None ? std::string_view() : RunBefore(endTag);
+    return endTag == None ? std::string_view() : Runs_.RunBefore(endTag);
 }
 
 } // namespace corvane

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLSpaceRuns.h>
 #include <corvane/xml/XMLText.h>
 
 namespace corvane {
@@ -46,21 +47,11 @@ public:
         if (!xml::Present(next) || next.type() != pugi::node_element) return false;
         // The parse leaves an element's name right behind its "<".
         const char* const name = next.name();
-        if (name <= Text_.data() || name > Text_.data() + Text_.size() || name[-1] != '<') return false;
-        const std::size_t at = BackOverSpace(static_cast<std::size_t>(name - Text_.data()) - 1);
-        return at >= 2 && Text_[at - 1] == '>' && ClosesEmptyTag(at - 1);
+        if (name <= Text_.data() || name > Text_.data() + Text_.size()) return false;
+        return Runs_.FollowsEmptyElementTag(static_cast<std::size_t>(name - Text_.data()));
     }
 
 private:
-    // Where the whitespace that ends at `at` begins.
-    std::size_t BackOverSpace(std::size_t at) const noexcept
-    {
-        while (at > 0 && xml::IsSpace(Text_[at - 1])) --at;
-        return at;
-    }
-    // Whether the ">" at `gt` ends an empty-element tag ("<e/>", "<e a='v' />"):
-    // a "/" before it, or the NUL the parse wrote over a "/" right behind a name.
-    bool ClosesEmptyTag(std::size_t gt) const noexcept { return Text_[gt - 1] == '/' || Text_[gt - 1] == '\0'; }
     // Where an end tag starts ("</"), by the element it closes.
     struct TEndTag {
         pugi::xml_node Element;
@@ -68,16 +59,14 @@ private:
     };
     std::size_t StartOfMarkup(pugi::xml_node node) const noexcept;
     std::size_t EndTagOf(pugi::xml_node element, std::string_view name, bool hasChildren, pugi::xml_node next);
-    bool StepOverEndTag(std::string_view name, bool hasChildren, std::size_t& at) const;
-    std::string_view RunBefore(std::size_t at);
     // The run before markup whose name or text starts `opener` bytes after its "<".
     std::string_view RunBeforeMarkup(const char* at, std::size_t opener);
 
     std::string_view Text_;
+    xml::TSpaceRuns Runs_;
     bool Active_;
     std::vector<pugi::xml_node> Chain_;
     std::vector<TEndTag> Known_; // of the chain above the last element asked about, outermost first
-    std::string Scratch_;        // a run whose line ends had to change
 };
 
 } // namespace corvane

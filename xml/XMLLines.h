@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <span>
-
-#include <corvane/xml/XMLDocument.h>
+#include <string_view>
 
 namespace corvane {
 
-class TXMLLineCounter {
+// Over a TXMLDocument or an xml::TRecordDocument: both note the same line
+// feeds and say where a loaded element starts in the same text.
+template <class TDocument> class TXMLLineCounter {
 public:
-    explicit TXMLLineCounter(const TXMLDocument& document)
+    explicit TXMLLineCounter(const TDocument& document)
         : Doc_(document),
           Breaks_(document.LineBreaks()),
           Text_(document.SourceText())
@@ -22,7 +23,7 @@ public:
 
     // The 1-based line of the element's start tag; 0 when lines were not
     // tracked or the element was not loaded.
-    int LineOf(const IXMLNode& element) { return LineAt(Doc_.SourceOffset(element)); }
+    int LineOf(const typename TDocument::TNode& element) { return LineAt(Doc_.SourceOffset(element)); }
     // The same for the name of a loaded element (its NodeName), which says
     // where it starts.
     int LineOfName(std::string_view name)
@@ -41,7 +42,7 @@ private:
         return static_cast<int>(Index_ + 1);
     }
 
-    const TXMLDocument& Doc_;
+    const TDocument& Doc_;
     std::span<const std::size_t> Breaks_;
     std::string_view Text_;
     std::size_t Index_ = 0; // line feeds before Last_

@@ -1,84 +1,17 @@
 #include <corvane/xml/XMLLoad.h>
 
-#include <cstring>
 #include <new>
 #include <optional>
 
 #include <corvane/platform/Exceptions.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLEncoding.h>
-#include <corvane/xml/XMLFile.h>
-#include <corvane/xml/XMLLineBreaks.h>
-#include <corvane/xml/XMLMarkupCheck.h>
-#include <corvane/xml/XMLMarkupRepair.h>
+#include <corvane/xml/XMLLoadText.h>
 #include <corvane/xml/XMLParseError.h>
 
 namespace corvane::xml {
 
 namespace {
-
-// Where the bytes of the document come from, once for the parse and, should
-// the parse fail somewhere the source check did not foresee, once more.
-class TSource {
-public:
-    virtual TTextBuffer Bytes() const = 0;
-    // What the bytes are in when they do not say (XMLEncoding.h).
-    std::string_view ExternalEncoding() const noexcept { return ExternalEncoding_; }
-    // The same, and the offsets of its line feeds.
-    virtual TTextBuffer BytesAndLineBreaks(std::vector<std::size_t>& lineBreaks) const
-    {
-        TTextBuffer bytes = Bytes();
-        lineBreaks = FindLineBreaks(bytes.View());
-        return bytes;
-    }
-
-protected:
-    explicit TSource(std::string_view externalEncoding = {}) : ExternalEncoding_(externalEncoding) {}
-    ~TSource() = default;
-
-private:
-    std::string_view ExternalEncoding_;
-};
-
-class TFileSource final : public TSource {
-public:
-    explicit TFileSource(const std::string& path) : Path_(path) {}
-    TTextBuffer Bytes() const override { return xml::ReadWholeFile(Path_); }
-
-private:
-    const std::string& Path_;
-};
-
-class TMemorySource final : public TSource {
-public:
-    TMemorySource(std::string_view bytes, std::string_view externalEncoding) : TSource(externalEncoding),
-                                                                               Bytes_(bytes) {}
-    TTextBuffer Bytes() const override
-    {
-        TTextBuffer copy = Room();
-        if (!Bytes_.empty()) std::memcpy(copy.Data(), Bytes_.data(), Bytes_.size());
-        return copy;
-    }
-    // The line feeds are found while the bytes are copied.
-    TTextBuffer BytesAndLineBreaks(std::vector<std::size_t>& lineBreaks) const override
-    {
-        TTextBuffer copy = Room();
-        lineBreaks = CopyFindingLineBreaks(copy.Data(), Bytes_);
-        return copy;
-    }
-
-private:
-    // Room for the NUL that the parse puts behind the text, so that it needs
-    // no second buffer; the bytes are to be copied in.
-    TTextBuffer Room() const
-    {
-        TTextBuffer room(Bytes_.size() + 1, TTextBuffer::TFill::Whole);
-        room.SetSize(Bytes_.size());
-        return room;
-    }
-
-    std::string_view Bytes_;
-};
 
 // The parser has written into the text it worked on (ends of names, decoded
 // references, line ends), so the line and the excerpt of its fault come from
@@ -110,33 +43,12 @@ private:
 
 TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines, TRepairSettings repair)
 {
-    const bool repairSource = repair.Enabled;
-    std::vector<std::size_t> lineBreaks;
-    TTextBuffer text = trackLines ? source.BytesAndLineBreaks(lineBreaks) : source.Bytes();
-    // The line feeds found with the bytes hold while the text is those bytes.
-    const char* const read = text.Data();
-    const std::size_t readSize = text.Size();
-    TSourceRepairs repairs;
-    if (repairSource) DropWhitespaceBeforeDeclaration(text, repairs);
-    if (auto fault = DecodeToUtf8(text, source.ExternalEncoding())) ThrowParseError(text.View(), *fault);
-    TMarkupCheck check = CheckSource(text.View());
-    // Converted text is UTF-8, so text that is not passed the decoding
-    // unchanged, taken for UTF-8: most likely it was written as windows-1252.
-    if (check.Fault && repairSource && !IsUtf8(text)) {
-        Windows1252ToUtf8(text);
-        repairs.ReadAsWindows1252 = true;
-        check = CheckSource(text.View());
-    }
-    // The markup is mended only once the check has failed on it, so that a
-    // sound document costs a lenient load nothing more.
-    if (check.Fault && repairSource && RepairMarkup(text, repairs, repair.NamespaceOf)) check = CheckSource(text.View());
+    TPreparedText prepared = PrepareText(source, trackLines, repair);
+    TTextBuffer& text = prepared.Text;
+    const TMarkupCheck& check = prepared.Check;
     if (check.Fault) ThrowParseError(text.View(), *check.Fault);
     std::optional<TQuoteWindow> window;
     if (check.LostAt) window.emplace(text.View(), *check.LostAt);
-
-    // A decoding or a repair that changed the text made it anew or moved
-    // its start, and its line feeds with it.
-    if (trackLines && (text.Data() != read || text.Size() != readSize)) lineBreaks = FindLineBreaks(text.View());
 
     unsigned flags = pugi::parse_full;
     if (keepWhitespace) flags |= pugi::parse_ws_pcdata;
@@ -154,7 +66,7 @@ TLoadedDocument Load(const TSource& source, bool keepWhitespace, bool trackLines
     if (check.LostAt)
         ThrowParseFault(source, std::move(text), std::move(document), window, TSourceFault{*check.LostAt, XmlMsg::MalformedMarkup});
     return {std::move(text), std::move(document), check.HasNamespaces, check.MaxDepth,
-            check.DeepestDeclaration, std::move(lineBreaks), repairs};
+            check.DeepestDeclaration, std::move(prepared.LineBreaks), prepared.Repairs};
 }
 
 int LineIn(const TSource& source, std::size_t offset)

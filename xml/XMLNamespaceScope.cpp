@@ -17,14 +17,17 @@ void TXMLNamespaceScope::EnterWithAncestors(const IXMLNode& element)
 void TXMLNamespaceScope::Enter(const IXMLNode& element)
 {
     Marks_.push_back(Declared_.size());
-    for (pugi::xml_attribute a = element.Raw().first_attribute(); Present(a); a = a.next_attribute()) {
-        const std::string_view name = View(a.name());
-        if (!IsXmlnsName(name)) continue;
-        const std::string_view prefix = name.size() > 5 ? name.substr(6) : std::string_view();
-        Bound_[prefix].push_back(View(a.value()));
-        Declared_.push_back(prefix);
-        Forget();
-    }
+    for (pugi::xml_attribute a = element.Raw().first_attribute(); Present(a); a = a.next_attribute())
+        Declare(View(a.name()), View(a.value()));
+}
+
+void TXMLNamespaceScope::Declare(std::string_view name, std::string_view value)
+{
+    if (!IsXmlnsName(name)) return;
+    const std::string_view prefix = name.size() > 5 ? name.substr(6) : std::string_view();
+    Bound_[prefix].push_back(value);
+    Declared_.push_back(prefix);
+    Forget();
 }
 
 bool TXMLNamespaceScope::Declares(const IXMLNode& element) noexcept

@@ -24,6 +24,32 @@ public:
     void Leave();
     // Whether the element declares a namespace of its own.
     static bool Declares(const IXMLNode& element) noexcept;
+
+    // The same over the nodes of another kind of document (a record node),
+    // through the reading members that every node has.
+    template <class TNode> void EnterWithAncestors(const TNode& element)
+    {
+        std::vector<TNode> path;
+        for (TNode n = element; n; n = n.ParentNode()) path.push_back(n);
+        for (auto n = path.rbegin(); n != path.rend(); ++n) Enter(*n);
+    }
+    template <class TNode> void Enter(const TNode& element)
+    {
+        Marks_.push_back(Declared_.size());
+        element.ForEachAttribute([&](std::string_view name, std::string_view value) {
+            Declare(name, value);
+            return true;
+        });
+    }
+    template <class TNode> static bool Declares(const TNode& element) noexcept
+    {
+        bool declares = false;
+        element.ForEachAttribute([&](std::string_view name, std::string_view) {
+            declares = IsDeclaration(name);
+            return !declares;
+        });
+        return declares;
+    }
     // How many elements are entered: the depth (1: the root) of the one
     // entered last, when the walk began at the root or with its ancestors.
     std::size_t Depth() const noexcept { return Marks_.size(); }
@@ -45,6 +71,13 @@ public:
     std::string_view AttributeNamespace(std::string_view qualifiedName) const noexcept;
 
 private:
+    // "xmlns" or "xmlns:p".
+    static bool IsDeclaration(std::string_view name) noexcept
+    {
+        return name.size() >= 5 && SameShort(name.substr(0, 5), "xmlns") && (name.size() == 5 || name[5] == ':');
+    }
+    // Binds the prefix that the attribute `name` declares, when it is a declaration.
+    void Declare(std::string_view name, std::string_view value);
     // Prefixes are short: a loop beats a call to compare them.
     static bool SameShort(std::string_view a, std::string_view b) noexcept
     {

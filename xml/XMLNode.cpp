@@ -255,13 +255,7 @@ std::string IXMLNode::Step(int position) const
     }
     for (pugi::xml_node n = Node_.next_sibling(); n && !several; n = n.next_sibling())
         if (sameName(n)) several = true;
-    step = name;
-    if (several) {
-        step += '[';
-        step += std::to_string(position);
-        step += ']';
-    }
-    return step;
+    return StepText(name, position, several);
 }
 
 int IXMLNode::Line() const
@@ -295,6 +289,15 @@ IXMLNode IXMLNode::FirstAttribute() const noexcept
     if (HasAttr_ || !HasNode_) return IXMLNode();
     const pugi::xml_attribute first = Node_.first_attribute();
     return Present(first) ? IXMLNode(Doc_, Node_, StructOf(first), TPresent{}) : IXMLNode();
+}
+
+IXMLNode IXMLNode::ParentNode() const noexcept
+{
+    if (!HasNode_) return IXMLNode();
+    if (HasAttr_) return IXMLNode(Doc_, Node_, TElement{});
+    const pugi::xml_node parent = Node_.parent();
+    if (!Present(parent) || parent.type() != pugi::node_element || (Doc_ && Doc_->IsHidden(parent))) return IXMLNode();
+    return IXMLNode(Doc_, parent, TElement{});
 }
 
 void IXMLNode::AppendText(std::string_view text, bool cdata)

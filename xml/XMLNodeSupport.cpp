@@ -19,6 +19,17 @@ std::string Decimal(std::int32_t number)
     return std::string(digits, result.ptr);
 }
 
+std::string StepText(std::string_view name, int position, bool several)
+{
+    std::string step(name);
+    if (several) {
+        step += '[';
+        step += std::to_string(position);
+        step += ']';
+    }
+    return step;
+}
+
 std::string QuotedName(pugi::xml_node node)
 {
     return node ? std::string(IXMLNode(nullptr, node).NodeName()) : std::string();

@@ -72,6 +72,10 @@ inline bool IsDeclaration(pugi::xml_node node) noexcept
 
 std::string Decimal(std::int32_t number);
 
+// An element's step in a path as XPath writes it: its name, with its
+// position among the siblings of that name where there are `several`.
+std::string StepText(std::string_view name, int position, bool several);
+
 std::string QuotedName(pugi::xml_node node);
 
 [[noreturn]] void ThrowCannotAdd(const IXMLNode& node, pugi::xml_node owner);

@@ -9,6 +9,7 @@
 
 #include <corvane/component/Corvane.h>
 #include <corvane/component/CorvaneVersion.h>
+#include <corvane/component/FeedView.h>
 #include <corvane/model/CorvaneTypes.h>
 #include <corvane/model/ExtensionNamespaces.h>
 #include <corvane/model/W3CDateTime.h>
