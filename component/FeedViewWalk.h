@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,12 +24,16 @@
 #include <corvane/platform/Exceptions.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLRecords.h>
 
 namespace corvane::detail {
 
 // What a view's texts live in: the document, whose decoded text they point
 // into, and the parts that are not in it.
 struct TFeedViewData {
+    // The document the texts point into: its records, or where only a tree
+    // reads it as a load does, its tree.
+    std::optional<xml::TRecordDocument> Records;
     std::unique_ptr<TXMLDocument> Document;
     TFeedViewChannel Channel;
     std::vector<TFeedViewItem> Items;
@@ -57,6 +62,9 @@ struct TFeedViewData {
 }
 
 struct TFeedViewBuilder {
+    static bool ReadRecords(std::string_view bytes, std::string_view externalEncoding, TFeedView& view);
+    // The message of the refusal of a document that is no RSS; empty once read.
+    static std::string ReadTree(std::string_view bytes, std::string_view externalEncoding, TFeedView& view);
     template <class Document> static void Build(Document& document, TFeedView& view);
 };
 
@@ -64,7 +72,7 @@ template <class Document> class TFeedViewWalk {
 public:
     using TNode = std::remove_cvref_t<decltype(std::declval<Document&>().DocumentElement())>;
 
-    TFeedViewWalk(TFeedViewData& data) : Data_(data) {}
+    explicit TFeedViewWalk(TFeedViewData& data) : Data_(data) {}
 
     TViewText Version(const TNode& root) const
     {
@@ -80,6 +88,12 @@ public:
         for (const char* required : {Const::ElTitle, Const::ElLink, Const::ElDescription})
             if (!channel.ChildNodes().FindNode(required)) Refuse(required);
         TFeedViewChannel& out = Data_.Channel;
+        // Counted first, so that the items are made in place once: growing
+        // their array would copy and fault in several times its final size.
+        std::size_t items = 0;
+        for (TNode child = channel.FirstChild(); child; child = child.NextSibling())
+            items += child.NodeType() == ntElement && child.RawName() == Const::ElItem;
+        Data_.Items.reserve(items);
         for (TNode child = channel.FirstChild(); child; child = child.NextSibling()) {
             if (child.NodeType() != ntElement) continue;
             const std::string_view name = child.RawName();
@@ -99,7 +113,7 @@ private:
     // category (the last), each at its place there.
     static constexpr std::size_t PartCount = ItemElementNames.size() - 1;
     static_assert(ItemElementNames[PartCount] == Const::ElCategory);
-    static constexpr std::size_t Part(std::string_view name) noexcept
+    static consteval std::size_t Part(std::string_view name) noexcept
     {
         std::size_t part = 0;
         while (ItemElementNames[part] != name) ++part;
@@ -176,14 +190,14 @@ private:
         element.ChildNodes().FindNodes(std::span(ItemElementNames).template first<PartCount>(), Parts_, Const::ElCategory, &Categories_);
         if (!Parts_[Part(Const::ElTitle)] && !Parts_[Part(Const::ElDescription)]) Refuse(std::string(Const::ElItem) + Const::PathSeparator + Const::ElTitle);
         TFeedViewItem& item = Data_.Items.emplace_back();
-        const auto text = [&](std::string_view name, TItemText into) {
-            if (const TNode& part = Parts_[Part(name)]) item.Texts_[into] = Text(part);
+        const auto text = [&](std::size_t part, TItemText into) {
+            if (const TNode& node = Parts_[part]) item.Texts_[into] = Text(node);
         };
-        text(Const::ElTitle, itTitle);
-        text(Const::ElLink, itLink);
-        text(Const::ElDescription, itDescription);
-        text(Const::ElAuthor, itAuthor);
-        text(Const::ElComments, itComments);
+        text(Part(Const::ElTitle), itTitle);
+        text(Part(Const::ElLink), itLink);
+        text(Part(Const::ElDescription), itDescription);
+        text(Part(Const::ElAuthor), itAuthor);
+        text(Part(Const::ElComments), itComments);
         if (const TNode& enclosure = Parts_[Part(Const::ElEnclosure)]) {
             std::array<TNode, 3> found;
             enclosure.AttributeNodes().FindNodes(EnclosureNames, found);
@@ -196,7 +210,7 @@ private:
             item.Texts_[itGuid] = Text(guid);
             item.Texts_[itIsPermaLink] = AttributeText(guid, Const::AtIsPermaLink);
         }
-        text(Const::ElPubDate, itPubDate);
+        text(Part(Const::ElPubDate), itPubDate);
         if (const TNode& source = Parts_[Part(Const::ElSource)]) {
             item.Texts_[itSourceURL] = AttributeText(source, Const::AtUrl);
             if (!item.Texts_[itSourceURL].Present()) Refuse(std::string(Const::ElSource) + Const::PathSeparator + Const::AtUrl);

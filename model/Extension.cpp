@@ -36,11 +36,12 @@ bool Named(const TExtensionElement& e, std::string_view namespaceURI, std::strin
 // the arena, which goes as a whole with the last list that uses it.
 TExtensionElements::~TExtensionElements()
 {
-    if (!(Word_ & ChildrenBit) && Resource()) Resource()->Release();
+    if (TExtensionArenaResource* arena = OwnArena()) arena->Release();
 }
 
 TExtensionArenaResource& TExtensionElements::MakeArena()
 {
+    static_assert(alignof(TExtensionArenaResource) > Bits, "the bits beside an arena's address");
     const TExtensionArena arena = std::make_shared<TExtensionArenaResource>(FirstBlockBytes);
     arena->Hold(arena);
     Word_ = reinterpret_cast<std::uintptr_t>(arena.get());
@@ -51,7 +52,7 @@ void TExtensionElements::TakeArena(const TExtensionArena& arena)
 {
     if (Word_ & ChildrenBit || !arena || Size() > 0) return;
     arena->Hold(arena);
-    if (TExtensionArenaResource* old = Resource()) old->Release();
+    if (TExtensionArenaResource* old = OwnArena()) old->Release();
     Word_ = reinterpret_cast<std::uintptr_t>(arena.get());
     new (&Many_) TArenaArray<TExtensionElement*>();
 }
@@ -103,7 +104,7 @@ void TExtensionElements::Clear() noexcept
         owner->Texts_.Truncate(0);
         return;
     }
-    if (TExtensionArenaResource* arena = Resource()) arena->Release();
+    if (TExtensionArenaResource* arena = OwnArena()) arena->Release();
     Word_ = 0;
     new (&Many_) TArenaArray<TExtensionElement*>();
 }
@@ -186,11 +187,11 @@ void TExtensionElement::SetPrefix(std::string_view prefix)
     // The record is shared with the other elements of the name until one
     // gets a prefix of its own.
     TExtensionArenaResource& arena = Arena();
-    if (!OwnName_) {
+    if (!(Children_.Word_ & TExtensionElements::OwnNameBit)) {
         void* room = arena.Allocate(sizeof(TExtensionName), alignof(TExtensionName));
         Name_ = new (room) TExtensionName(*Name_);
         Name_->Prefix.Capacity = 0;
-        OwnName_ = true;
+        Children_.Word_ |= TExtensionElements::OwnNameBit;
     }
     Name_->Prefix.Assign(prefix, arena);
 }

@@ -114,25 +114,31 @@ public:
     void ShareArena(const TExtensionArena& arena)
     {
         // A load asks again for each element it keeps in the list.
-        if (Resource() != arena.get()) TakeArena(arena);
+        if (OwnArena() != arena.get()) TakeArena(arena);
     }
 
 private:
     friend class TExtensionElement;
-    // The low bits of Word_, beside the arena's address: the list is the
-    // children of the element it lies in (which then holds the arena for
-    // it), and One_ is its only element rather than Many_ its slots.
-    static constexpr std::uintptr_t ChildrenBit = 1;
-    static constexpr std::uintptr_t OneBit = 2;
-    static constexpr std::uintptr_t Bits = ChildrenBit | OneBit;
+    // Word_ holds in its low bits whether the list is the children of the
+    // element it lies in, and whether One_ is its only element rather than
+    // Many_ its slots. A top-level list keeps the address of its arena
+    // beside them; the children's list, whose element finds the arena by
+    // its name, keeps that element's line and whether its name is its own.
+    static constexpr std::uint64_t ChildrenBit = 1;
+    static constexpr std::uint64_t OneBit = 2;
+    static constexpr std::uint64_t OwnNameBit = 4;
+    static constexpr std::uint64_t Bits = ChildrenBit | OneBit | OwnNameBit;
+    static constexpr int LineShift = 32;
 
-    /// The children of an element, from its arena.
-    explicit TExtensionElements(TExtensionArenaResource& arena) noexcept
-        : Word_(reinterpret_cast<std::uintptr_t>(&arena) | ChildrenBit)
+    /// The children of an element.
+    struct TOfElement {};
+    explicit TExtensionElements(TOfElement) noexcept : Word_(ChildrenBit) {}
+    // The arena of a top-level list, null for none yet and for children.
+    TExtensionArenaResource* OwnArena() const noexcept
     {
+        return Word_ & ChildrenBit ? nullptr : reinterpret_cast<TExtensionArenaResource*>(static_cast<std::uintptr_t>(Word_ & ~Bits));
     }
-    TExtensionArenaResource* Resource() const noexcept { return reinterpret_cast<TExtensionArenaResource*>(Word_ & ~Bits); }
-    TExtensionArenaResource& Arena() { return Word_ & ~Bits ? *Resource() : MakeArena(); }
+    TExtensionArenaResource& Arena();
     TExtensionArenaResource& MakeArena();
     void TakeArena(const TExtensionArena& arena);
     void ReserveSlots(std::size_t count);
@@ -150,7 +156,7 @@ private:
     std::uint32_t Size() const noexcept { return Word_ & OneBit ? 1 : Many_.Size(); }
     TExtensionElement* const* Slots() const noexcept { return Word_ & OneBit ? &One_ : Many_.Data(); }
 
-    std::uintptr_t Word_ = 0; // the arena and the bits
+    std::uint64_t Word_ = 0; // the bits, and the arena or the element's line
     union {
         TArenaArray<TExtensionElement*> Many_{};
         TExtensionElement* One_;
@@ -176,8 +182,11 @@ public:
     ///@}
     ///@{
     /// The line of a loaded element's start tag (1-based); 0 for one made in code.
-    int Line() const noexcept { return static_cast<int>(Line_); }
-    void SetLine(int line) noexcept { Line_ = static_cast<std::uint32_t>(line); }
+    int Line() const noexcept { return static_cast<int>(static_cast<std::uint32_t>(Children_.Word_ >> TExtensionElements::LineShift)); }
+    void SetLine(int line) noexcept
+    {
+        Children_.Word_ = (Children_.Word_ & 0xFFFFFFFFu) | std::uint64_t(static_cast<std::uint32_t>(line)) << TExtensionElements::LineShift;
+    }
     ///@}
 
     ///@{
@@ -237,7 +246,7 @@ public:
 
 private:
     friend class TExtensionElements;
-    TExtensionElement(TExtensionArenaResource& arena, TExtensionName& name) noexcept : Children_(arena), Name_(&name) {}
+    explicit TExtensionElement(TExtensionName& name) noexcept : Children_(TExtensionElements::TOfElement{}), Name_(&name) {}
     struct TAttribute {
         const TExtensionName* Name;
         TArenaText Value;
@@ -248,16 +257,22 @@ private:
         bool CData;
     };
     TAttribute* FindOwn(std::string_view localName, std::string_view namespaceURI) const noexcept;
-    TExtensionArenaResource& Arena() const noexcept { return *Children_.Resource(); }
+    TExtensionArenaResource& Arena() const noexcept { return *Name_->Arena; }
 
-    // First: the list of the children finds the element it lies in by its own address.
+    // First: the list of the children finds the element it lies in by its
+    // own address, and keeps the line.
     TExtensionElements Children_;
-    TExtensionName* Name_;
+    TExtensionName* Name_; // shared with the others of the name, unless the children's list says otherwise
     TArenaArray<TAttribute> Attributes_;
     TArenaArray<TRun> Texts_;
-    std::uint32_t Line_ = 0;
-    bool OwnName_ = false; // Name_ is this element's alone, and may change
 };
+
+inline TExtensionArenaResource& TExtensionElements::Arena()
+{
+    if (Word_ & ChildrenBit) return reinterpret_cast<TExtensionElement*>(this)->Arena();
+    TExtensionArenaResource* own = OwnArena();
+    return own ? *own : MakeArena();
+}
 
 // Inline: a load adds every element it keeps through here.
 inline TExtensionElement& TExtensionElements::Add(std::string_view namespaceURI, std::string_view localName,
@@ -266,7 +281,7 @@ inline TExtensionElement& TExtensionElements::Add(std::string_view namespaceURI,
     TExtensionArenaResource& arena = Arena();
     TExtensionName& name = arena.Name(namespaceURI, localName, prefix);
     void* room = arena.Allocate(sizeof(TExtensionElement), alignof(TExtensionElement));
-    TExtensionElement* element = new (room) TExtensionElement(arena, name);
+    TExtensionElement* element = new (room) TExtensionElement(name);
     Push(element, arena);
     return *element;
 }

@@ -111,7 +111,7 @@ TExtensionName& TExtensionArenaResource::MakeName(std::string_view namespaceURI,
     const TArenaText local = TArenaText::Of(localName, *this);
     const TArenaText ownPrefix = TArenaText::Of(prefix, *this);
     void* room = Allocate(sizeof(TExtensionName), alignof(TExtensionName));
-    slot = new (room) TExtensionName{{uri.data(), static_cast<std::uint32_t>(uri.size()), 0}, ownPrefix, local};
+    slot = new (room) TExtensionName{{uri.data(), static_cast<std::uint32_t>(uri.size()), 0}, ownPrefix, local, this};
     return *slot;
 }
 

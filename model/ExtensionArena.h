@@ -45,9 +45,10 @@ struct CORVANE_EXPORT TArenaText {
 /// and attributes of one arena that share a name share one of these, which
 /// is never changed while shared.
 struct CORVANE_EXPORT TExtensionName {
-    TArenaText NamespaceURI; ///< "" for none
-    TArenaText Prefix;       ///< as read or made; a hint for writing
-    TArenaText LocalName;    ///< the name without its prefix
+    TArenaText NamespaceURI;         ///< "" for none
+    TArenaText Prefix;               ///< as read or made; a hint for writing
+    TArenaText LocalName;            ///< the name without its prefix
+    TExtensionArenaResource* Arena;  ///< where it lives, with the elements named by it
 };
 
 /// Memory handed out in blocks and given back all at once: the arena of a
