@@ -495,6 +495,7 @@ private:
     {
         std::uint32_t count = 0;
         for (q = SkipSpace(q); q < end; q = SkipSpace(q)) {
+            if (!IsNameStartByte(T_[q])) return false;
             const std::size_t name = q;
             q = SkipName(q);
             const std::size_t nameEnd = q;
