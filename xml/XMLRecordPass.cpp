@@ -495,11 +495,12 @@ private:
     {
         std::uint32_t count = 0;
         for (q = SkipSpace(q); q < end; q = SkipSpace(q)) {
+            if (!IsNameStartByte(T_[q])) return false;
             const std::size_t name = q;
             q = SkipName(q);
             const std::size_t nameEnd = q;
             q = SkipSpace(q);
-            if (nameEnd == name || q >= end || T_[q] != '=') return false;
+            if (nameEnd == name || !IsNameStartByte(T_[name]) || q >= end || T_[q] != '=') return false;
             q = SkipSpace(q + 1);
             if (q >= end || (T_[q] != '"' && T_[q] != '\'')) return false;
             const char quote = T_[q++];
