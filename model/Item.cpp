@@ -16,7 +16,7 @@ TExtensionElements& TRSSItem::Extensions()
 
 const TExtensionElements& TRSSItem::Extensions() const noexcept
 {
-    static const TExtensionElements none;
+    static const TExtensionElements none{};
     return Extensions_ ? *Extensions_ : none;
 }
 
