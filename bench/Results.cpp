@@ -92,6 +92,7 @@ void PrintFeedTable(const TFeedResult& feed)
     PrintRow("load_buffer floor (pugixml)", feed.LoadStringFloor, &feed.LoadStringFloor, feed, nullptr);
     PrintRow("LoadFromString", feed.LoadString, &feed.LoadStringFloor, feed, nullptr);
     PrintRow("LoadFromFile lenient / strict", feed.LoadLenient, &feed.Load, feed, nullptr);
+    PrintRow("TFeedView of the file", feed.View, &feed.LoadFloor, feed, nullptr);
     PrintRow("source check / LoadFromFile", feed.SourceCheck, &feed.Load, feed, nullptr);
     PrintRow("records + walk", feed.Records, &feed.LoadFloor, feed, &feed.LoadFloor);
     PrintRow("save floor (pugixml)", feed.SaveFloor, &feed.SaveFloor, feed, nullptr);
@@ -136,6 +137,7 @@ int PrintTargets(const std::vector<TFeedResult>& feeds, const std::vector<TThrea
         v.TimeRatio("LoadFromString / pugixml load_buffer + walk" + n, f.LoadString, f.LoadStringFloor, StringLoadRatioTarget);
         v.TimeRatio("LoadFromString / LoadFromFile" + n, f.LoadString, f.Load, MemoryLoadRatioTarget);
         v.TimeRatio("LoadFromFile lenient / strict" + n, f.LoadLenient, f.Load, LenientLoadRatioTarget);
+        v.TimeRatio("TFeedView / pugixml load_file + walk" + n, f.View, f.LoadFloor, ViewRatioTarget);
         v.TimeRatio("convert / pugixml load + walk + save, both synced" + n, f.Convert, f.ConvertFloorSynced, ConvertRatioTarget);
         v.TimeRatio("convert under SkipSync / pugixml load + walk + save" + n, f.ConvertNoSync, f.ConvertFloor, ConvertRatioTarget);
         v.TimeRatio("source check / LoadFromFile" + n, f.SourceCheck, f.Load, SourceCheckShareTarget);

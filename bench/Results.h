@@ -30,6 +30,7 @@ struct TFeedResult {
     TCaseResult LoadStringFloor;      // pugixml load_buffer + walk
     TCaseResult LoadString;           // LoadFromString
     TCaseResult LoadLenient;          // LoadFromFile under rmLenient, of the same clean feed
+    TCaseResult View;                 // the file read into a TFeedView and every text read
     TCaseResult SourceCheck;          // the checks of a load on their own
     TCaseResult Records;              // the records of one checking pass + walk
     TCaseResult SaveFloor;
@@ -64,6 +65,7 @@ inline constexpr double ThroughputRatioTarget = 0.9;
 // The records of one checking pass with a walk, against pugixml's load with one.
 inline constexpr double RecordsRatioTarget = 0.6;
 inline constexpr double RecordsPeakRatioTarget = 1.0;
+inline constexpr double ViewRatioTarget = 0.8; // over pugixml load_file + walk
 // Linearity and memory are judged from this many items up: below, a load's
 // fixed costs (the component, the document, opening the file, the program
 // itself) outweigh its items.

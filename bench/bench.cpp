@@ -36,11 +36,12 @@
 #include "ExtensionCases.h"
 #include "FormatSaveCases.h"
 #include "PeakMemory.h"
-#include "RecordCases.h"
 #include "PugiFloor.h"
+#include "RecordCases.h"
 #include "Results.h"
 #include "Rotation.h"
 #include "Threads.h"
+#include "ViewCases.h"
 #include <corvane/component/Corvane.h>
 
 namespace corvane::bench {
@@ -174,9 +175,10 @@ void MeasureLoads(TFeedResult& feed, int reps)
                              {[&] { return TimeRecordLoads(path, batch) / batch; }, &feed.Records},
                              corvaneCase(feed.LoadLenient, "lenient LoadFromFile",
                                          [&](std::size_t& items) { return TimeLenientLoadsFromFile(path, batch, items); }),
+                             corvaneCase(feed.View, "TFeedView", [&](std::size_t& items) { return TimeViewsFromFile(path, batch, items); }),
                          });
     for (TCaseResult* c : {&feed.LoadFloor, &feed.Load, &feed.LoadStringFloor, &feed.LoadString, &feed.SourceCheck, &feed.LoadLenient,
-                           &feed.Records})
+                           &feed.Records, &feed.View})
         c->Bytes = feed.FileBytes;
 }
 

@@ -1,5 +1,8 @@
 #include <corvane/component/FeedView.h>
 
+#include <optional>
+#include <type_traits>
+
 #include <corvane/component/Corvane.h>
 #include <corvane/component/FeedViewWalk.h>
 #include <corvane/component/WithinMemory.h>
@@ -7,6 +10,7 @@
 #include <corvane/reader/FormatDetect.h>
 #include <corvane/reader/ReaderMessages.h>
 #include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLRecords.h>
 
 namespace corvane {
 
@@ -15,20 +19,43 @@ namespace detail {
 namespace {
 
 // The last child element of that name, as the one whose value a load keeps.
-IXMLNode LastChildNamed(const IXMLNode& parent, std::string_view name)
+template <class Node> Node LastChildNamed(const Node& parent, std::string_view name)
 {
-    IXMLNode last;
-    for (IXMLNode child = parent.FirstChild(); child; child = child.NextSibling())
+    Node last;
+    for (Node child = parent.FirstChild(); child; child = child.NextSibling())
         if (child.NodeType() == ntElement && child.RawName() == name) last = child;
     return last;
 }
 
 // The item at `position` (from 1) among the channel's children.
-IXMLNode ItemAt(const IXMLNode& channel, std::size_t position)
+template <class Node> Node ItemAt(const Node& channel, std::size_t position)
 {
-    for (IXMLNode child = channel.FirstChild(); child; child = child.NextSibling())
+    for (Node child = channel.FirstChild(); child; child = child.NextSibling())
         if (child.NodeType() == ntElement && child.RawName() == Const::ElItem && --position == 0) return child;
     return {};
+}
+
+template <class Document>
+void PlaceIn(Document& document, Exception& failure, std::size_t position, std::string_view element, std::string_view part,
+             std::string_view attribute)
+{
+    using TNode = std::remove_cvref_t<decltype(document.DocumentElement())>;
+    const TNode root = document.DocumentElement();
+    const TNode channel = root.ChildNodes().FindNode(Const::ElChannel);
+    const TNode item = position > 0 ? ItemAt(channel, position) : TNode();
+    TNode node = position > 0 ? item.ChildNodes().FindNode(element) : LastChildNamed(channel, element);
+    std::string path = root.Step();
+    const auto step = [&path](const TNode& at) { path.append(1, '/').append(at.Step()); };
+    step(channel);
+    if (item) step(item);
+    step(node);
+    if (!part.empty()) {
+        node = node.ChildNodes().FindNode(part);
+        step(node);
+    }
+    if (!attribute.empty()) step(node.AttributeNodes().FindNode(attribute));
+    failure.SetPath(std::move(path));
+    failure.SetLine(node.Line());
 }
 
 // The number of a text as a load converts a node's value: an empty one is Null.
@@ -49,22 +76,8 @@ auto DateInto(TRFC822DateTime& date)
 void TFeedViewData::Place(Exception& failure, std::size_t position, std::string_view element, std::string_view part,
                           std::string_view attribute) const
 {
-    const IXMLNode root = Document->DocumentElement();
-    const IXMLNode channel = root.ChildNodes().FindNode(Const::ElChannel);
-    const IXMLNode item = position > 0 ? ItemAt(channel, position) : IXMLNode();
-    IXMLNode node = position > 0 ? item.ChildNodes().FindNode(element) : LastChildNamed(channel, element);
-    std::string path = root.Step();
-    const auto step = [&path](const IXMLNode& at) { path.append(1, '/').append(at.Step()); };
-    step(channel);
-    if (item) step(item);
-    step(node);
-    if (!part.empty()) {
-        node = node.ChildNodes().FindNode(part);
-        step(node);
-    }
-    if (!attribute.empty()) step(node.AttributeNodes().FindNode(attribute));
-    failure.SetPath(std::move(path));
-    failure.SetLine(node.Line());
+    if (Records) PlaceIn(*Records, failure, position, element, part, attribute);
+    else PlaceIn(*Document, failure, position, element, part, attribute);
 }
 
 } // namespace detail
@@ -153,27 +166,56 @@ std::optional<std::int64_t> TFeedViewEnclosure::LengthValue() const
                        [](std::string_view text) { return ValueOf(text).ToInt64(); });
 }
 
+// Reads the view through the records of one pass over the text, which
+// build no tree; false, and nothing read, where only the tree reads the
+// document as a load does: a text the pass does not take, a root that is
+// not rss (whose format the tree's detection tells), a question only a tree answers.
+bool TFeedViewBuilder::ReadRecords(std::string_view bytes, std::string_view externalEncoding, TFeedView& view)
+{
+    std::optional<xml::TRecordDocument> records = xml::LoadRecordsFromBytes(bytes, externalEncoding, {});
+    if (!records) return false;
+    const xml::TRecordNode root = records->DocumentElement();
+    if (!root || root.NodeName() != Const::ElRss) return false;
+    view.Data_->Records = std::move(records);
+    try {
+        Build(*view.Data_->Records, view);
+    } catch (const xml::ENeedsTree&) {
+        view.Data_ = std::make_unique<TFeedViewData>();
+        return false;
+    }
+    return true;
+}
+
+std::string TFeedViewBuilder::ReadTree(std::string_view bytes, std::string_view externalEncoding, TFeedView& view)
+{
+    TXMLDocument& document = *(view.Data_->Document = std::make_unique<TXMLDocument>());
+    document.SetDOMVendor(DefaultDOMVendor());
+    document.SetOptions(DefaultXMLDocOptions);
+    document.SetActive(true);
+    document.LoadFromBytes(bytes, externalEncoding);
+    const TDetectedFormat format = DetectDocument(document);
+    if (!format.IsFeed) return format.NotAFeed;
+    if (format.Format != ffRSS) return UnacceptedFormatMessage(format.Format, format.Version);
+    Build(document, view);
+    return {};
+}
+
 TFeedView::TFeedView(std::string_view bytes, std::string_view externalEncoding) : Data_(std::make_unique<TFeedViewData>())
 {
     // JSON and HTML are no RSS: the load says what they are.
     if (SniffBytes(bytes) != TByteKind::Markup)
         RaiseAsLoad(bytes, externalEncoding, [] { throw TCorvaneException(ReaderMsg::NotAFeedJSON); });
     WithinMemory([&] {
-        TXMLDocument& document = *(Data_->Document = std::make_unique<TXMLDocument>());
-        document.SetDOMVendor(DefaultDOMVendor());
-        document.SetOptions(DefaultXMLDocOptions);
-        document.SetActive(true);
-        document.LoadFromBytes(bytes, externalEncoding);
-        const TDetectedFormat format = DetectDocument(document);
-        if (!format.IsFeed || format.Format != ffRSS)
-            RaiseAsLoad(bytes, externalEncoding, [&] {
-                throw TCorvaneException(format.IsFeed ? UnacceptedFormatMessage(format.Format, format.Version) : format.NotAFeed);
-            });
+        std::string notRSS;
         try {
-            TFeedViewBuilder::Build(document, *this);
+            if (!TFeedViewBuilder::ReadRecords(bytes, externalEncoding, *this))
+                notRSS = TFeedViewBuilder::ReadTree(bytes, externalEncoding, *this);
+        } catch (const EDOMParseError&) {
+            throw; // the load's own, from the same load path
         } catch (const Exception&) {
             RaiseAsLoad(bytes, externalEncoding, [] { throw; });
         }
+        if (!notRSS.empty()) RaiseAsLoad(bytes, externalEncoding, [&] { throw TCorvaneException(notRSS); });
     });
 }
 

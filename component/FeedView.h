@@ -406,6 +406,9 @@ private:
 /// and a move keeps them valid. A text that the document splits into
 /// several runs (text beside a CDATA section, a comment within) is joined
 /// once into memory of the view, so it is a view that lives as long.
+///
+/// Threads: separate views share nothing and may be used on separate threads;
+/// one view, like one TCorvane, from one thread at a time.
 class CORVANE_EXPORT TFeedView {
 public:
     /// Reads the document in `bytes` (any encoding a load reads;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,12 +24,16 @@
 #include <corvane/platform/Exceptions.h>
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLDocument.h>
+#include <corvane/xml/XMLRecords.h>
 
 namespace corvane::detail {
 
 // What a view's texts live in: the document, whose decoded text they point
 // into, and the parts that are not in it.
 struct TFeedViewData {
+    // The document the texts point into: its records, or where only a tree
+    // reads it as a load does, its tree.
+    std::optional<xml::TRecordDocument> Records;
     std::unique_ptr<TXMLDocument> Document;
     TFeedViewChannel Channel;
     std::vector<TFeedViewItem> Items;
@@ -57,6 +62,9 @@ struct TFeedViewData {
 }
 
 struct TFeedViewBuilder {
+    static bool ReadRecords(std::string_view bytes, std::string_view externalEncoding, TFeedView& view);
+    // The message of the refusal of a document that is no RSS; empty once read.
+    static std::string ReadTree(std::string_view bytes, std::string_view externalEncoding, TFeedView& view);
     template <class Document> static void Build(Document& document, TFeedView& view);
 };
 
@@ -80,6 +88,12 @@ public:
         for (const char* required : {Const::ElTitle, Const::ElLink, Const::ElDescription})
             if (!channel.ChildNodes().FindNode(required)) Refuse(required);
         TFeedViewChannel& out = Data_.Channel;
+        // Counted first, so that the items are made in place once: growing
+        // their array would copy and fault in several times its final size.
+        std::size_t items = 0;
+        for (TNode child = channel.FirstChild(); child; child = child.NextSibling())
+            items += child.NodeType() == ntElement && child.RawName() == Const::ElItem;
+        Data_.Items.reserve(items);
         for (TNode child = channel.FirstChild(); child; child = child.NextSibling()) {
             if (child.NodeType() != ntElement) continue;
             const std::string_view name = child.RawName();

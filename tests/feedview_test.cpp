@@ -43,17 +43,22 @@ std::string Feed(const std::string& channel, const std::string& rss = "version=\
            "</channel></rss>";
 }
 
+// The fixtures, and the inputs the fuzz targets kept: documents of every
+// shape, sound and hostile.
 TEST(FeedView, EveryFixtureReadsAsAStrictLoad)
 {
     int compared = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(CORVANE_FIXTURES)) {
-        const std::string extension = entry.path().extension().string();
-        if (!entry.is_regular_file() || (extension != ".xml" && extension != ".json")) continue;
-        const std::string bytes = test::ReadFile(entry.path().string());
-        EXPECT_EQ(CompareViewWithLoad(bytes), "") << entry.path();
-        ++compared;
-    }
-    EXPECT_GT(compared, 50);
+    const std::string regressions = std::string(CORVANE_FIXTURES) + "/../../fuzz/regressions";
+    for (const std::string& folder : {std::string(CORVANE_FIXTURES), regressions})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            const std::string extension = entry.path().extension().string();
+            const bool kept = folder == regressions && entry.path().filename().string()[0] != '.';
+            if (!entry.is_regular_file() || (!kept && extension != ".xml" && extension != ".json")) continue;
+            const std::string bytes = test::ReadFile(entry.path().string());
+            EXPECT_EQ(CompareViewWithLoad(bytes), "") << entry.path();
+            ++compared;
+        }
+    EXPECT_GT(compared, 100);
 }
 
 TEST(FeedView, AFeedOfEveryElementReadsAsAStrictLoad)

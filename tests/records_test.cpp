@@ -112,6 +112,8 @@ TEST(Records, SmallDocumentsReadAsTheTreeReadsThem)
         // Repeated names, for steps and lookups by name.
         {TOutcome::Same, "<r><i>1</i><j/><i>2</i><k:i xmlns:k='urn:k'>3</k:i></r>"},
         {TOutcome::Same, "<r><a>1</a><a>2<b/></a></r>"},
+        {TOutcome::Same, "<r a:b='1' xmlns:a='urn:a'><a:c xmlns:a='urn:c'/><a:c/></r >"},
+        {TOutcome::Same, "<r>a]b]]c&#x5D;]&gt;</r>"},
         // What the tree refuses, and so must the records.
         {TOutcome::BothRefused, ""},
         {TOutcome::BothRefused, "   "},
@@ -136,6 +138,23 @@ TEST(Records, SmallDocumentsReadAsTheTreeReadsThem)
         {TOutcome::BothRefused, "<!DOCTYPE r [<!ENTITY e 'v'>]><r>&e;</r>"},
         {TOutcome::BothRefused, "<r><a:b xmlns:a='u'></a:b><a:c/></r>"},
         {TOutcome::BothRefused, "<r a='1'b='2'/>"},
+        {TOutcome::BothRefused, "<r><!-- a -- b --></r>"},
+        {TOutcome::BothRefused, "<r>&#xD800;</r>"},
+        {TOutcome::BothRefused, "<r>&#;</r>"},
+        {TOutcome::BothRefused, "<r>&amp</r>"},
+        {TOutcome::BothRefused, "<?xml version='1.0'encoding='x'?><r/>"},
+        {TOutcome::BothRefused, "<r/><!DOCTYPE r>"},
+        {TOutcome::BothRefused, "<!DOCTYPE a><!DOCTYPE b><r/>"},
+        {TOutcome::BothRefused, "<r><1a/></r>"},
+        {TOutcome::BothRefused, "<r><a:x xmlns:a='u'/><a:y/></r>"},
+        {TOutcome::BothRefused, "< r/>"},
+        {TOutcome::BothRefused, "<r/ >"},
+        {TOutcome::BothRefused, "<?1pi?><r/>"},
+        {TOutcome::BothRefused, "<r>\xC3</r>"},
+        {TOutcome::BothRefused, "<r a='&#1;'/>"},
+        {TOutcome::BothRefused, "<r><a></a ></b></r>"},
+        {TOutcome::BothRefused, "<r><ab></a></ab></r>"},
+        {TOutcome::BothRefused, "<r x:='1'/>"},
         // Where the records leave the text to the tree.
         {TOutcome::RecordsDeclined, "<!DOCTYPE r [<!ELEMENT r ANY>]><r/>"},
         {TOutcome::RecordsDeclined, "<?XML version='1.0'?><r/>"},
@@ -145,16 +164,19 @@ TEST(Records, SmallDocumentsReadAsTheTreeReadsThem)
     for (const auto& [outcome, text] : cases) EXPECT_EQ(ExpectSame(text, std::string("[") + text + "]"), outcome) << text;
 }
 
-TEST(Records, LenientRepairsReadAsTheTreeReadsThem)
+TEST(Records, TextsALenientLoadMendsAreLeftToTheTree)
 {
-    const char* const cases[] = {
-        "  \n<?xml version='1.0'?><rss><a>AT&T &nbsp; &copy;</a><b>\x01x</b></rss>",
-        "<rss><channel><title>caf\xE9</title></channel></rss>",
-        "<rss><itunes:author>x</itunes:author></rss>",
+    // Only the whitespace before the declaration is dropped before the
+    // pass; what else a lenient load mends, it mends in the tree's load.
+    const std::pair<TOutcome, const char*> cases[] = {
+        {TOutcome::Same, "  \r\n\n<?xml version='1.0'?>\n<rss><a>x</a></rss>"},
+        {TOutcome::RecordsDeclined, "  \n<?xml version='1.0'?><rss><a>AT&T &nbsp; &copy;</a><b>\x01x</b></rss>"},
+        {TOutcome::RecordsDeclined, "<rss><channel><title>caf\xE9</title></channel></rss>"},
+        {TOutcome::RecordsDeclined, "<rss><itunes:author>x</itunes:author></rss>"},
     };
-    for (const char* text : cases) {
+    for (const auto& [outcome, text] : cases) {
         const recordsdiff::TResult result = recordsdiff::Compare(text, TSettings{false, true, true});
-        EXPECT_EQ(result.Outcome, TOutcome::Same) << text << ": " << result.Detail;
+        EXPECT_EQ(result.Outcome, outcome) << text << ": " << result.Detail;
     }
 }
 

@@ -40,7 +40,7 @@ TTextBuffer TMemorySource::BytesAndLineBreaks(std::vector<std::size_t>& lineBrea
     return copy;
 }
 
-TPreparedText PrepareText(const TSource& source, bool trackLines, const TRepairSettings& repair)
+TPreparedText PrepareText(const TSource& source, bool trackLines, const TRepairSettings& repair, bool check)
 {
     const bool repairSource = repair.Enabled;
     TPreparedText prepared;
@@ -52,21 +52,21 @@ TPreparedText PrepareText(const TSource& source, bool trackLines, const TRepairS
     const std::size_t readSize = text.Size();
     if (repairSource) DropWhitespaceBeforeDeclaration(text, repairs);
     if (auto fault = DecodeToUtf8(text, source.ExternalEncoding())) ThrowParseError(text.View(), *fault);
-    TMarkupCheck& check = prepared.Check;
-    check = CheckSource(text.View());
+    TMarkupCheck& checked = prepared.Check;
+    if (check) checked = CheckSource(text.View());
     // Converted text is UTF-8, so text that is not passed the decoding
     // unchanged, taken for UTF-8: most likely it was written as windows-1252.
-    if (check.Fault && repairSource && !IsUtf8(text)) {
+    if (checked.Fault && repairSource && !IsUtf8(text)) {
         Windows1252ToUtf8(text);
         repairs.ReadAsWindows1252 = true;
-        check = CheckSource(text.View());
+        checked = CheckSource(text.View());
     }
     // The markup is mended only once the check has failed on it, so that a
     // sound document costs a lenient load nothing more.
-    if (check.Fault && repairSource && RepairMarkup(text, repairs, repair.NamespaceOf)) check = CheckSource(text.View());
+    if (checked.Fault && repairSource && RepairMarkup(text, repairs, repair.NamespaceOf)) checked = CheckSource(text.View());
     // A decoding or a repair that changed the text made it anew or moved
     // its start, and its line feeds with it.
-    if (!check.Fault && trackLines && (text.Data() != read || text.Size() != readSize))
+    if (!checked.Fault && trackLines && (text.Data() != read || text.Size() != readSize))
         prepared.LineBreaks = FindLineBreaks(text.View());
     return prepared;
 }

@@ -65,12 +65,14 @@ struct TPreparedText {
     TTextBuffer Text;
     std::vector<std::size_t> LineBreaks; // with trackLines: of the text as it now stands
     TSourceRepairs Repairs;
-    TMarkupCheck Check; // of the text as it now stands: a fault in it fails the load
+    TMarkupCheck Check; // of the text as it now stands, when checked: a fault in it fails the load
 };
 
 // A decoding fault raises EDOMParseError (ThrowParseError); a fault of the
 // check is left in Check, after the windows-1252 reading and the mends of
-// `repair` have been tried on it.
-TPreparedText PrepareText(const TSource& source, bool trackLines, const TRepairSettings& repair);
+// `repair` have been tried on it. Without `check` the text is only read and
+// decoded (Check stays empty), for a pass that checks as it reads and leaves
+// a faulty text to the load that checks, reads again and mends.
+TPreparedText PrepareText(const TSource& source, bool trackLines, const TRepairSettings& repair, bool check = true);
 
 } // namespace corvane::xml

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include <corvane/platform/TextConv.h>
 #include <corvane/xml/XMLCharScan.h>
 #include <corvane/xml/XMLNameBytes.h>
+#include <corvane/xml/XMLNodeSupport.h>
+#include <corvane/xml/XMLSourceIndex.h>
 #include <corvane/xml/XMLText.h>
 
 namespace corvane::xml {
@@ -19,6 +25,24 @@ namespace {
 constexpr bool IsXmlLetters(std::string_view target) noexcept
 {
     return target.size() == 3 && (target[0] | ' ') == 'x' && (target[1] | ' ') == 'm' && (target[2] | ' ') == 'l';
+}
+
+// The offset of the first of the bytes `Bytes` at or after `from`, or n:
+// sixteen bytes at a time, one pass however many are sought.
+template <char... Bytes> std::size_t FindFirst(const unsigned char* p, std::size_t from, std::size_t n) noexcept
+{
+#if defined(__SSE2__)
+    while (n - from >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        __m128i hits = _mm_setzero_si128();
+        ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(Bytes)))), ...);
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        from += 16;
+    }
+#endif
+    while (from < n && ((p[from] != static_cast<unsigned char>(Bytes)) && ...)) ++from;
+    return from;
 }
 
 // The largest text whose offsets the records hold.
@@ -44,6 +68,9 @@ public:
     bool Run()
     {
         if (N_ >= LargestText) return false;
+        // Characters first: a fault anywhere fails the text, and no byte is
+        // decoded before it has passed.
+        if (HasCharFault(U_, N_)) return false;
         // Nearly every element has one text: room for both at once.
         Doc_.Nodes_.reserve(N_ / 32 + 16);
         Last_.push_back(None);
@@ -59,7 +86,7 @@ public:
             if (kind == '/') sound = EndTag();
             else if (kind == '?') sound = Instruction(P_ == start);
             else if (kind == '!') sound = Exclamation();
-            else sound = StartTag();
+            else sound = IsNameStartByte(kind) && StartTag();
             if (!sound) return false;
         }
         return RootSeen_ && Open_.empty();
@@ -74,8 +101,8 @@ public:
         doc->Source_ = std::move(source);
         doc->Text_ = doc->Source_->Data();
         doc->Options_ = settings.Options;
-        doc->HasNamespaces_ = prepared.Check.HasNamespaces;
-        doc->DeepestDeclaration_ = prepared.Check.DeepestDeclaration;
+        doc->HasNamespaces_ = builder.HasNamespaces_;
+        doc->DeepestDeclaration_ = builder.DeepestDeclaration_;
         doc->TrackLines_ = settings.TrackLines;
         doc->KeepWhitespace_ = settings.KeepWhitespace;
         doc->LineBreaks_ = std::move(prepared.LineBreaks);
@@ -124,45 +151,69 @@ private:
     bool Text()
     {
         const std::size_t from = P_;
-        const void* lt = std::memchr(T_ + from, '<', N_ - from);
-        const std::size_t to = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - T_) : N_;
+        // Most texts hold nothing to decode: one scan finds their end.
+        std::size_t to = FindFirst<'<', '&', '\r', ']'>(U_, from, N_);
+        const std::size_t change = to;
+        if (to < N_ && T_[to] != '<') {
+            const void* lt = std::memchr(T_ + to, '<', N_ - to);
+            to = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - T_) : N_;
+        }
         P_ = to;
-        if (Open_.empty()) return true;
-        if (!KeepWhitespace_ && SkipSpace(from) >= to) return true;
-        AppendValue(TKind::Text, from, Decode<false>(from, to));
+        const bool blank = SkipSpace(from) >= to;
+        if (Open_.empty()) return blank; // no text beside the document element
+        if (blank && !KeepWhitespace_) return true;
+        std::size_t size = to - from;
+        if (change < to && !Decode<false>(from, change, to, size)) return false;
+        AppendValue(TKind::Text, from, size);
         return true;
     }
 
-    // Decodes the text between `from` and `to` in place (references, and
-    // line ends as one line feed; in a value every white space as a space,
-    // a CR LF as one); returns the decoded length.
-    template <bool Value> std::size_t Decode(std::size_t from, std::size_t to) noexcept
+    // Decodes the text between `from` and `to` in place into `size` bytes
+    // (references, and line ends as one line feed; in a value every white
+    // space as a space, a CR LF as one); false where the text may not stand
+    // so: a reference that is not one of XML's own, "]]>" in text, "<" in a value.
+    template <bool Value> std::size_t NextToChange(std::size_t from, std::size_t to) const noexcept
     {
-        std::size_t r = FindAny(U_, from, to, '&', '\r', Value ? '\n' : '\r');
-        if (Value) r = FindAny(U_, from, r, '\t', '\t', '\t');
-        if (r == to) return to - from;
+        if (!Value) return FindAny(U_, from, to, '&', '\r', ']');
+        const std::size_t next = FindAny(U_, from, to, '&', '\r', '\n');
+        return FindAny(U_, from, next, '\t', '<', '<');
+    }
+    // `r`: the first byte that must change (to: none).
+    template <bool Value> bool Decode(std::size_t from, std::size_t r, std::size_t to, std::size_t& size) noexcept
+    {
+        if (r == to) {
+            size = to - from;
+            return true;
+        }
         // The runs between what must change move down in one piece each.
         std::size_t w = r;
         for (;;) {
             const char c = T_[r];
             if (c == '&') {
-                r = Reference(r, w);
+                r = Reference(r, to, w);
+                if (r == NoReference) return false;
             } else if (c == '\r') {
                 T_[w++] = Value ? ' ' : '\n';
                 ++r;
                 if (r < to && T_[r] == '\n') ++r;
+            } else if (c == ']') {
+                if (r + 2 < N_ && T_[r + 1] == ']' && T_[r + 2] == '>') return false;
+                T_[w++] = ']';
+                ++r;
+            } else if (c == '<') {
+                return false;
             } else {
                 T_[w++] = ' ';
                 ++r;
             }
-            std::size_t next = FindAny(U_, r, to, '&', '\r', Value ? '\n' : '\r');
-            if (Value) next = FindAny(U_, r, next, '\t', '\t', '\t');
+            const std::size_t next = NextToChange<Value>(r, to);
             std::memmove(T_ + w, T_ + r, next - r);
             w += next - r;
             r = next;
             if (r == to) break;
         }
-        return w - from;
+        size = w - from;
+        return true;
     }
 
     // Line ends alone, as in comments and CDATA sections.
@@ -182,29 +233,32 @@ private:
         return w - from;
     }
 
-    // The reference at `r` (one the check let pass), written at `w`; returns
-    // the offset after it.
-    std::size_t Reference(std::size_t r, std::size_t& w) noexcept
+    static constexpr std::size_t NoReference = std::string_view::npos;
+    // The reference at `r`, written at `w`; returns the offset after it, or
+    // NoReference when it is none of the five predefined entities and no
+    // character reference to a character XML allows.
+    std::size_t Reference(std::size_t r, std::size_t to, std::size_t& w) noexcept
     {
-        std::size_t q = r + 1;
-        if (T_[q] != '#') {
-            char c = '&';
-            switch (T_[q]) {
-            case 'l': c = '<'; break;
-            case 'g': c = '>'; break;
-            case 'q': c = '"'; break;
-            case 'a': c = T_[q + 1] == 'm' ? '&' : '\''; break;
-            default: break;
-            }
-            T_[w++] = c;
-            while (T_[q] != ';') ++q;
-            return q + 1;
+        if (const std::size_t length = PredefinedReferenceLength(U_ + r, to - r)) {
+            const char second = T_[r + 1];
+            T_[w++] = second == 'l' ? '<' : second == 'g'  ? '>'
+                                        : second == 'q'    ? '"'
+                                        : T_[r + 2] == 'm' ? '&'
+                                                           : '\'';
+            return r + length;
         }
-        ++q;
-        const bool hex = T_[q] == 'x';
+        std::size_t q = r + 1;
+        if (q >= to || T_[q] != '#') return NoReference;
+        const bool hex = ++q < to && T_[q] == 'x';
         if (hex) ++q;
+        const std::size_t digits = q;
         std::uint32_t value = 0;
-        for (; T_[q] != ';'; ++q) value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(hex ? HexValue(T_[q]) : T_[q] - '0');
+        for (; q < to; ++q) {
+            const int d = hex ? HexValue(T_[q]) : (T_[q] >= '0' && T_[q] <= '9' ? T_[q] - '0' : -1);
+            if (d < 0) break;
+            value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d), 0x110000);
+        }
+        if (q == digits || q >= to || T_[q] != ';' || !IsXmlChar(value)) return NoReference;
         w = static_cast<std::size_t>(PutUtf8(T_ + w, value) - T_);
         return q + 1;
     }
@@ -232,17 +286,18 @@ private:
     {
         const std::size_t name = P_ + 1;
         const std::size_t nameEnd = SkipName(name);
-        if (nameEnd == name || nameEnd - name > 0xFFFF) return false;
+        if (nameEnd - name > 0xFFFF) return false;
         if (Open_.empty()) {
             if (RootSeen_) return false;
             RootSeen_ = true;
         }
+        const auto depth = static_cast<long long>(Open_.size()) + 1;
         const std::uint32_t index = Append(TKind::Element);
         records::TNode& node = Doc_.Nodes_[index];
         node.Name = static_cast<std::uint32_t>(name);
         node.NameSize = static_cast<std::uint16_t>(nameEnd - name);
-        node.Value = static_cast<std::uint32_t>(Doc_.Attributes_.size());
-        std::uint32_t count = 0;
+        const auto first = static_cast<std::uint32_t>(Doc_.Attributes_.size());
+        node.Value = first;
         std::size_t q = nameEnd;
         bool open = true;
         for (;;) {
@@ -253,43 +308,106 @@ private:
                 break;
             }
             if (T_[q] == '/') {
+                if (q + 1 >= N_ || T_[q + 1] != '>') return false;
                 open = false;
                 q += 2;
                 break;
             }
+            if (!IsNameStartByte(T_[q])) return false;
             const std::size_t attribute = q;
             q = SkipName(q);
             const std::size_t attributeEnd = q;
             q = SkipSpace(q);
-            if (attributeEnd == attribute || q >= N_ || T_[q] != '=') return false;
+            if (q >= N_ || T_[q] != '=') return false;
             q = SkipSpace(q + 1);
             if (q >= N_ || (T_[q] != '"' && T_[q] != '\'')) return false;
             const char quote = T_[q++];
-            const void* close = std::memchr(T_ + q, quote, N_ - q);
-            if (!close) return false;
-            const auto valueEnd = static_cast<std::size_t>(static_cast<const char*>(close) - T_);
-            const std::size_t size = Decode<true>(q, valueEnd);
+            // Most values hold nothing to decode: one scan finds their end.
+            std::size_t valueEnd = quote == '"' ? FindFirst<'"', '&', '<', '\r', '\n', '\t'>(U_, q, N_)
+                                                : FindFirst<'\'', '&', '<', '\r', '\n', '\t'>(U_, q, N_);
+            const std::size_t change = valueEnd < N_ && T_[valueEnd] == quote ? std::string_view::npos : valueEnd;
+            if (change != std::string_view::npos) {
+                const void* close = std::memchr(T_ + valueEnd, quote, N_ - valueEnd);
+                if (!close) return false;
+                valueEnd = static_cast<std::size_t>(static_cast<const char*>(close) - T_);
+            }
+            if (valueEnd >= N_) return false;
+            // Attributes are apart.
+            if (valueEnd + 1 < N_ && !IsSpace(T_[valueEnd + 1]) && T_[valueEnd + 1] != '>' && T_[valueEnd + 1] != '/') return false;
+            std::size_t size = valueEnd - q;
+            if (change != std::string_view::npos && !Decode<true>(q, change, valueEnd, size)) return false;
+            const std::string_view attributeName(T_ + attribute, attributeEnd - attribute);
+            if (IsXmlnsName(attributeName)) {
+                HasNamespaces_ = true;
+                DeepestDeclaration_ = std::max(DeepestDeclaration_, depth);
+                if (attributeName.size() > 5) {
+                    if (valueEnd == q) return false; // a prefix bound to no namespace
+                    Declared_.push_back({attributeName.substr(6), depth});
+                }
+            }
             Doc_.Attributes_.push_back(records::TAttribute{static_cast<std::uint32_t>(attribute),
                                                            static_cast<std::uint32_t>(attributeEnd - attribute),
                                                            static_cast<std::uint32_t>(q), static_cast<std::uint32_t>(size), index});
-            ++count;
             q = valueEnd + 1;
         }
+        const auto count = static_cast<std::uint32_t>(Doc_.Attributes_.size()) - first;
         Doc_.Nodes_[index].Size = count;
+        if (!NamesSound(index, first, count)) return false;
         if (open) {
             Open_.push_back(index);
             Last_.push_back(None);
+        } else {
+            DropDeclarations(depth);
         }
         P_ = q;
         return true;
+    }
+
+    // No attribute twice, and every prefix of the element's and its
+    // attributes' names bound where they stand.
+    bool NamesSound(std::uint32_t element, std::uint32_t first, std::uint32_t count) const noexcept
+    {
+        // A long list is left to the tree's load, which sorts it.
+        if (count > 64) return false;
+        const auto nameOf = [&](std::uint32_t a) {
+            const records::TAttribute& attribute = Doc_.Attributes_[a];
+            return std::string_view(T_ + attribute.Name, attribute.NameSize);
+        };
+        for (std::uint32_t i = first + 1; i < first + count; ++i)
+            for (std::uint32_t j = first; j < i; ++j)
+                if (nameOf(i) == nameOf(j)) return false;
+        const records::TNode& node = Doc_.Nodes_[element];
+        if (!PrefixBound(std::string_view(T_ + node.Name, node.NameSize))) return false;
+        for (std::uint32_t a = first; a < first + count; ++a)
+            if (!nameOf(a).starts_with("xmlns:") && !PrefixBound(nameOf(a))) return false;
+        return true;
+    }
+    bool PrefixBound(std::string_view name) const noexcept
+    {
+        const std::size_t colon = ColonIn(name);
+        if (colon == std::string_view::npos || colon == 0) return true;
+        if (colon + 1 == name.size()) return false;
+        const std::string_view prefix = name.substr(0, colon);
+        if (prefix == "xml") return true;
+        for (const TDeclared& d : Declared_)
+            if (d.Prefix == prefix) return true;
+        return false;
+    }
+    void DropDeclarations(long long depth) noexcept
+    {
+        while (!Declared_.empty() && Declared_.back().Depth == depth) Declared_.pop_back();
     }
 
     bool EndTag()
     {
         if (Open_.empty()) return false;
         const records::TNode& open = Doc_.Nodes_[Open_.back()];
-        const std::size_t q = SkipSpace(P_ + 2 + open.NameSize);
+        const std::size_t nameEnd = P_ + 2 + open.NameSize;
+        if (nameEnd > N_ || !SameNameBytes(U_ + P_ + 2, T_ + open.Name, open.NameSize) || (nameEnd < N_ && IsNameByte(T_[nameEnd])))
+            return false;
+        const std::size_t q = SkipSpace(nameEnd);
         if (q >= N_ || T_[q] != '>') return false;
+        DropDeclarations(static_cast<long long>(Open_.size()));
         Open_.pop_back();
         Last_.pop_back();
         P_ = q + 1;
@@ -303,7 +421,8 @@ private:
     {
         const std::size_t target = P_ + 2;
         const std::size_t targetEnd = SkipName(target);
-        if (targetEnd >= N_ || targetEnd - target > 0xFFFF) return false;
+        if (target >= N_ || !IsNameStartByte(T_[target]) || targetEnd >= N_ || targetEnd - target > 0xFFFF) return false;
+        if (!IsSpace(T_[targetEnd]) && !(T_[targetEnd] == '?' && targetEnd + 1 < N_ && T_[targetEnd + 1] == '>')) return false;
         const std::string_view name(T_ + target, targetEnd - target);
         const bool declaration = IsXmlLetters(name);
         if (declaration && (name != "xml" || !atStart)) return false;
@@ -346,6 +465,7 @@ private:
                                                            static_cast<std::uint32_t>(q), static_cast<std::uint32_t>(close - q), index});
             ++count;
             q = close + 1;
+            if (q < end && !IsSpace(T_[q])) return false;
         }
         Doc_.Nodes_[index].Size = count;
         return true;
@@ -368,7 +488,9 @@ private:
             P_ = end + 3;
             return true;
         }
-        if (rest.starts_with("<!DOCTYPE") && Open_.empty()) {
+        if (rest.starts_with("<!DOCTYPE")) {
+            if (RootSeen_ || DoctypeSeen_) return false;
+            DoctypeSeen_ = true;
             // Without an internal subset: to the first ">" outside literals.
             std::size_t q = P_ + 9;
             for (; q < N_ && T_[q] != '>'; ++q) {
@@ -395,6 +517,14 @@ private:
     bool KeepWhitespace_;
     std::size_t P_ = 0;
     bool RootSeen_ = false;
+    bool DoctypeSeen_ = false;
+    bool HasNamespaces_ = false;
+    long long DeepestDeclaration_ = 0;
+    struct TDeclared {
+        std::string_view Prefix;
+        long long Depth; // of the element that declared it
+    };
+    std::vector<TDeclared> Declared_; // the prefixes in scope, innermost last
     std::vector<std::uint32_t> Open_; // the open elements, outermost first
     std::vector<std::uint32_t> Last_; // the last child so far of the document, then of each open element
 };

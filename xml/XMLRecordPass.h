@@ -1,4 +1,5 @@
-// The pass that makes a record document of a checked text: it reads the
+// The pass that makes a record document of a decoded text in one go: it
+// checks what the source check and the tree's parse check, reads the
 // markup as the tree's parse does (with or without whitespace-only text) and
 // decodes references, line ends and attribute white space in place. It
 // gives up, and the caller reads through the tree, where it is not sure to
@@ -21,7 +22,9 @@ struct TRecordOrigin {
     std::string_view Encoding;
 };
 
-// `prepared` holds a text that the source check passed as sound.
+// `prepared` holds the decoded text, which the pass checks as the source
+// check does: none when it finds a fault, or anything it is not sure it
+// reads as the tree's load would.
 std::optional<TRecordDocument> BuildRecords(TPreparedText prepared, const TRecordLoadSettings& settings, const TRecordOrigin& origin);
 
 } // namespace corvane::xml

@@ -115,12 +115,13 @@ std::optional<TRecordDocument> LoadFrom(const TSource& source, const TRecordLoad
 {
     std::optional<TPreparedText> prepared;
     try {
-        prepared.emplace(PrepareText(source, settings.TrackLines, settings.Repair));
+        // The pass checks as it reads: a text it refuses goes to the tree's
+        // load, which checks it, mends what a lenient load mends, or fails.
+        prepared.emplace(PrepareText(source, settings.TrackLines, settings.Repair, false));
     } catch (const Exception&) {
         // The tree's load raises it again, with its message.
         return std::nullopt;
     }
-    if (prepared->Check.Fault || prepared->Check.LostAt) return std::nullopt;
     return BuildRecords(std::move(*prepared), settings, origin);
 }
 
