@@ -318,7 +318,7 @@ void TCorvane::ImportFromDocument() { ImportDocument(*Document_); }
 template <class Load> bool TCorvane::LoadThroughRecords(Load load)
 {
     // The write-back of doAutoSave needs the tree after the import.
-    if (Options_->Options().Contains(doAutoSave) || detail::TreeLoadsOnly()) return false;
+    if (Options_->Options().Contains(doAutoSave) || detail::CurrentLoadWay() != detail::TLoadWay::Records) return false;
     std::optional<xml::TRecordDocument> records;
     ParseRecording(Findings_, [&] { records = load(RecordSettings(*Options_, ReadMode_, KeepExtensions_)); });
     if (!records) return false;

@@ -306,10 +306,11 @@ private:
     template <class TDocument> TFeedFormat DetectSourceFormat(TDocument& document);
     /// Reads a loaded document into a new model: the second step of a load.
     template <class TDocument> void ImportDocument(TDocument& document);
-    /// A load through the records that `load` makes with the load's settings;
-    /// false when the load goes through the tree instead (no records, or an
-    /// import that only the tree answers), with nothing changed that the
-    /// tree's load does not set again.
+    /// A load through the records that `load` makes with the load's settings,
+    /// where the load's way is through records; false when the load goes
+    /// through the tree instead (its way, doAutoSave, no records, or an import
+    /// that only the tree answers), with nothing changed that the tree's load
+    /// does not set again.
     template <class Load> bool LoadThroughRecords(Load load);
     /// Replaces the model and runs `read` on its parts, recording its
     /// failures as findings.

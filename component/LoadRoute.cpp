@@ -1,20 +1,25 @@
 #include <corvane/component/LoadRoute.h>
 
+#include <atomic>
+
 namespace corvane::detail {
 
 namespace {
 
-thread_local bool TreeOnly = false;
+std::atomic<TLoadWay> DefaultWay{TLoadWay::Tree};
+thread_local signed char RouteWay = -1;
 
 } // namespace
 
-TTreeLoads::TTreeLoads() noexcept : Outermost_(!TreeOnly) { TreeOnly = true; }
+TLoadRoute::TLoadRoute(TLoadWay way) noexcept : Outer_(RouteWay) { RouteWay = static_cast<signed char>(way); }
 
-TTreeLoads::~TTreeLoads()
+TLoadRoute::~TLoadRoute() { RouteWay = Outer_; }
+
+void SetDefaultLoadWay(TLoadWay way) noexcept { DefaultWay.store(way, std::memory_order_relaxed); }
+
+TLoadWay CurrentLoadWay() noexcept
 {
-    if (Outermost_) TreeOnly = false;
+    return RouteWay < 0 ? DefaultWay.load(std::memory_order_relaxed) : static_cast<TLoadWay>(RouteWay);
 }
-
-bool TreeLoadsOnly() noexcept { return TreeOnly; }
 
 } // namespace corvane::detail

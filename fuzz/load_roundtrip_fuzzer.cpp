@@ -11,7 +11,7 @@
 // lenient one saves the same bytes, unless it read RSS elements that a strict
 // load passes over (items beside the channel, names in another letter case). Loaded in every-format mode, the feed
 // saves in every format, and each save loads again. A load through the records of one
-// pass ends as one forced through the tree does, in every mode: the same failure or the
+// pass ends as one through the tree does, in every mode: the same failure or the
 // same save, the same findings and source format. Anything else aborts, so that libFuzzer
 // keeps the input.
 #include <cstdint>
@@ -235,9 +235,15 @@ void CompareLoadRoutes(const std::uint8_t* data, std::size_t size)
 {
     for (const corvane::TReadMode mode : {corvane::rmStrict, corvane::rmLenient})
         for (const bool keepExtensions : {false, true}) {
-            const std::string records = LoadOutcome(data, size, mode, keepExtensions);
-            const corvane::detail::TTreeLoads treeOnly;
-            const std::string tree = LoadOutcome(data, size, mode, keepExtensions);
+            std::string records, tree;
+            {
+                const corvane::detail::TLoadRoute route(corvane::detail::TLoadWay::Records);
+                records = LoadOutcome(data, size, mode, keepExtensions);
+            }
+            {
+                const corvane::detail::TLoadRoute route(corvane::detail::TLoadWay::Tree);
+                tree = LoadOutcome(data, size, mode, keepExtensions);
+            }
             if (records != tree) Fail("a load through the records ends otherwise than through the tree", FirstDifference(tree, records));
         }
 }

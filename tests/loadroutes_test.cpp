@@ -1,6 +1,6 @@
-// A load reads the records of one checking pass where nothing needs the tree
-// afterwards, and the tree otherwise. Both ways must give the same result to
-// the byte: the same failure (class, message, path, line) or the same save,
+// A load may read the records of one checking pass where nothing needs the
+// tree afterwards, or the tree. Both ways must give the same result to the
+// byte: the same failure (class, message, path, line) or the same save,
 // the same findings, format and version, and the same validation.
 #include <filesystem>
 #include <string>
@@ -59,14 +59,17 @@ std::string Outcome(TCorvane& feed, const TLoadSetup& setup, const auto& load)
     return out;
 }
 
-// The outcome through the records (the default way) and forced through the tree.
+// The outcome through the records and through the tree.
 void ExpectSameWays(const TLoadSetup& setup, const auto& load, const std::string& what)
 {
     TCorvane byRecords, byTree;
-    const std::string records = Outcome(byRecords, setup, load);
-    std::string tree;
+    std::string records, tree;
     {
-        const detail::TTreeLoads treeOnly;
+        const detail::TLoadRoute route(detail::TLoadWay::Records);
+        records = Outcome(byRecords, setup, load);
+    }
+    {
+        const detail::TLoadRoute route(detail::TLoadWay::Tree);
         tree = Outcome(byTree, setup, load);
     }
     EXPECT_EQ(records, tree) << what << " (mode " << setup.Mode << ", extensions " << setup.KeepExtensions << ", options "
