@@ -247,8 +247,6 @@ private:
     friend class TFeedViewImage;
     friend class TFeedViewCloud;
     friend class TFeedViewTextInput;
-    std::optional<std::int32_t> NumberValue(detail::TChannelText text) const;
-    bool DateValue(detail::TChannelText text, TRFC822DateTime& date) const;
 
     std::array<TViewText, detail::ChannelTextCount> Texts_{};
     std::span<const TFeedViewCategory> Categories_;

@@ -66,13 +66,16 @@ struct TFeedViewBuilder {
     // The message of the refusal of a document that is no RSS; empty once read.
     static std::string ReadTree(std::string_view bytes, std::string_view externalEncoding, TFeedView& view);
     template <class Document> static void Build(Document& document, TFeedView& view);
+    // The parses of the channel's values, kept out of its exported members.
+    static std::optional<std::int32_t> NumberValue(const TFeedViewChannel& channel, TChannelText text);
+    static bool DateValue(const TFeedViewChannel& channel, TChannelText text, TRFC822DateTime& date);
 };
 
 template <class Document> class TFeedViewWalk {
 public:
     using TNode = std::remove_cvref_t<decltype(std::declval<Document&>().DocumentElement())>;
 
-    TFeedViewWalk(TFeedViewData& data) : Data_(data) {}
+    explicit TFeedViewWalk(TFeedViewData& data) : Data_(data) {}
 
     TViewText Version(const TNode& root) const
     {
@@ -113,7 +116,7 @@ private:
     // category (the last), each at its place there.
     static constexpr std::size_t PartCount = ItemElementNames.size() - 1;
     static_assert(ItemElementNames[PartCount] == Const::ElCategory);
-    static constexpr std::size_t Part(std::string_view name) noexcept
+    static consteval std::size_t Part(std::string_view name) noexcept
     {
         std::size_t part = 0;
         while (ItemElementNames[part] != name) ++part;
@@ -190,14 +193,14 @@ private:
         element.ChildNodes().FindNodes(std::span(ItemElementNames).template first<PartCount>(), Parts_, Const::ElCategory, &Categories_);
         if (!Parts_[Part(Const::ElTitle)] && !Parts_[Part(Const::ElDescription)]) Refuse(std::string(Const::ElItem) + Const::PathSeparator + Const::ElTitle);
         TFeedViewItem& item = Data_.Items.emplace_back();
-        const auto text = [&](std::string_view name, TItemText into) {
-            if (const TNode& part = Parts_[Part(name)]) item.Texts_[into] = Text(part);
+        const auto text = [&](std::size_t part, TItemText into) {
+            if (const TNode& node = Parts_[part]) item.Texts_[into] = Text(node);
         };
-        text(Const::ElTitle, itTitle);
-        text(Const::ElLink, itLink);
-        text(Const::ElDescription, itDescription);
-        text(Const::ElAuthor, itAuthor);
-        text(Const::ElComments, itComments);
+        text(Part(Const::ElTitle), itTitle);
+        text(Part(Const::ElLink), itLink);
+        text(Part(Const::ElDescription), itDescription);
+        text(Part(Const::ElAuthor), itAuthor);
+        text(Part(Const::ElComments), itComments);
         if (const TNode& enclosure = Parts_[Part(Const::ElEnclosure)]) {
             std::array<TNode, 3> found;
             enclosure.AttributeNodes().FindNodes(EnclosureNames, found);
@@ -210,7 +213,7 @@ private:
             item.Texts_[itGuid] = Text(guid);
             item.Texts_[itIsPermaLink] = AttributeText(guid, Const::AtIsPermaLink);
         }
-        text(Const::ElPubDate, itPubDate);
+        text(Part(Const::ElPubDate), itPubDate);
         if (const TNode& source = Parts_[Part(Const::ElSource)]) {
             item.Texts_[itSourceURL] = AttributeText(source, Const::AtUrl);
             if (!item.Texts_[itSourceURL].Present()) Refuse(std::string(Const::ElSource) + Const::PathSeparator + Const::AtUrl);

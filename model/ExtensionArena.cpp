@@ -23,10 +23,13 @@ constexpr std::size_t LoadNameSlots = 256;
 constexpr std::size_t ListNameSlots = 8;
 constexpr std::size_t LoadArenaBytes = 16 * 1024;
 
-std::size_t Mix(std::size_t hash, std::string_view text) noexcept
+// A name's slot, from a few of its bytes and its size: cheaper than a hash
+// of every byte, and names that meet in a slot only make a record more.
+std::uint64_t Key(std::string_view text) noexcept
 {
-    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    return hash;
+    if (text.empty()) return 0;
+    const auto at = [&](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(text[i])); };
+    return text.size() ^ at(0) << 8 ^ at(text.size() / 2) << 16 ^ at(text.size() - 1) << 24;
 }
 
 // Names are short: compared in place, as a call to memcmp for each would
@@ -95,8 +98,8 @@ TExtensionName& TExtensionArenaResource::Name(std::string_view namespaceURI, std
         Names_ = static_cast<TExtensionName**>(Allocate(sizeof(TExtensionName*) * NameSlots_, alignof(TExtensionName*)));
         std::fill_n(Names_, NameSlots_, nullptr);
     }
-    const std::size_t hash = Mix(Mix(0xcbf29ce484222325ULL ^ namespaceURI.size(), localName), prefix);
-    TExtensionName*& slot = Names_[(hash ^ (hash >> 29)) & (NameSlots_ - 1)];
+    const std::uint64_t hash = (Key(localName) ^ Key(prefix) << 32 ^ namespaceURI.size() << 56) * 0x9E3779B97F4A7C15ULL;
+    TExtensionName*& slot = Names_[(hash >> 40) & (NameSlots_ - 1)];
     if (slot && SameText(slot->LocalName.View(), localName) && SameText(slot->Prefix.View(), prefix) &&
         SameText(slot->NamespaceURI.View(), namespaceURI))
         return *slot;

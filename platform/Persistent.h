@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -46,12 +47,22 @@ private:
 };
 
 /// A list of items that it owns and frees; an added item is the last one.
+///
+/// A feed's load adds a million items, so the items are not allocated one by
+/// one: they are made in blocks of several (the first of them also holding the
+/// list of the items), and a free gives back the blocks whole. An item stays
+/// where it was made until the collection frees it. The collection itself is
+/// kept small, as every item holds one (its categories): what it knows of its
+/// blocks is kept in the first of them.
 class CORVANE_EXPORT TCollection : public TPersistent {
 public:
+    TCollection() = default;
+    ~TCollection() override { Clear(); }
+
     /// The number of items; items are numbered 0 .. Count-1 in order of addition.
-    int Count() const noexcept { return static_cast<int>(Items_.size()); }
+    int Count() const noexcept { return static_cast<int>(Count_); }
     /// True when Count() is 0.
-    bool Empty() const noexcept { return Items_.empty(); }
+    bool Empty() const noexcept { return Count_ == 0; }
 
     /// Untyped access, used by the stored form. EListError "List index out of
     /// bounds (%d)" for an index outside 0 .. Count-1.
@@ -64,9 +75,11 @@ public:
     virtual TCollectionItem& AddItem() = 0;
 
     /// Frees every item; references to them become invalid.
-    void Clear() noexcept { Items_.clear(); }
-    /// Room for n items, so that a known number of Add calls does not reallocate.
-    void Reserve(std::size_t n) { Items_.reserve(n); }
+    void Clear() noexcept;
+    /// Room for n items in all, made with the next blocks (at most 64 KiB
+    /// of items each), so that a known number of Add calls allocates as
+    /// seldom as it can.
+    void Reserve(std::size_t n) noexcept;
 
 protected:
     /// Fails with EListError "List index out of bounds (%d)" for an index
@@ -75,21 +88,29 @@ protected:
     {
         if (index < 0 || index >= Count()) throw EListError(Format(PlatformConst::MsgListIndex, index));
     }
-    /// Takes item as the last one and returns it.
-    TCollectionItem& Append(std::unique_ptr<TCollectionItem> item)
-    {
-        Items_.push_back(std::move(item));
-        return *Items_.back();
-    }
+    /// Where the next item, of `size` bytes, is to be made; the room stays
+    /// free until Adopt takes it, so an item whose construction fails costs
+    /// nothing. EOutOfMemory "Out of memory" once the collection holds as
+    /// many items as Count() can tell.
+    void* Room(std::size_t size);
+    /// Takes the item just made in Room as the last one and returns it.
+    TCollectionItem& Adopt(TCollectionItem& item) noexcept;
     /// The item at an index already checked.
     TCollectionItem& Raw(int index) const noexcept { return *Items_[static_cast<std::size_t>(index)]; }
-    /// The first of the owning pointers, for iteration.
-    const std::unique_ptr<TCollectionItem>* First() const noexcept { return Items_.data(); }
-    /// Past the last of the owning pointers.
-    const std::unique_ptr<TCollectionItem>* Last() const noexcept { return Items_.data() + Items_.size(); }
+    /// The first of the item pointers, for iteration.
+    TCollectionItem* const* First() const noexcept { return Items_; }
+    /// Past the last of the item pointers.
+    TCollectionItem* const* Last() const noexcept { return Items_ + Count_; }
 
 private:
-    std::vector<std::unique_ptr<TCollectionItem>> Items_;
+    // Makes a block when the newest is full, and more room in the list of
+    // items when that is full; returns the room for the next item.
+    void* Grow(std::size_t size);
+
+    std::unique_ptr<std::byte[]> Blocks_; // the first block: each block starts with the one after it
+    TCollectionItem** Items_ = nullptr;   // the items in order
+    std::uint32_t Count_ = 0;
+    std::uint32_t Reserved_ = 0; // items the caller expects in all
 };
 
 /// A collection with an owner object, as the model's collections are.
@@ -111,16 +132,21 @@ template <class Item> class TTypedCollection : public TOwnedCollection {
 public:
     using TOwnedCollection::TOwnedCollection;
     /// Iterates over the items as Item&.
-    using iterator = TIndirectIterator<Item, std::unique_ptr<TCollectionItem>>;
+    using iterator = TIndirectIterator<Item, TCollectionItem*>;
     /// Iterates over the items as const Item&.
-    using const_iterator = TIndirectIterator<const Item, std::unique_ptr<TCollectionItem>>;
+    using const_iterator = TIndirectIterator<const Item, TCollectionItem*>;
     using value_type = Item;             ///< the type of the items
     using size_type = std::size_t;       ///< the type of size()
     using reference = Item&;             ///< what an iterator yields
     using const_reference = const Item&; ///< what a const_iterator yields
 
     /// A new item in its initial state, appended as the last one.
-    Item& Add() { return static_cast<Item&>(Append(std::make_unique<Item>(*this))); }
+    Item& Add()
+    {
+        static_assert(alignof(Item) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block aligns its items as new does");
+        Item* item = std::construct_at(static_cast<Item*>(Room(sizeof(Item))), *this);
+        return static_cast<Item&>(Adopt(*item));
+    }
     /// The item at the zero-based index; EListError "List index out of bounds
     /// (%d)" outside 0 .. Count-1.
     Item& Items(int index)

@@ -409,6 +409,13 @@ TJSONFeedSource::TJSONFeedSource(std::string_view bytes) : Parsed_(std::make_uni
         Parsed_->Document = json::parse(bytes.begin(), bytes.end());
     } catch (const json::parse_error& e) {
         RaiseNotJSON(bytes, e.what(), e.byte > 0 ? e.byte - 1 : 0);
+    } catch (const json::out_of_range& e) {
+        // A number past a double's range ("1E999") names its text, not its place.
+        const std::string_view what = e.what();
+        const std::size_t quote = what.find('\'');
+        const std::string_view number = quote == std::string_view::npos ? what : what.substr(quote + 1, what.rfind('\'') - quote - 1);
+        const std::size_t at = bytes.find(number);
+        RaiseNotJSON(bytes, e.what(), at == std::string_view::npos ? 0 : at);
     }
     const json& document = Parsed_->Document;
     if (!document.is_object()) return;

@@ -78,6 +78,27 @@ TEST(FeedView, AFeedOfEveryElementReadsAsAStrictLoad)
     EXPECT_EQ(view.Items().Items(0).Categories().size(), 2u);
 }
 
+// A generated feed whose items take every combination of their parts, with
+// escapes, CDATA sections, non-ASCII text and namespaced neighbours.
+TEST(FeedView, AGeneratedFeedReadsAsAStrictLoad)
+{
+    std::string channel = "<language>fr-CA</language><pubDate>Tue, 10 Jun 2003 04:00:00 GMT</pubDate><ttl>15</ttl>";
+    for (int i = 0; i < 256; ++i) {
+        const std::string n = std::to_string(i);
+        channel += "<item xmlns:dc='http://purl.org/dc/elements/1.1/'>";
+        if (i & 1) channel += "<title>Item " + n + " &amp; caf\xC3\xA9 &lt;" + n + "&gt;</title>";
+        if (i & 2 || !(i & 1)) channel += "<description><![CDATA[<p>Body " + n + "</p>]]></description>";
+        if (i & 4) channel += "<link>https://x.example/" + n + "</link><guid isPermaLink='" + (i & 8 ? "true" : "false") + "'>g" + n + "</guid>";
+        if (i & 16) channel += "<enclosure url='https://x.example/" + n + ".mp3' length='" + std::to_string(i * 1000) + "' type='audio/mpeg'/>";
+        if (i & 32) channel += "<category domain='d" + n + "'>c" + n + "</category><dc:subject>s</dc:subject><category>e</category>";
+        if (i & 64) channel += "<pubDate>Wed, 0" + std::to_string(1 + i % 9) + " Jan 2025 10:00:00 +0100</pubDate><author>a@x.example (A)</author>";
+        if (i & 128) channel += "<source url='https://s.example/rss'>S</source><comments>https://x.example/c/" + n + "</comments>";
+        channel += "</item>";
+    }
+    EXPECT_EQ(CompareViewWithLoad(Feed(channel)), "");
+    EXPECT_EQ(TFeedView(Feed(channel)).Items().size(), 256u);
+}
+
 // Documents where how a load reads is easy to get wrong: each agrees with
 // the strict load of the same bytes, in what it reads or in how it fails.
 TEST(FeedView, ReadsWhatAStrictLoadReads)

@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <corvane/model/CorvaneConst.h>
 #include <corvane/model/CorvaneTypes.h>
@@ -149,4 +150,85 @@ TEST(Item, CollectionsAddInOrderAndCheckTheIndex)
         }
     }
     EXPECT_THROW(first.Categories().Items(1), EListError);
+}
+
+namespace {
+
+// An item that counts the live ones, and that fails to construct on request.
+struct TCountedItem : TCollectionItem {
+    static inline int Live = 0;
+    static inline bool FailNext = false;
+    explicit TCountedItem(TCollection& collection) : TCollectionItem(collection)
+    {
+        if (FailNext) {
+            FailNext = false;
+            throw EOutOfMemory("no room");
+        }
+        ++Live;
+    }
+    ~TCountedItem() override { --Live; }
+    std::string Text = std::string(40, 'x'); // on the heap, so that a leak or a double free shows
+};
+
+} // namespace
+
+TEST(Item, ItemsStayWhereTheyWereMadeAsTheCollectionGrows)
+{
+    // Items are made in blocks: whatever the reserve, every item keeps its
+    // address, its index and its place in the walk.
+    struct TCase {
+        std::size_t Reserved;
+        int Added;
+    };
+    for (const TCase c : {TCase{0, 1}, TCase{0, 1000}, TCase{2, 2}, TCase{2, 7}, TCase{300, 200}, TCase{300, 1000}}) {
+        SCOPED_TRACE("reserved " + std::to_string(c.Reserved) + ", added " + std::to_string(c.Added));
+        TItems owner;
+        TRSSItems& items = owner.Items;
+        items.Reserve(c.Reserved);
+        std::vector<TRSSItem*> made;
+        for (int i = 0; i < c.Added; ++i) {
+            TRSSItem& item = items.Add();
+            item.SetTitle("item " + std::to_string(i));
+            item.Categories().Reserve(c.Reserved);
+            for (int k = 0; k < i % 4; ++k) item.Categories().Add().SetTitle(std::to_string(k));
+            made.push_back(&item);
+        }
+        ASSERT_EQ(items.Count(), c.Added);
+        ASSERT_EQ(items.size(), made.size());
+        int i = 0;
+        for (TRSSItem& item : items) {
+            ASSERT_EQ(&item, made[static_cast<std::size_t>(i)]);
+            ASSERT_EQ(&items.Items(i), &item);
+            ASSERT_EQ(item.Title(), "item " + std::to_string(i));
+            ASSERT_EQ(item.Categories().Count(), i % 4);
+            if (i % 4 == 3) ASSERT_EQ(item.Categories().Items(2).Title(), "2");
+            ++i;
+        }
+        items.Clear();
+        EXPECT_EQ(items.Count(), 0);
+        EXPECT_EQ(items.begin(), items.end());
+        items.Add().SetTitle("again");
+        EXPECT_EQ(items.Items(0).Title(), "again");
+    }
+}
+
+TEST(Item, ACollectionFreesEachItemOnceAndKeepsNoneThatFailed)
+{
+    {
+        TTypedCollection<TCountedItem> list(nullptr);
+        for (int i = 0; i < 100; ++i) list.Add();
+        TCountedItem& kept = list.Items(99);
+        TCountedItem::FailNext = true;
+        EXPECT_THROW(list.Add(), EOutOfMemory);
+        EXPECT_EQ(list.Count(), 100);
+        EXPECT_EQ(TCountedItem::Live, 100);
+        TCountedItem& next = list.Add();
+        EXPECT_EQ(&list.Items(100), &next);
+        EXPECT_EQ(&list.Items(99), &kept);
+        list.Clear();
+        EXPECT_EQ(TCountedItem::Live, 0);
+        for (int i = 0; i < 50; ++i) list.Add();
+        EXPECT_EQ(TCountedItem::Live, 50);
+    }
+    EXPECT_EQ(TCountedItem::Live, 0);
 }

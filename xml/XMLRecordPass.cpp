@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <corvane/platform/TextConv.h>
+#include <corvane/xml/XMLAvx2.h>
 #include <corvane/xml/XMLCharScan.h>
 #include <corvane/xml/XMLNameBytes.h>
 #include <corvane/xml/XMLNodeSupport.h>
@@ -28,8 +29,9 @@ constexpr bool IsXmlLetters(std::string_view target) noexcept
 }
 
 // The offset of the first of the bytes `Bytes` at or after `from`, or n:
-// sixteen bytes at a time, one pass however many are sought.
-template <char... Bytes> std::size_t FindFirst(const unsigned char* p, std::size_t from, std::size_t n) noexcept
+// sixteen bytes at a time (thirty-two with AVX2), one pass however many
+// are sought.
+template <char... Bytes> std::size_t FindFirstTail(const unsigned char* p, std::size_t from, std::size_t n) noexcept
 {
 #if defined(__SSE2__)
     while (n - from >= 16) {
@@ -43,6 +45,50 @@ template <char... Bytes> std::size_t FindFirst(const unsigned char* p, std::size
 #endif
     while (from < n && ((p[from] != static_cast<unsigned char>(Bytes)) && ...)) ++from;
     return from;
+}
+
+#ifdef CORVANE_CAN_TARGET_AVX2
+template <char... Bytes> CORVANE_AVX2 std::size_t FindFirstAvx2(const unsigned char* p, std::size_t from, std::size_t n) noexcept
+{
+    while (n - from >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + from));
+        __m256i hits = _mm256_setzero_si256();
+        ((hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(Bytes)))), ...);
+        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+        if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(mask));
+        from += 32;
+    }
+    return FindFirstTail<Bytes...>(p, from, n);
+}
+#endif
+
+template <char... Bytes> std::size_t FindFirst(const unsigned char* p, std::size_t from, std::size_t n) noexcept
+{
+#ifdef CORVANE_CAN_TARGET_AVX2
+    if (avx2::HasAvx2()) return FindFirstAvx2<Bytes...>(p, from, n);
+#endif
+    return FindFirstTail<Bytes...>(p, from, n);
+}
+
+// How many times `byte` stands in the n bytes at p.
+std::size_t CountByte(const unsigned char* p, std::size_t n, unsigned char byte) noexcept
+{
+    std::size_t count = 0, i = 0;
+#if defined(__SSE2__)
+    // Counted in sixteen byte-wide counters, summed before any can overflow.
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+    while (n - i >= 16) {
+        __m128i counters = _mm_setzero_si128();
+        for (int block = 0; block < 255 && n - i >= 16; ++block, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(v, wanted));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) + static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; i < n; ++i) count += p[i] == byte;
+    return count;
 }
 
 // The largest text whose offsets the records hold.
@@ -71,8 +117,9 @@ public:
         // Characters first: a fault anywhere fails the text, and no byte is
         // decoded before it has passed.
         if (HasCharFault(U_, N_)) return false;
-        // Nearly every element has one text: room for both at once.
-        Doc_.Nodes_.reserve(N_ / 32 + 16);
+        // A node starts at nearly every "<" (an element and its text at its
+        // start and end tags): room for them all at once, and little more.
+        Doc_.Nodes_.reserve(CountByte(U_, N_, '<') + 16);
         Last_.push_back(None);
         if (N_ >= 3 && std::memcmp(T_, "\xEF\xBB\xBF", 3) == 0) P_ = 3;
         const std::size_t start = P_;
@@ -174,9 +221,8 @@ private:
     // so: a reference that is not one of XML's own, "]]>" in text, "<" in a value.
     template <bool Value> std::size_t NextToChange(std::size_t from, std::size_t to) const noexcept
     {
-        if (!Value) return FindAny(U_, from, to, '&', '\r', ']');
-        const std::size_t next = FindAny(U_, from, to, '&', '\r', '\n');
-        return FindAny(U_, from, next, '\t', '<', '<');
+        if (!Value) return FindFirst<'&', '\r', ']'>(U_, from, to);
+        return FindFirst<'&', '\r', '\n', '\t', '<'>(U_, from, to);
     }
     // `r`: the first byte that must change (to: none).
     template <bool Value> bool Decode(std::size_t from, std::size_t r, std::size_t to, std::size_t& size) noexcept
@@ -449,11 +495,12 @@ private:
     {
         std::uint32_t count = 0;
         for (q = SkipSpace(q); q < end; q = SkipSpace(q)) {
+            if (!IsNameStartByte(T_[q])) return false;
             const std::size_t name = q;
             q = SkipName(q);
             const std::size_t nameEnd = q;
             q = SkipSpace(q);
-            if (nameEnd == name || q >= end || T_[q] != '=') return false;
+            if (nameEnd == name || !IsNameStartByte(T_[name]) || q >= end || T_[q] != '=') return false;
             q = SkipSpace(q + 1);
             if (q >= end || (T_[q] != '"' && T_[q] != '\'')) return false;
             const char quote = T_[q++];
