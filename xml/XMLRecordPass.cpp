@@ -198,30 +198,46 @@ private:
     bool Text()
     {
         const std::size_t from = P_;
-        // Most texts hold nothing to decode: one scan finds their end.
-        std::size_t to = FindFirst<'<', '&', '\r', ']'>(U_, from, N_);
-        const std::size_t change = to;
-        if (to < N_ && T_[to] != '<') {
-            const void* lt = std::memchr(T_ + to, '<', N_ - to);
-            to = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - T_) : N_;
+        if (Open_.empty()) {
+            // Beside the document element: whitespace, and no node.
+            const void* lt = std::memchr(T_ + from, '<', N_ - from);
+            P_ = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - T_) : N_;
+            return SkipSpace(from) >= P_;
         }
-        P_ = to;
-        const bool blank = SkipSpace(from) >= to;
-        if (Open_.empty()) return blank; // no text beside the document element
-        if (blank && !KeepWhitespace_) return true;
-        std::size_t size = to - from;
-        if (change < to && !Decode<false>(from, change, to, size)) return false;
+        const std::size_t content = SkipSpace(from);
+        if (content >= N_) {
+            P_ = N_; // inside the document element at the end: the text fails there
+            return true;
+        }
+        const bool blank = T_[content] == '<';
+        if (blank && !KeepWhitespace_) {
+            P_ = content;
+            return true;
+        }
+        // Most texts hold nothing to decode: one scan finds their end.
+        const std::size_t change = blank ? FindFirst<'\r'>(U_, from, content) : FindFirst<'<', '&', '\r', ']'>(U_, from, N_);
+        std::size_t size = 0;
+        if (blank && change == content) {
+            P_ = content;
+            size = content - from;
+        } else if (!blank && (change >= N_ || T_[change] == '<')) {
+            P_ = change;
+            size = change - from;
+        } else if (!Decode<false>(from, change, N_, size)) {
+            return false;
+        }
         AppendValue(TKind::Text, from, size);
         return true;
     }
 
-    // Decodes the text between `from` and `to` in place into `size` bytes
-    // (references, and line ends as one line feed; in a value every white
-    // space as a space, a CR LF as one); false where the text may not stand
+    // Decodes in place into `size` bytes a value between `from` and `to`, or
+    // a text from `from` to the next markup (whose offset P_ receives):
+    // references, and line ends as one line feed; in a value every white
+    // space as a space, a CR LF as one. False where the text may not stand
     // so: a reference that is not one of XML's own, "]]>" in text, "<" in a value.
     template <bool Value> std::size_t NextToChange(std::size_t from, std::size_t to) const noexcept
     {
-        if (!Value) return FindFirst<'&', '\r', ']'>(U_, from, to);
+        if (!Value) return FindFirst<'<', '&', '\r', ']'>(U_, from, to);
         return FindFirst<'&', '\r', '\n', '\t', '<'>(U_, from, to);
     }
     // `r`: the first byte that must change (to: none).
@@ -247,7 +263,8 @@ private:
                 T_[w++] = ']';
                 ++r;
             } else if (c == '<') {
-                return false;
+                if (Value) return false;
+                break;
             } else {
                 T_[w++] = ' ';
                 ++r;
@@ -258,6 +275,7 @@ private:
             r = next;
             if (r == to) break;
         }
+        if (!Value) P_ = r;
         size = w - from;
         return true;
     }
