@@ -452,7 +452,7 @@ private:
             q = SkipName(q);
             const std::size_t nameEnd = q;
             q = SkipSpace(q);
-            if (nameEnd == name || !IsNameStartByte(T_[name]) || q >= end || T_[q] != '=') return false;
+            if (nameEnd == name || q >= end || T_[q] != '=') return false;
             q = SkipSpace(q + 1);
             if (q >= end || (T_[q] != '"' && T_[q] != '\'')) return false;
             const char quote = T_[q++];
