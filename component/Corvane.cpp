@@ -331,6 +331,8 @@ template <class Load> bool TCorvane::LoadThroughRecords(Load load)
         Version_ = version;
         SourceVersion_ = sourceVersion;
         SourceFormat_ = sourceFormat;
+        // The findings of the import start again with the tree's load.
+        ResetDocumentForLoad();
         return false;
     }
 }
@@ -391,7 +393,6 @@ void TCorvane::LoadFromFile(const std::string& fileName)
 {
     ResetDocumentForLoad();
     if (LoadThroughRecords([&](const xml::TRecordLoadSettings& settings) { return xml::LoadRecords(fileName, settings); })) return;
-    ResetDocumentForLoad();
     try {
         ParseRecording(Findings_, [&] { Document_->LoadFromFile(fileName); });
     } catch (const EDOMParseError&) {
@@ -420,7 +421,6 @@ void TCorvane::LoadFromString(std::string_view bytes, std::string_view externalE
             return xml::LoadRecordsFromBytes(bytes, externalEncoding, settings);
         }))
         return;
-    ResetDocumentForLoad();
     ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes, externalEncoding); });
     // The lines of a failed import are found in the caller's bytes, which
     // live only as long as this call.
