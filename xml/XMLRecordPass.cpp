@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <vector>
 
 #include <corvane/platform/TextConv.h>
-#include <corvane/xml/XMLAvx2.h>
+#include <corvane/xml/XMLByteScan.h>
 #include <corvane/xml/XMLCharScan.h>
 #include <corvane/xml/XMLNameBytes.h>
 #include <corvane/xml/XMLNodeSupport.h>
@@ -26,69 +23,6 @@ namespace {
 constexpr bool IsXmlLetters(std::string_view target) noexcept
 {
     return target.size() == 3 && (target[0] | ' ') == 'x' && (target[1] | ' ') == 'm' && (target[2] | ' ') == 'l';
-}
-
-// The offset of the first of the bytes `Bytes` at or after `from`, or n:
-// sixteen bytes at a time (thirty-two with AVX2), one pass however many
-// are sought.
-template <char... Bytes> std::size_t FindFirstTail(const unsigned char* p, std::size_t from, std::size_t n) noexcept
-{
-#if defined(__SSE2__)
-    while (n - from >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-        __m128i hits = _mm_setzero_si128();
-        ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(Bytes)))), ...);
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        from += 16;
-    }
-#endif
-    while (from < n && ((p[from] != static_cast<unsigned char>(Bytes)) && ...)) ++from;
-    return from;
-}
-
-#ifdef CORVANE_CAN_TARGET_AVX2
-template <char... Bytes> CORVANE_AVX2 std::size_t FindFirstAvx2(const unsigned char* p, std::size_t from, std::size_t n) noexcept
-{
-    while (n - from >= 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + from));
-        __m256i hits = _mm256_setzero_si256();
-        ((hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(Bytes)))), ...);
-        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
-        if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(mask));
-        from += 32;
-    }
-    return FindFirstTail<Bytes...>(p, from, n);
-}
-#endif
-
-template <char... Bytes> std::size_t FindFirst(const unsigned char* p, std::size_t from, std::size_t n) noexcept
-{
-#ifdef CORVANE_CAN_TARGET_AVX2
-    if (avx2::HasAvx2()) return FindFirstAvx2<Bytes...>(p, from, n);
-#endif
-    return FindFirstTail<Bytes...>(p, from, n);
-}
-
-// How many times `byte` stands in the n bytes at p.
-std::size_t CountByte(const unsigned char* p, std::size_t n, unsigned char byte) noexcept
-{
-    std::size_t count = 0, i = 0;
-#if defined(__SSE2__)
-    // Counted in sixteen byte-wide counters, summed before any can overflow.
-    const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
-    while (n - i >= 16) {
-        __m128i counters = _mm_setzero_si128();
-        for (int block = 0; block < 255 && n - i >= 16; ++block, i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(v, wanted));
-        }
-        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) + static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-    }
-#endif
-    for (; i < n; ++i) count += p[i] == byte;
-    return count;
 }
 
 // The largest text whose offsets the records hold.
@@ -198,30 +132,46 @@ private:
     bool Text()
     {
         const std::size_t from = P_;
-        // Most texts hold nothing to decode: one scan finds their end.
-        std::size_t to = FindFirst<'<', '&', '\r', ']'>(U_, from, N_);
-        const std::size_t change = to;
-        if (to < N_ && T_[to] != '<') {
-            const void* lt = std::memchr(T_ + to, '<', N_ - to);
-            to = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - T_) : N_;
+        if (Open_.empty()) {
+            // Beside the document element: whitespace, and no node.
+            const void* lt = std::memchr(T_ + from, '<', N_ - from);
+            P_ = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - T_) : N_;
+            return SkipSpace(from) >= P_;
         }
-        P_ = to;
-        const bool blank = SkipSpace(from) >= to;
-        if (Open_.empty()) return blank; // no text beside the document element
-        if (blank && !KeepWhitespace_) return true;
-        std::size_t size = to - from;
-        if (change < to && !Decode<false>(from, change, to, size)) return false;
+        const std::size_t content = SkipSpace(from);
+        if (content >= N_) {
+            P_ = N_; // inside the document element at the end: the text fails there
+            return true;
+        }
+        const bool blank = T_[content] == '<';
+        if (blank && !KeepWhitespace_) {
+            P_ = content;
+            return true;
+        }
+        // Most texts hold nothing to decode: one scan finds their end.
+        const std::size_t change = blank ? FindFirst<'\r'>(U_, from, content) : FindFirst<'<', '&', '\r', ']'>(U_, from, N_);
+        std::size_t size = 0;
+        if (blank && change == content) {
+            P_ = content;
+            size = content - from;
+        } else if (!blank && (change >= N_ || T_[change] == '<')) {
+            P_ = change;
+            size = change - from;
+        } else if (!Decode<false>(from, change, N_, size)) {
+            return false;
+        }
         AppendValue(TKind::Text, from, size);
         return true;
     }
 
-    // Decodes the text between `from` and `to` in place into `size` bytes
-    // (references, and line ends as one line feed; in a value every white
-    // space as a space, a CR LF as one); false where the text may not stand
+    // Decodes in place into `size` bytes a value between `from` and `to`, or
+    // a text from `from` to the next markup (whose offset P_ receives):
+    // references, and line ends as one line feed; in a value every white
+    // space as a space, a CR LF as one. False where the text may not stand
     // so: a reference that is not one of XML's own, "]]>" in text, "<" in a value.
     template <bool Value> std::size_t NextToChange(std::size_t from, std::size_t to) const noexcept
     {
-        if (!Value) return FindFirst<'&', '\r', ']'>(U_, from, to);
+        if (!Value) return FindFirst<'<', '&', '\r', ']'>(U_, from, to);
         return FindFirst<'&', '\r', '\n', '\t', '<'>(U_, from, to);
     }
     // `r`: the first byte that must change (to: none).
@@ -247,7 +197,8 @@ private:
                 T_[w++] = ']';
                 ++r;
             } else if (c == '<') {
-                return false;
+                if (Value) return false;
+                break;
             } else {
                 T_[w++] = ' ';
                 ++r;
@@ -258,6 +209,7 @@ private:
             r = next;
             if (r == to) break;
         }
+        if (!Value) P_ = r;
         size = w - from;
         return true;
     }
@@ -500,7 +452,7 @@ private:
             q = SkipName(q);
             const std::size_t nameEnd = q;
             q = SkipSpace(q);
-            if (nameEnd == name || !IsNameStartByte(T_[name]) || q >= end || T_[q] != '=') return false;
+            if (nameEnd == name || q >= end || T_[q] != '=') return false;
             q = SkipSpace(q + 1);
             if (q >= end || (T_[q] != '"' && T_[q] != '\'')) return false;
             const char quote = T_[q++];
