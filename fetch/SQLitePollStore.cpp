@@ -19,8 +19,10 @@ namespace corvane {
 namespace {
 
 // Saves queued and not yet committed, at most: what a process killed in a
-// round may lose of the results it handed over (their feeds stay due).
-constexpr std::size_t MaxQueued = 256;
+// round may lose of the results it handed over (their feeds stay due). One:
+// the result in flight, and no more, while its commit still runs beside the
+// round's transfers.
+constexpr std::size_t MaxQueued = 1;
 
 // No index beside the URL's: rounds page through the feeds by URL, and an
 // index of the next poll times would cost every save a page more for the

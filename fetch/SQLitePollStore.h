@@ -22,9 +22,9 @@ namespace corvane {
 ///
 /// Save queues the state for a thread of the store's own, which commits the
 /// queue in order, one transaction per save, while the caller goes on: the
-/// commits of a round run beside its transfers. At most 256 saves wait in the
+/// commits of a round run beside its transfers. At most one save waits in the
 /// queue (Save waits for room), so that a process killed in a round loses at
-/// most the last 256 results it handed over, whose feeds stay due. Every other
+/// most the result in flight, whose feed stays due. Every other
 /// member waits for the queue to be committed first (Due only when a queued
 /// save is of a URL after `after`), so that every call sees every save before
 /// it. A save that fails raises its EPollStoreError from the next call, and
