@@ -379,7 +379,8 @@ int Main(int argc, char** argv)
         feeds.push_back(MeasureFeed(options.Feeds[i], options));
         TFeedResult& feed = feeds.back();
         feed.BaselinePeakBytes = peaks[i].BaselinePeakBytes;
-        for (const auto member : {&TFeedResult::LoadFloor, &TFeedResult::Load, &TFeedResult::ConvertFloor, &TFeedResult::Convert})
+        for (const auto member : {&TFeedResult::LoadFloor, &TFeedResult::Load, &TFeedResult::ConvertFloor, &TFeedResult::Convert,
+                                  &TFeedResult::Records})
             if ((feed.*member).Error.empty()) (feed.*member).PeakBytes = (peaks[i].*member).PeakBytes;
         PrintFeedTable(feed);
         std::fflush(stdout);

@@ -134,24 +134,27 @@ template <class Own> [[noreturn]] void RaiseAsLoad(std::string_view bytes, std::
 
 } // namespace
 
-std::optional<std::int32_t> TFeedViewChannel::NumberValue(TChannelText text) const
+std::optional<std::int32_t> TFeedViewBuilder::NumberValue(const TFeedViewChannel& channel, TChannelText text)
 {
     const TChannelPlace place = PlaceOf(text);
-    return ParsedValue(Texts_[text], Data_, 0, place.Element, place.Part, place.Attribute, Int32Of);
+    return ParsedValue(channel.Texts_[text], channel.Data_, 0, place.Element, place.Part, place.Attribute, Int32Of);
 }
 
-bool TFeedViewChannel::DateValue(TChannelText text, TRFC822DateTime& date) const
+bool TFeedViewBuilder::DateValue(const TFeedViewChannel& channel, TChannelText text, TRFC822DateTime& date)
 {
     const TChannelPlace place = PlaceOf(text);
-    return ParsedValue(Texts_[text], Data_, 0, place.Element, place.Part, place.Attribute, DateInto(date)).has_value();
+    return ParsedValue(channel.Texts_[text], channel.Data_, 0, place.Element, place.Part, place.Attribute, DateInto(date)).has_value();
 }
 
-bool TFeedViewChannel::PubDateValue(TRFC822DateTime& date) const { return DateValue(ctPubDate, date); }
-bool TFeedViewChannel::LastBuildDateValue(TRFC822DateTime& date) const { return DateValue(ctLastBuildDate, date); }
-std::optional<std::int32_t> TFeedViewChannel::TtlValue() const { return NumberValue(ctTtl); }
-std::optional<std::int32_t> TFeedViewImage::WidthValue() const { return Channel_.NumberValue(ctImageWidth); }
-std::optional<std::int32_t> TFeedViewImage::HeightValue() const { return Channel_.NumberValue(ctImageHeight); }
-std::optional<std::int32_t> TFeedViewCloud::PortValue() const { return Channel_.NumberValue(ctCloudPort); }
+bool TFeedViewChannel::PubDateValue(TRFC822DateTime& date) const { return TFeedViewBuilder::DateValue(*this, ctPubDate, date); }
+bool TFeedViewChannel::LastBuildDateValue(TRFC822DateTime& date) const
+{
+    return TFeedViewBuilder::DateValue(*this, ctLastBuildDate, date);
+}
+std::optional<std::int32_t> TFeedViewChannel::TtlValue() const { return TFeedViewBuilder::NumberValue(*this, ctTtl); }
+std::optional<std::int32_t> TFeedViewImage::WidthValue() const { return TFeedViewBuilder::NumberValue(Channel_, ctImageWidth); }
+std::optional<std::int32_t> TFeedViewImage::HeightValue() const { return TFeedViewBuilder::NumberValue(Channel_, ctImageHeight); }
+std::optional<std::int32_t> TFeedViewCloud::PortValue() const { return TFeedViewBuilder::NumberValue(Channel_, ctCloudPort); }
 
 bool TFeedViewItem::PubDateValue(TRFC822DateTime& date) const
 {

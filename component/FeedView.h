@@ -247,8 +247,6 @@ private:
     friend class TFeedViewImage;
     friend class TFeedViewCloud;
     friend class TFeedViewTextInput;
-    std::optional<std::int32_t> NumberValue(detail::TChannelText text) const;
-    bool DateValue(detail::TChannelText text, TRFC822DateTime& date) const;
 
     std::array<TViewText, detail::ChannelTextCount> Texts_{};
     std::span<const TFeedViewCategory> Categories_;
@@ -356,9 +354,7 @@ private:
     std::array<TViewText, detail::ItemTextCount> Texts_{};
     const TFeedViewCategory* Categories_ = nullptr;
     std::uint32_t CategoryCount_ = 0;
-    std::uint32_t FirstCategory_ = 0; // while the view is built
-    std::size_t Position_ = 0;        // among the channel's items, from 1
-    const detail::TFeedViewData* Data_ = nullptr;
+    const detail::TFeedViewData* Data_ = nullptr; // its position among the items is its place in the view's array
 };
 
 /// The items of a view, in document order.

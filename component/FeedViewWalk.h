@@ -66,6 +66,9 @@ struct TFeedViewBuilder {
     // The message of the refusal of a document that is no RSS; empty once read.
     static std::string ReadTree(std::string_view bytes, std::string_view externalEncoding, TFeedView& view);
     template <class Document> static void Build(Document& document, TFeedView& view);
+    // The parses of the channel's values, kept out of its exported members.
+    static std::optional<std::int32_t> NumberValue(const TFeedViewChannel& channel, TChannelText text);
+    static bool DateValue(const TFeedViewChannel& channel, TChannelText text, TRFC822DateTime& date);
 };
 
 template <class Document> class TFeedViewWalk {

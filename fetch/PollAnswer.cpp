@@ -66,10 +66,15 @@ void Succeeded(const TAnswerRules& rules, TJudged& j, const http::THttpResponse&
 
 } // namespace
 
-void TBodyLoad::Run()
+void TBodyLoad::HashBody() noexcept
 {
     Hash = Hash64(Body);
     Unchanged = Hash == LastHash;
+}
+
+void TBodyLoad::Run()
+{
+    if (Hash == 0) HashBody();
     if (Unchanged) return;
     std::unique_ptr<TCorvane> feed = Reuse ? std::move(Reuse) : std::make_unique<TCorvane>();
     feed->SetReadMode(ReadMode);

@@ -40,6 +40,9 @@ struct TBodyLoad {
     std::vector<std::size_t> NewItems;
     std::string ErrorClass, Error;
 
+    // Hashes the body and tells whether it is the last one; Run does it
+    // first when it was not done.
+    void HashBody() noexcept;
     void Run();
 };
 

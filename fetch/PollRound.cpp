@@ -261,7 +261,10 @@ private:
             Judge(*slot, failure ? nullptr : &response, nullptr, failure);
             return;
         }
-        if (!Loader_) {
+        // The hash of a body costs a small part of a hand-over to a load
+        // thread: a body that is the same as last time is judged at once.
+        load->HashBody();
+        if (!Loader_ || load->Unchanged) {
             load->Run();
             Judge(*slot, &response, load.get(), nullptr);
             return;

@@ -500,7 +500,7 @@ TEST(Poller, AddTakesHttpAndHttpsURLsOnly)
 namespace {
 
 // Bodies loaded on threads of their own give what the round's thread gives,
-// their callbacks still on the round's thread.
+// their callbacks still on the round's thread; unchanged bodies too.
 TEST(PollerThreads, LoadThreadsHandTheSameResultsToTheRoundsThread)
 {
     TCountingServer server;
@@ -520,6 +520,15 @@ TEST(PollerThreads, LoadThreadsHandTheSameResultsToTheRoundsThread)
         });
         EXPECT_EQ(r.Loaded, 40u) << threads << " load threads";
         EXPECT_EQ(items, 40u);
+        EXPECT_EQ(poller.State(server.URL(5))->SeenItems.size(), 1u);
+
+        // The same bodies again, without validators: told by their hash, never loaded.
+        const TPollRound again = poller.RunAll([&](const TPollResult& result) {
+            EXPECT_EQ(std::this_thread::get_id(), round);
+            EXPECT_EQ(result.Outcome, poNotModified);
+            EXPECT_EQ(result.Feed, nullptr);
+        });
+        EXPECT_EQ(again.NotModified, 40u) << threads << " load threads";
         EXPECT_EQ(poller.State(server.URL(5))->SeenItems.size(), 1u);
     }
 }

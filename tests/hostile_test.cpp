@@ -459,10 +459,14 @@ TEST(Hostile, AFailingLargeFileIsHeldOnceAndQuotedExactly)
         ASSERT_TRUE(child.Exited) << child.Signal;
         EXPECT_EQ(child.Output, "EDOMParseError: " + c.message);
         RecordProperty(std::string("PeakKB ") + c.what, std::to_string(child.PeakGrowthKB) + " of " + std::to_string(c.text.size() / 1024));
+        // AddressSanitizer's redzones and its quarantine of freed blocks
+        // make the peak its own rather than the load's.
+#if !defined(__SANITIZE_ADDRESS__)
         if (c.peakPerByte > 0) {
             EXPECT_LT(child.PeakGrowthKB, static_cast<long>(c.peakPerByte * static_cast<double>(c.text.size()) / 1024))
                 << "KiB of peak memory for a file of " << c.text.size() << " bytes";
         }
+#endif
     }
 }
 

@@ -155,6 +155,7 @@ TEST(Records, SmallDocumentsReadAsTheTreeReadsThem)
         {TOutcome::BothRefused, "<r><a></a ></b></r>"},
         {TOutcome::BothRefused, "<r><ab></a></ab></r>"},
         {TOutcome::BothRefused, "<r x:='1'/>"},
+        {TOutcome::BothRefused, "<?xml version=\"1.0\" 1nc:oding=\"utf/5\"?><r/>"},
         // Where the records leave the text to the tree.
         {TOutcome::RecordsDeclined, "<!DOCTYPE r [<!ELEMENT r ANY>]><r/>"},
         {TOutcome::RecordsDeclined, "<?XML version='1.0'?><r/>"},

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <vector>
 
 #include <corvane/platform/TextConv.h>
+#include <corvane/xml/XMLByteScan.h>
 #include <corvane/xml/XMLCharScan.h>
 #include <corvane/xml/XMLNameBytes.h>
 #include <corvane/xml/XMLNodeSupport.h>
@@ -25,24 +23,6 @@ namespace {
 constexpr bool IsXmlLetters(std::string_view target) noexcept
 {
     return target.size() == 3 && (target[0] | ' ') == 'x' && (target[1] | ' ') == 'm' && (target[2] | ' ') == 'l';
-}
-
-// The offset of the first of the bytes `Bytes` at or after `from`, or n:
-// sixteen bytes at a time, one pass however many are sought.
-template <char... Bytes> std::size_t FindFirst(const unsigned char* p, std::size_t from, std::size_t n) noexcept
-{
-#if defined(__SSE2__)
-    while (n - from >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-        __m128i hits = _mm_setzero_si128();
-        ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(Bytes)))), ...);
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        from += 16;
-    }
-#endif
-    while (from < n && ((p[from] != static_cast<unsigned char>(Bytes)) && ...)) ++from;
-    return from;
 }
 
 // The largest text whose offsets the records hold.
@@ -71,8 +51,9 @@ public:
         // Characters first: a fault anywhere fails the text, and no byte is
         // decoded before it has passed.
         if (HasCharFault(U_, N_)) return false;
-        // Nearly every element has one text: room for both at once.
-        Doc_.Nodes_.reserve(N_ / 32 + 16);
+        // A node starts at nearly every "<" (an element and its text at its
+        // start and end tags): room for them all at once, and little more.
+        Doc_.Nodes_.reserve(CountByte(U_, N_, '<') + 16);
         Last_.push_back(None);
         if (N_ >= 3 && std::memcmp(T_, "\xEF\xBB\xBF", 3) == 0) P_ = 3;
         const std::size_t start = P_;
@@ -151,32 +132,47 @@ private:
     bool Text()
     {
         const std::size_t from = P_;
-        // Most texts hold nothing to decode: one scan finds their end.
-        std::size_t to = FindFirst<'<', '&', '\r', ']'>(U_, from, N_);
-        const std::size_t change = to;
-        if (to < N_ && T_[to] != '<') {
-            const void* lt = std::memchr(T_ + to, '<', N_ - to);
-            to = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - T_) : N_;
+        if (Open_.empty()) {
+            // Beside the document element: whitespace, and no node.
+            const void* lt = std::memchr(T_ + from, '<', N_ - from);
+            P_ = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - T_) : N_;
+            return SkipSpace(from) >= P_;
         }
-        P_ = to;
-        const bool blank = SkipSpace(from) >= to;
-        if (Open_.empty()) return blank; // no text beside the document element
-        if (blank && !KeepWhitespace_) return true;
-        std::size_t size = to - from;
-        if (change < to && !Decode<false>(from, change, to, size)) return false;
+        const std::size_t content = SkipSpace(from);
+        if (content >= N_) {
+            P_ = N_; // inside the document element at the end: the text fails there
+            return true;
+        }
+        const bool blank = T_[content] == '<';
+        if (blank && !KeepWhitespace_) {
+            P_ = content;
+            return true;
+        }
+        // Most texts hold nothing to decode: one scan finds their end.
+        const std::size_t change = blank ? FindFirst<'\r'>(U_, from, content) : FindFirst<'<', '&', '\r', ']'>(U_, from, N_);
+        std::size_t size = 0;
+        if (blank && change == content) {
+            P_ = content;
+            size = content - from;
+        } else if (!blank && (change >= N_ || T_[change] == '<')) {
+            P_ = change;
+            size = change - from;
+        } else if (!Decode<false>(from, change, N_, size)) {
+            return false;
+        }
         AppendValue(TKind::Text, from, size);
         return true;
     }
 
-    // Decodes the text between `from` and `to` in place into `size` bytes
-    // (references, and line ends as one line feed; in a value every white
-    // space as a space, a CR LF as one); false where the text may not stand
+    // Decodes in place into `size` bytes a value between `from` and `to`, or
+    // a text from `from` to the next markup (whose offset P_ receives):
+    // references, and line ends as one line feed; in a value every white
+    // space as a space, a CR LF as one. False where the text may not stand
     // so: a reference that is not one of XML's own, "]]>" in text, "<" in a value.
     template <bool Value> std::size_t NextToChange(std::size_t from, std::size_t to) const noexcept
     {
-        if (!Value) return FindAny(U_, from, to, '&', '\r', ']');
-        const std::size_t next = FindAny(U_, from, to, '&', '\r', '\n');
-        return FindAny(U_, from, next, '\t', '<', '<');
+        if (!Value) return FindFirst<'<', '&', '\r', ']'>(U_, from, to);
+        return FindFirst<'&', '\r', '\n', '\t', '<'>(U_, from, to);
     }
     // `r`: the first byte that must change (to: none).
     template <bool Value> bool Decode(std::size_t from, std::size_t r, std::size_t to, std::size_t& size) noexcept
@@ -201,7 +197,8 @@ private:
                 T_[w++] = ']';
                 ++r;
             } else if (c == '<') {
-                return false;
+                if (Value) return false;
+                break;
             } else {
                 T_[w++] = ' ';
                 ++r;
@@ -212,6 +209,7 @@ private:
             r = next;
             if (r == to) break;
         }
+        if (!Value) P_ = r;
         size = w - from;
         return true;
     }
@@ -449,6 +447,7 @@ private:
     {
         std::uint32_t count = 0;
         for (q = SkipSpace(q); q < end; q = SkipSpace(q)) {
+            if (!IsNameStartByte(T_[q])) return false;
             const std::size_t name = q;
             q = SkipName(q);
             const std::size_t nameEnd = q;
