@@ -2,7 +2,7 @@
 // pugixml itself, on generated feeds of N items; loads on many threads; the
 // source check's share of a load; and the peak memory of loads and converts.
 //
-//   corvane_bench [--reps R] [--out DIR] [--threads N] [--loads] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]
+//   corvane_bench [--reps R] [--out DIR] [--threads N] [--loads] [--records] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]
 //                 [formats:N=FEED ...]
 //       times every case on each feed and prints the tables with PASS/MISS
 //       per target; exits 1 when a target is missed, 2 on bad arguments.
@@ -13,7 +13,9 @@
 //       timed against each other, and nothing else. The
 //       throughput rows load the feed of --threads N items (default: 100).
 //       --loads times the loads alone (no saves or converts) and their
-//       peaks.
+//       peaks. --records takes every load of Corvane's that needs no tree
+//       afterwards through the records of one pass (CORVANE_BENCH_RECORDS=1
+//       does the same, also for the fresh processes of the peaks).
 //   corvane_bench --peak CASE FEED [OUT]
 //       one load (or convert to OUT) in this fresh process, then its peak
 //       resident bytes; the timing run starts itself this way once per case
@@ -43,6 +45,7 @@
 #include "Threads.h"
 #include "ViewCases.h"
 #include <corvane/component/Corvane.h>
+#include <corvane/component/LoadRoute.h>
 
 namespace corvane::bench {
 
@@ -59,6 +62,7 @@ constexpr const char* PeakConvertCorvane = "convert-corvane";
 constexpr const char* SmallPrefix = "small:";
 constexpr const char* ExtensionsPrefix = "ext:";
 constexpr const char* FormatsPrefix = "formats:";
+constexpr const char* RecordsVariable = "CORVANE_BENCH_RECORDS";
 // Items per timed run of the batched loads, and of the batched saves and
 // converts (which take longer per item and sync): one feed at least.
 constexpr std::size_t BatchedItems = 20000;
@@ -83,7 +87,7 @@ struct TOptions {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: corvane_bench [--reps R] [--out DIR] [--threads N] [--loads] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]\n"
+                 "usage: corvane_bench [--reps R] [--out DIR] [--threads N] [--loads] [--records] N=FEED ... [small:N=FEED ...] [ext:N=FEED ...]\n"
                  "       corvane_bench --peak baseline|load-floor|load-corvane FEED\n"
                  "       corvane_bench --peak convert-floor|convert-corvane FEED OUT\n");
     return 2;
@@ -332,6 +336,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options)
             options.OutDir = argv[++i];
         } else if (arg == "--loads") {
             options.LoadsOnly = true;
+        } else if (arg == "--records") {
+            ::setenv(RecordsVariable, "1", 1);
         } else if (arg == "--threads" && i + 1 < argc) {
             options.ThreadFeedItems = std::strtoull(argv[++i], nullptr, 10);
         } else {
@@ -357,14 +363,23 @@ bool ParseOptions(int argc, char** argv, TOptions& options)
     return !options.Feeds.empty() || !options.ExtensionFeeds.empty() || !options.FormatFeeds.empty();
 }
 
+// Whether the loads go through the records: --records, or the variable it sets.
+void TakeLoadWay()
+{
+    const char* records = std::getenv(RecordsVariable);
+    if (records && std::string(records) == "1") detail::SetDefaultLoadWay(detail::TLoadWay::Records);
+}
+
 } // namespace
 
 int Main(int argc, char** argv)
 {
+    TakeLoadWay();
     if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--peak")
         return RunPeakCase(argv[2], argv[3], argc == 5 ? argv[4] : "");
     TOptions options;
     if (!ParseOptions(argc, argv, options)) return Usage();
+    TakeLoadWay();
     std::filesystem::create_directories(options.OutDir);
 
     std::vector<TFeedResult> peaks(options.Feeds.size());

@@ -1,4 +1,5 @@
 #include <corvane/component/Corvane.h>
+#include <corvane/component/LoadRoute.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include <corvane/xml/XMLConst.h>
 #include <corvane/xml/XMLDocument.h>
 #include <corvane/xml/XMLMarkupWriter.h>
+#include <corvane/xml/XMLRecords.h>
 #include <corvane/xml/XMLStream.h>
 
 namespace corvane {
@@ -89,6 +91,18 @@ std::string SniffedFile(const std::string& fileName)
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// What a load through the records gets that a load through the tree gets
+// from its document's setup (ResetDocumentForLoad).
+xml::TRecordLoadSettings RecordSettings(const TXMLFileOptions& options, TReadMode mode, bool keepExtensions) noexcept
+{
+    xml::TRecordLoadSettings settings;
+    settings.KeepWhitespace = options.ParseOptions().Contains(poPreserveWhiteSpace);
+    settings.TrackLines = keepExtensions || mode == rmLenient;
+    if (mode == rmLenient) settings.Repair = {true, &Namespaces::ConventionalNamespace};
+    settings.Options = options.Options();
+    return settings;
 }
 
 bool Indented(const TXMLFileOptions& options) noexcept { return options.Options().Contains(doNodeAutoIndent); }
@@ -231,17 +245,17 @@ void TCorvane::RefuseDocument(const char* code, std::string message, int line)
     throw refused;
 }
 
-TFeedFormat TCorvane::DetectSourceFormat()
+template <class TDocument> TFeedFormat TCorvane::DetectSourceFormat(TDocument& document)
 {
-    TDetectedFormat detected = DetectDocument(*Document_);
+    TDetectedFormat detected = DetectDocument(document);
     // A lenient load also reads RSS that has lost its shape: a channel as the root, names in another case.
-    if (!detected.IsFeed && ReadMode_ == rmLenient && reader::IsRSSInOtherShape(Document_->DocumentElement()))
+    if (!detected.IsFeed && ReadMode_ == rmLenient && reader::IsRSSInOtherShape(document.DocumentElement()))
         detected = TDetectedFormat{true, ffRSS, {}, {}};
     // The line is found by reading the text again: only for a refusal.
-    if (!detected.IsFeed) RefuseDocument(FindingCode::NotAFeed, detected.NotAFeed, Document_->DocumentElement().Line());
+    if (!detected.IsFeed) RefuseDocument(FindingCode::NotAFeed, detected.NotAFeed, document.DocumentElement().Line());
     if (detected.Format != ffRSS && AcceptedFormats_ == afRSS)
         RefuseDocument(FindingCode::UnacceptedFormat, UnacceptedFormatMessage(detected.Format, detected.Version),
-                       Document_->DocumentElement().Line());
+                       document.DocumentElement().Line());
     SourceFormat_ = detected.Format;
     SourceVersion_ = detected.Version;
     return detected.Format;
@@ -281,22 +295,46 @@ void TCorvane::ReadIntoNewModel(TFeedFormat format, const std::function<void(con
     }
 }
 
-void TCorvane::ImportFromDocument()
+template <class TDocument> void TCorvane::ImportDocument(TDocument& document)
 {
     // Every date the import creates (the channel's, each item's) has the
     // same moment as its default.
     const TClockReading clock;
     Findings_.clear();
-    if (!Document_->DocumentElement()) throw EXMLDocError(MsgNothingToImport);
-    const TFeedFormat format = DetectSourceFormat();
+    if (!document.DocumentElement()) throw EXMLDocError(MsgNothingToImport);
+    const TFeedFormat format = DetectSourceFormat(document);
     ReadIntoNewModel(format, [&](const TFeedParts& parts) {
         switch (format) {
-        case ffRSS: ImportFeed(*Document_, parts); break;
-        case ffAtom: ImportAtom(*Document_, parts, SourceVersion_, BaseURL_); break;
-        case ffRDF: ImportRDF(*Document_, parts, SourceVersion_); break;
+        case ffRSS: ImportFeed(document, parts); break;
+        case ffAtom: ImportAtom(document, parts, SourceVersion_, BaseURL_); break;
+        case ffRDF: ImportRDF(document, parts, SourceVersion_); break;
         case ffJSONFeed: break;
         }
     });
+}
+
+void TCorvane::ImportFromDocument() { ImportDocument(*Document_); }
+
+template <class Load> bool TCorvane::LoadThroughRecords(Load load)
+{
+    // The write-back of doAutoSave needs the tree after the import.
+    if (Options_->Options().Contains(doAutoSave) || detail::CurrentLoadWay() != detail::TLoadWay::Records) return false;
+    std::optional<xml::TRecordDocument> records;
+    ParseRecording(Findings_, [&] { records = load(RecordSettings(*Options_, ReadMode_, KeepExtensions_)); });
+    if (!records) return false;
+    const std::string version = Version_, sourceVersion = SourceVersion_;
+    const TFeedFormat sourceFormat = SourceFormat_;
+    try {
+        ImportDocument(*records);
+        return true;
+    } catch (const xml::ENeedsTree&) {
+        Version_ = version;
+        SourceVersion_ = sourceVersion;
+        SourceFormat_ = sourceFormat;
+        // The findings of the import start again with the tree's load.
+        ResetDocumentForLoad();
+        return false;
+    }
 }
 
 void TCorvane::LoadJSONFeed(std::string_view bytes)
@@ -354,6 +392,7 @@ void TCorvane::ResetDocumentForLoad()
 void TCorvane::LoadFromFile(const std::string& fileName)
 {
     ResetDocumentForLoad();
+    if (LoadThroughRecords([&](const xml::TRecordLoadSettings& settings) { return xml::LoadRecords(fileName, settings); })) return;
     try {
         ParseRecording(Findings_, [&] { Document_->LoadFromFile(fileName); });
     } catch (const EDOMParseError&) {
@@ -378,6 +417,10 @@ void TCorvane::LoadFromString(std::string_view bytes, std::string_view externalE
         LoadJSONFeed(bytes);
         return;
     }
+    if (LoadThroughRecords([&](const xml::TRecordLoadSettings& settings) {
+            return xml::LoadRecordsFromBytes(bytes, externalEncoding, settings);
+        }))
+        return;
     ParseRecording(Findings_, [&] { Document_->LoadFromBytes(bytes, externalEncoding); });
     // The lines of a failed import are found in the caller's bytes, which
     // live only as long as this call.

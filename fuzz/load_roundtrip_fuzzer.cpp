@@ -10,7 +10,9 @@
 // validate, save, and load strictly; and where the strict load succeeded the
 // lenient one saves the same bytes, unless it read RSS elements that a strict
 // load passes over (items beside the channel, names in another letter case). Loaded in every-format mode, the feed
-// saves in every format, and each save loads again. Anything else aborts, so that libFuzzer
+// saves in every format, and each save loads again. A load through the records of one
+// pass ends as one through the tree does, in every mode: the same failure or the
+// same save, the same findings and source format. Anything else aborts, so that libFuzzer
 // keeps the input.
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <string_view>
 
 #include <corvane/component/Corvane.h>
+#include <corvane/component/LoadRoute.h>
 #include <corvane/writer/FeedWriter.h>
 #include <corvane/xml/XMLDocument.h>
 
@@ -203,6 +206,48 @@ void SaveInEveryFormat(const std::uint8_t* data, std::size_t size, bool keepExte
     }
 }
 
+// What a caller sees of a load of the bytes: its failure, findings, format and save.
+std::string LoadOutcome(const std::uint8_t* data, std::size_t size, corvane::TReadMode mode, bool keepExtensions)
+{
+    corvane::TCorvane feed;
+    feed.SetAcceptedFormats(corvane::afAll);
+    feed.SetReadMode(mode);
+    feed.SetKeepExtensions(keepExtensions);
+    std::string out;
+    try {
+        feed.LoadFromBuffer(data, size);
+    } catch (const corvane::Exception& e) {
+        out = std::string(e.ClassName()) + ": " + e.Message() + " at " + e.Path() + " line " + std::to_string(e.Line()) + "\n";
+    }
+    for (const corvane::TFinding& f : feed.Findings())
+        out += std::to_string(static_cast<int>(f.Severity)) + " " + f.Code + " " + f.Message + " " + f.Path + " " +
+               std::to_string(f.Line) + ":" + std::to_string(f.Column) + "\n";
+    out += std::to_string(static_cast<int>(feed.SourceFormat())) + " " + feed.SourceVersion() + "\n";
+    try {
+        out += feed.SaveToString();
+    } catch (const corvane::Exception& e) {
+        out += e.Message();
+    }
+    return out;
+}
+
+void CompareLoadRoutes(const std::uint8_t* data, std::size_t size)
+{
+    for (const corvane::TReadMode mode : {corvane::rmStrict, corvane::rmLenient})
+        for (const bool keepExtensions : {false, true}) {
+            std::string records, tree;
+            {
+                const corvane::detail::TLoadRoute route(corvane::detail::TLoadWay::Records);
+                records = LoadOutcome(data, size, mode, keepExtensions);
+            }
+            {
+                const corvane::detail::TLoadRoute route(corvane::detail::TLoadWay::Tree);
+                tree = LoadOutcome(data, size, mode, keepExtensions);
+            }
+            if (records != tree) Fail("a load through the records ends otherwise than through the tree", FirstDifference(tree, records));
+        }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -211,5 +256,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RoundTrip(data, size, true);
     SaveInEveryFormat(data, size, false);
     SaveInEveryFormat(data, size, true);
+    CompareLoadRoutes(data, size);
     return 0;
 }
