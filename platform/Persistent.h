@@ -76,7 +76,7 @@ public:
 
     /// Frees every item; references to them become invalid.
     void Clear() noexcept;
-    /// Room for n items in all, made with the next blocks (at most 64 KiB
+    /// Room for n items in all, made with the next blocks (about 64 KiB
     /// of items each), so that a known number of Add calls allocates as
     /// seldom as it can.
     void Reserve(std::size_t n) noexcept;
