@@ -15,7 +15,9 @@
 //       --loads times the loads alone (no saves or converts) and their
 //       peaks. --records takes every load of Corvane's that needs no tree
 //       afterwards through the records of one pass (CORVANE_BENCH_RECORDS=1
-//       does the same, also for the fresh processes of the peaks).
+//       does the same, also for the fresh processes of the peaks;
+//       CORVANE_BENCH_RECORDS=0 takes every load through the tree). Without
+//       either, a load goes the component's own way, by the text's size.
 //   corvane_bench --peak CASE FEED [OUT]
 //       one load (or convert to OUT) in this fresh process, then its peak
 //       resident bytes; the timing run starts itself this way once per case
@@ -368,6 +370,7 @@ void TakeLoadWay()
 {
     const char* records = std::getenv(RecordsVariable);
     if (records && std::string(records) == "1") detail::SetDefaultLoadWay(detail::TLoadWay::Records);
+    if (records && std::string(records) == "0") detail::SetDefaultLoadWay(detail::TLoadWay::Tree);
 }
 
 } // namespace

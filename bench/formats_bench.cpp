@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <corvane/corvane.h>
+#include <corvane/component/LoadRoute.h>
 
 namespace {
 
@@ -137,6 +138,11 @@ double Median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    // CORVANE_BENCH_RECORDS=1 takes every load through the records of one pass, =0 through the tree, as for corvane_bench.
+    if (const char* records = std::getenv("CORVANE_BENCH_RECORDS"); records && std::string(records) == "1")
+        corvane::detail::SetDefaultLoadWay(corvane::detail::TLoadWay::Records);
+    else if (records && std::string(records) == "0")
+        corvane::detail::SetDefaultLoadWay(corvane::detail::TLoadWay::Tree);
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
     const std::vector<TEntry> entries = Entries(count);

@@ -2,11 +2,13 @@
 #include <corvane/component/LoadRoute.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <unordered_set>
 
 #include <corvane/component/WithinMemory.h>
@@ -315,10 +317,10 @@ template <class TDocument> void TCorvane::ImportDocument(TDocument& document)
 
 void TCorvane::ImportFromDocument() { ImportDocument(*Document_); }
 
-template <class Load> bool TCorvane::LoadThroughRecords(Load load)
+template <class Load> bool TCorvane::LoadThroughRecords(std::size_t textSize, Load load)
 {
     // The write-back of doAutoSave needs the tree after the import.
-    if (Options_->Options().Contains(doAutoSave) || detail::CurrentLoadWay() != detail::TLoadWay::Records) return false;
+    if (Options_->Options().Contains(doAutoSave) || detail::CurrentLoadWay(textSize) != detail::TLoadWay::Records) return false;
     std::optional<xml::TRecordDocument> records;
     ParseRecording(Findings_, [&] { records = load(RecordSettings(*Options_, ReadMode_, KeepExtensions_)); });
     if (!records) return false;
@@ -392,7 +394,13 @@ void TCorvane::ResetDocumentForLoad()
 void TCorvane::LoadFromFile(const std::string& fileName)
 {
     ResetDocumentForLoad();
-    if (LoadThroughRecords([&](const xml::TRecordLoadSettings& settings) { return xml::LoadRecords(fileName, settings); })) return;
+    // A file that cannot be measured goes to the tree's load, which says why.
+    std::error_code unmeasured;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, unmeasured);
+    if (!unmeasured && LoadThroughRecords(static_cast<std::size_t>(size), [&](const xml::TRecordLoadSettings& settings) {
+            return xml::LoadRecords(fileName, settings);
+        }))
+        return;
     try {
         ParseRecording(Findings_, [&] { Document_->LoadFromFile(fileName); });
     } catch (const EDOMParseError&) {
@@ -417,7 +425,7 @@ void TCorvane::LoadFromString(std::string_view bytes, std::string_view externalE
         LoadJSONFeed(bytes);
         return;
     }
-    if (LoadThroughRecords([&](const xml::TRecordLoadSettings& settings) {
+    if (LoadThroughRecords(bytes.size(), [&](const xml::TRecordLoadSettings& settings) {
             return xml::LoadRecordsFromBytes(bytes, externalEncoding, settings);
         }))
         return;

@@ -6,7 +6,7 @@ namespace corvane::detail {
 
 namespace {
 
-std::atomic<TLoadWay> DefaultWay{TLoadWay::Tree};
+std::atomic<signed char> DefaultWay{-1}; // -1: by the text's size
 thread_local signed char RouteWay = -1;
 
 } // namespace
@@ -15,11 +15,14 @@ TLoadRoute::TLoadRoute(TLoadWay way) noexcept : Outer_(RouteWay) { RouteWay = st
 
 TLoadRoute::~TLoadRoute() { RouteWay = Outer_; }
 
-void SetDefaultLoadWay(TLoadWay way) noexcept { DefaultWay.store(way, std::memory_order_relaxed); }
+void SetDefaultLoadWay(TLoadWay way) noexcept { DefaultWay.store(static_cast<signed char>(way), std::memory_order_relaxed); }
 
-TLoadWay CurrentLoadWay() noexcept
+TLoadWay CurrentLoadWay(std::size_t textSize) noexcept
 {
-    return RouteWay < 0 ? DefaultWay.load(std::memory_order_relaxed) : static_cast<TLoadWay>(RouteWay);
+    if (RouteWay >= 0) return static_cast<TLoadWay>(RouteWay);
+    const signed char way = DefaultWay.load(std::memory_order_relaxed);
+    if (way >= 0) return static_cast<TLoadWay>(way);
+    return textSize <= RecordsTextLimit ? TLoadWay::Records : TLoadWay::Tree;
 }
 
 } // namespace corvane::detail

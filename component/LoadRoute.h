@@ -1,15 +1,21 @@
-// Which way a load of XML goes: through the tree (the default), or, where
-// nothing reads the tree afterwards (no doAutoSave), through the records of
-// one checking pass, with the same outcome to the byte; a text the pass
-// does not take, or an import that asks what only a tree answers, goes
-// through the tree after all. The records are not the default yet: a load
-// that fails near the end of a large text holds the records of all that
-// came before, where the tree's load fails in its check before it builds
-// anything. Internal to the library (not installed): the tests and the fuzz
-// targets compare the two ways.
+// Which way a load of XML goes: through the tree, or, where nothing reads
+// the tree afterwards (no doAutoSave), through the records of one checking
+// pass, with the same outcome to the byte; a text the pass does not take,
+// or an import that asks what only a tree answers, goes through the tree
+// after all. By default a text of up to RecordsTextLimit bytes goes through
+// the records, which read it faster, and a larger one through the tree: a
+// load that fails near the end of a large text would hold the records of
+// all that came before, where the tree's load fails in its check before it
+// builds anything, and the tree gives back each item's nodes as it reads
+// them, so that a large load peaks lower. Internal to the library (not
+// installed): the tests and the fuzz targets compare the two ways.
 #pragma once
 
+#include <cstddef>
+
 namespace corvane::detail {
+
+inline constexpr std::size_t RecordsTextLimit = std::size_t{8} << 20;
 
 enum class TLoadWay : signed char { Tree,
                                     Records };
@@ -27,10 +33,11 @@ private:
 };
 
 // The way of the loads on the threads that have no TLoadRoute (a benchmark
-// of a whole process); Tree until set.
+// of a whole process); by the text's size until set.
 void SetDefaultLoadWay(TLoadWay way) noexcept;
 
-// The way of the innermost TLoadRoute on this thread, else the default.
-TLoadWay CurrentLoadWay() noexcept;
+// The way of a load of `textSize` bytes: that of the innermost TLoadRoute on
+// this thread, else the default set, else by its size.
+TLoadWay CurrentLoadWay(std::size_t textSize) noexcept;
 
 } // namespace corvane::detail
