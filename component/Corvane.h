@@ -303,15 +303,15 @@ private:
     /// Tells the format of a loaded document (the tree or the records of one
     /// pass); fails, before the model is touched, on a document that is no
     /// feed or of a format not accepted.
-    template <class TDocument> TFeedFormat DetectSourceFormat(TDocument& document);
+    template <class TDocument> CORVANE_NO_EXPORT TFeedFormat DetectSourceFormat(TDocument& document);
     /// Reads a loaded document into a new model: the second step of a load.
-    template <class TDocument> void ImportDocument(TDocument& document);
+    template <class TDocument> CORVANE_NO_EXPORT void ImportDocument(TDocument& document);
     /// A load through the records that `load` makes with the load's settings,
     /// where the way of a text of `textSize` bytes is through records; false when the load goes
     /// through the tree instead (its way, doAutoSave, no records, or an import
     /// that only the tree answers), with nothing changed that the tree's load
     /// does not set again.
-    template <class Load> bool LoadThroughRecords(std::size_t textSize, Load load);
+    template <class Load> CORVANE_NO_EXPORT bool LoadThroughRecords(std::size_t textSize, Load load);
     /// Replaces the model and runs `read` on its parts, recording its
     /// failures as findings.
     void ReadIntoNewModel(TFeedFormat format, const std::function<void(const TFeedParts&)>& read);
