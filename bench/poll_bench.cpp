@@ -320,6 +320,11 @@ int main(int argc, char** argv)
                              corvane::TSQLitePollStore store(file);
                              return PollRound(&store, urls, concurrency);
                          }});
+        cases.push_back({"sqlite256", "TPoller, SQLite file, 256 saves queued", [&](int round) {
+                             const std::string file = (dir / ("queued" + std::to_string(round) + ".db")).string();
+                             corvane::TSQLitePollStore store(file, 256);
+                             return PollRound(&store, urls, concurrency);
+                         }});
         if (!only.empty()) {
             std::erase_if(cases, [&](const TCase& c) { return only != c.Key; });
             if (cases.empty()) return 2;

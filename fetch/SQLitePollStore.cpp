@@ -18,12 +18,6 @@ namespace corvane {
 
 namespace {
 
-// Saves queued and not yet committed, at most: what a process killed in a
-// round may lose of the results it handed over (their feeds stay due). One:
-// the result in flight, and no more, while its commit still runs beside the
-// round's transfers.
-constexpr std::size_t MaxQueued = 1;
-
 // No index beside the URL's: rounds page through the feeds by URL, and an
 // index of the next poll times would cost every save a page more for the
 // one query a round makes of it.
@@ -133,6 +127,9 @@ struct TSQLitePollStore::TImpl {
     sqlite3* PageDb = nullptr;
     bool Opening = true;
     TStatement Find, Save, Remove, Due, All, Next;
+    // Saves queued and not yet committed, at most: what a process killed in
+    // a round may lose of the results it handed over (their feeds stay due).
+    std::size_t MaxQueued = 1;
 
     // The writer: Save queues its state and returns, so that the commits run
     // beside the caller's work, one transaction each and in order; a save
@@ -143,7 +140,7 @@ struct TSQLitePollStore::TImpl {
     std::mutex Mutex;
     std::condition_variable Changed;
     std::deque<TFeedState> Queue;
-    bool WriterIdle = false;   // waiting for a save
+    bool WriterIdle = false;    // waiting for a save
     bool CallerWaiting = false; // for room in the queue, or for it to empty
     bool Quitting = false;
     std::exception_ptr Failure; // of a queued save, raised by the next call
@@ -340,10 +337,11 @@ void TSQLitePollStore::TImpl::WaitUnlessAllAtOrBefore(const std::string& after)
     if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
 }
 
-TSQLitePollStore::TSQLitePollStore(const std::string& file) : Impl_(std::make_unique<TImpl>())
+TSQLitePollStore::TSQLitePollStore(const std::string& file, std::size_t queuedSaves) : Impl_(std::make_unique<TImpl>())
 {
     TImpl& d = *Impl_;
     d.File = file;
+    d.MaxQueued = std::max<std::size_t>(queuedSaves, 1);
     d.Open();
     const std::string select = std::string("SELECT ") + Columns + " FROM feeds ";
     d.Find = d.Prepare(select + "WHERE url = ?1");
@@ -375,7 +373,7 @@ void TSQLitePollStore::Save(const TFeedState& f)
     bool wake = false;
     {
         std::unique_lock lock(d.Mutex);
-        d.WaitFor(lock, [&d] { return d.Queue.size() < MaxQueued || d.Failure; });
+        d.WaitFor(lock, [&d] { return d.Queue.size() < d.MaxQueued || d.Failure; });
         if (d.Failure) std::rethrow_exception(std::exchange(d.Failure, nullptr));
         d.Queue.push_back(f);
         // A writer at work takes the next save on its own; waking it is a

@@ -1,6 +1,7 @@
 // A TPollStore in one SQLite file.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,9 +23,12 @@ namespace corvane {
 ///
 /// Save queues the state for a thread of the store's own, which commits the
 /// queue in order, one transaction per save, while the caller goes on: the
-/// commits of a round run beside its transfers. At most one save waits in the
-/// queue (Save waits for room), so that a process killed in a round loses at
-/// most the result in flight, whose feed stays due. Every other
+/// commits of a round run beside its transfers. At most `queuedSaves` saves
+/// wait in the queue (Save waits for room), so that a process killed in a
+/// round loses at most that many results it handed over, whose feeds stay
+/// due and are handed over again (their new items told as new once more);
+/// with the default of one, only the result in flight. A deeper queue lets
+/// a round run on while the commits catch up. Every other
 /// member waits for the queue to be committed first (Due only when a queued
 /// save is of a URL after `after`), so that every call sees every save before
 /// it. A save that fails raises its EPollStoreError from the next call, and
@@ -33,8 +37,9 @@ namespace corvane {
 class CORVANE_FETCH_EXPORT TSQLitePollStore : public TPollStore {
 public:
     /// Opens `file`, creating it when missing; EPollStoreError when it cannot
-    /// be opened or is no poll store.
-    explicit TSQLitePollStore(const std::string& file);
+    /// be opened or is no poll store. `queuedSaves`: at most this many saves
+    /// wait to be committed (0 counts as 1).
+    explicit TSQLitePollStore(const std::string& file, std::size_t queuedSaves = 1);
     ~TSQLitePollStore() override;
     TSQLitePollStore(const TSQLitePollStore&) = delete;
     TSQLitePollStore& operator=(const TSQLitePollStore&) = delete;

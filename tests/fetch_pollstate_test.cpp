@@ -264,27 +264,30 @@ int RowsSeenByAnotherConnection(const std::string& file)
 // Saves are committed by the store's own thread while the caller goes on.
 TEST(SQLitePollStoreThreads, SavesCommitBehindTheCallerAndAFailedOneComesBackOnce)
 {
-    TempDir dir;
-    const std::string file = dir.File("feeds.db");
-    TSQLitePollStore store(file);
-    for (int i = 0; i < 300; ++i) store.Save(Sample("http://h/" + std::to_string(i), seconds(i)));
-    ExpectSame(*store.Find("http://h/299"), Sample("http://h/299", 299s)); // every call sees every save before it
-    store.Save(Sample("http://h/150", 10000s)); // no longer due by 299 s
-    EXPECT_EQ(store.Due(TPollTime(299s), "http://h/15", 1).front().URL, "http://h/151");
-    store.Flush();
-    EXPECT_EQ(RowsSeenByAnotherConnection(file), 300);
+    for (const std::size_t queued : {std::size_t{1}, std::size_t{64}}) {
+        SCOPED_TRACE(queued);
+        TempDir dir;
+        const std::string file = dir.File("feeds.db");
+        TSQLitePollStore store(file, queued);
+        for (int i = 0; i < 300; ++i) store.Save(Sample("http://h/" + std::to_string(i), seconds(i)));
+        ExpectSame(*store.Find("http://h/299"), Sample("http://h/299", 299s)); // every call sees every save before it
+        store.Save(Sample("http://h/150", 10000s));                            // no longer due by 299 s
+        EXPECT_EQ(store.Due(TPollTime(299s), "http://h/15", 1).front().URL, "http://h/151");
+        store.Flush();
+        EXPECT_EQ(RowsSeenByAnotherConnection(file), 300);
 
-    // A save the file refuses fails the next call, and that call alone.
-    Exec(file, "CREATE TRIGGER refuse BEFORE INSERT ON feeds BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    store.Save(Sample("http://h/new", 1s));
-    EXPECT_EQ(MessageOf<EPollStoreError>([&] { store.Flush(); }), "The poll store " + file + " failed: refused");
-    EXPECT_FALSE(store.Find("http://h/new"));
-    store.Save(Sample("http://h/new", 1s));
-    EXPECT_THROW(store.NextPoll(), EPollStoreError);
-    EXPECT_EQ(store.NextPoll(), TPollTime(0s));
-    Exec(file, "DROP TRIGGER refuse");
-    store.Save(Sample("http://h/new", 2s));
-    EXPECT_EQ(store.Find("http://h/new")->NextPoll, TPollTime(2s));
+        // A save the file refuses fails the next call, and that call alone.
+        Exec(file, "CREATE TRIGGER refuse BEFORE INSERT ON feeds BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        store.Save(Sample("http://h/new", 1s));
+        EXPECT_EQ(MessageOf<EPollStoreError>([&] { store.Flush(); }), "The poll store " + file + " failed: refused");
+        EXPECT_FALSE(store.Find("http://h/new"));
+        store.Save(Sample("http://h/new", 1s));
+        EXPECT_THROW(store.NextPoll(), EPollStoreError);
+        EXPECT_EQ(store.NextPoll(), TPollTime(0s));
+        Exec(file, "DROP TRIGGER refuse");
+        store.Save(Sample("http://h/new", 2s));
+        EXPECT_EQ(store.Find("http://h/new")->NextPoll, TPollTime(2s));
+    }
 }
 
 } // namespace
