@@ -8,11 +8,29 @@
 #include <cstdint>
 #include <cstring>
 
+#include <corvane/platform/TextConv.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace corvane::xml {
+
+// The digits of a character reference, from `at` (just past "&#" and, for a
+// hexadecimal one, its "x") up to `end`: their value, held above the last
+// code point once it passes it so that long runs of digits never wrap; `at`
+// ends on the first byte that is no digit.
+inline std::uint32_t ReferenceDigitsValue(const char* text, std::size_t& at, std::size_t end, bool hex) noexcept
+{
+    std::uint32_t value = 0;
+    for (; at < end; ++at) {
+        const int d = hex ? HexValue(text[at]) : (text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1);
+        if (d < 0) break;
+        value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
+        if (value > 0x110000) value = 0x110000;
+    }
+    return value;
+}
 
 namespace detail {
 

@@ -415,12 +415,7 @@ private:
             const bool hex = q < N_ && T_[q] == 'x';
             if (hex) ++q;
             const std::size_t digits = q;
-            std::uint32_t value = 0;
-            for (; q < N_; ++q) {
-                const int d = hex ? HexValue(T_[q]) : (T_[q] >= '0' && T_[q] <= '9' ? T_[q] - '0' : -1);
-                if (d < 0) break;
-                value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d), 0x110000);
-            }
+            const std::uint32_t value = ReferenceDigitsValue(T_.data(), q, N_, hex);
             if (q == digits || q >= N_ || T_[q] != ';') return Fail(from, XmlMsg::MalformedReference);
             if (!xml::IsXmlChar(value))
                 return Fail(from, Format(XmlMsg::BadCharReference, std::string(T_.substr(from, q + 1 - from))));

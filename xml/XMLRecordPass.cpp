@@ -250,12 +250,7 @@ private:
         const bool hex = ++q < to && T_[q] == 'x';
         if (hex) ++q;
         const std::size_t digits = q;
-        std::uint32_t value = 0;
-        for (; q < to; ++q) {
-            const int d = hex ? HexValue(T_[q]) : (T_[q] >= '0' && T_[q] <= '9' ? T_[q] - '0' : -1);
-            if (d < 0) break;
-            value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d), 0x110000);
-        }
+        const std::uint32_t value = ReferenceDigitsValue(T_, q, to, hex);
         if (q == digits || q >= to || T_[q] != ';' || !IsXmlChar(value)) return NoReference;
         w = static_cast<std::size_t>(PutUtf8(T_ + w, value) - T_);
         return q + 1;
